@@ -1,0 +1,288 @@
+# shellcheck shell=bash
+# Harness for the whole-program tests: runs the real tallynet binary in a detached tmux
+# pane of exactly 80x25, under libfaketime, inside a temporary working directory, and
+# reads the screen back. Source it from a test script with the binary as first argument:
+#     . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+set -euo pipefail
+export LC_ALL=C.UTF-8
+unset TMUX
+
+E2E_BIN=$(realpath "${1:?usage: $0 path/to/tallynet}")
+E2E_NAME=$(basename "$0" .sh)
+E2E_SOCKET="tallynet-e2e-$E2E_NAME-$$"
+E2E_TARGET="=e2e:"
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tallynet-e2e-$E2E_NAME.XXXXXX")
+# The program's working directory; the exit code file lies beside it, not in it.
+WORK_DIR="$E2E_TMP/work"
+E2E_EXIT_FILE="$E2E_TMP/exit_code"
+# The clock the program sees; "@" lets it run on from there instead of standing still.
+E2E_FAKETIME=${E2E_FAKETIME-"@2026-12-22 14:37:00"}
+EXIT_CODE=  # set by wait_for_exit
+mkdir "$WORK_DIR"
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    if [ "${E2E_KEEP:-0}" = 1 ]; then
+        echo "kept $E2E_TMP" >&2
+    else
+        rm -rf "$E2E_TMP"
+    fi
+}
+trap e2e_cleanup EXIT
+
+# Stops the test with a message, the current screen and, when there is one, the exit code.
+fail() {
+    {
+        echo "FAIL: $*"
+        if tmux -L "$E2E_SOCKET" has-session -t "$E2E_TARGET" 2>/dev/null; then
+            echo "---- screen (rows numbered from 1) ----"
+            tmux -L "$E2E_SOCKET" capture-pane -p -t "$E2E_TARGET" | cat -n
+            echo "---- end of screen ----"
+        fi
+        [ -s "$E2E_EXIT_FILE" ] && echo "program exit code: $(cat "$E2E_EXIT_FILE")"
+    } >&2
+    exit 1
+}
+
+# The libfaketime preload library, looked up where Debian and a local build put it.
+find_faketime_library() {
+    local candidate
+    if command -v dpkg >/dev/null; then
+        candidate=$(dpkg -L libfaketime 2>/dev/null | grep -m1 '/libfaketime\.so\.1$' || true)
+        [ -n "$candidate" ] && [ -f "$candidate" ] && { echo "$candidate"; return 0; }
+    fi
+    for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 \
+        /usr/local/lib/faketime/libfaketime.so.1; do
+        [ -f "$candidate" ] && { echo "$candidate"; return 0; }
+    done
+    return 1
+}
+
+# A missing tool fails the test: a skipped whole-program test would hide a broken build.
+require_tools() {
+    command -v tmux >/dev/null ||
+        fail "tmux is not installed; the whole-program tests need it (apt-get install tmux)"
+    [ -x "$E2E_BIN" ] || fail "no program at $E2E_BIN"
+    [ -z "$E2E_FAKETIME" ] && return 0
+    E2E_FAKETIME_LIB=$(find_faketime_library) ||
+        fail "libfaketime is not installed; the whole-program tests need it (apt-get install faketime)"
+    local year
+    year=$(LD_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME="$E2E_FAKETIME" date +%Y)
+    [ "$year" = "${E2E_FAKETIME:1:4}" ] ||
+        fail "libfaketime at $E2E_FAKETIME_LIB does not set the clock (date says $year)"
+}
+
+# The terminal type for the pane: tmux's own when its description is installed.
+terminal_type() {
+    local type
+    for type in tmux-256color xterm-256color screen; do
+        infocmp "$type" >/dev/null 2>&1 && { echo "$type"; return 0; }
+    done
+    echo screen
+}
+
+# Starts the program in the working directory with the given arguments. The pane first
+# holds a placeholder so that its size is fixed before the program looks at it; the pane
+# stays after the program ends so that its last screen can be read.
+start_program() {
+    require_tools
+    local tmux=(tmux -L "$E2E_SOCKET")
+    "${tmux[@]}" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK_DIR" 'sleep 3600'
+    "${tmux[@]}" set-option -t "$E2E_TARGET" status off
+    "${tmux[@]}" set-option -w -t "$E2E_TARGET" window-size manual
+    "${tmux[@]}" set-option -w -t "$E2E_TARGET" remain-on-exit on
+    "${tmux[@]}" set-option -w -t "$E2E_TARGET" remain-on-exit-format ''
+    "${tmux[@]}" resize-window -t "$E2E_TARGET" -x 80 -y 25
+    local preload=() runner
+    [ -n "$E2E_FAKETIME" ] && preload=(E2E_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME="$E2E_FAKETIME"
+        FAKETIME_DONT_FAKE_MONOTONIC=1)
+    # The shell writes the exit code to a file: tmux now and then misses a pane's exit.
+    # shellcheck disable=SC2016 # expanded by the pane's shell
+    runner='LD_PRELOAD=${E2E_PRELOAD:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
+    rm -f "$E2E_EXIT_FILE"
+    "${tmux[@]}" respawn-pane -k -t "$E2E_TARGET" -c "$WORK_DIR" -- \
+        env TERM="$(terminal_type)" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
+        sh -c "$runner" sh "$E2E_BIN" "$@"
+}
+
+# The process id of the program itself: the child of the pane's shell.
+program_pid() {
+    local shell_pid stat fields
+    shell_pid=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{pane_pid}')
+    for stat in /proc/[0-9]*/stat; do
+        read -r fields <"$stat" 2>/dev/null || continue
+        fields=${fields##*) }   # the parent's id is the second field after the name
+        fields=${fields#* }
+        [ "${fields%% *}" = "$shell_pid" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; return 0; }
+    done
+    fail "no program process below the pane's shell $shell_pid"
+}
+
+# Sends keys to the program: a tmux key name (Enter, Escape, BSpace, Left, F1, C-c, ...)
+# as that key, anything else as literal text.
+send_keys() {
+    local item
+    for item in "$@"; do
+        case "$item" in
+        Enter | Escape | BSpace | Tab | BTab | Space | Left | Right | Up | Down | Home | End | \
+            PageUp | PageDown | PPage | NPage | IC | DC | F[1-9] | F1[0-2] | C-? | M-?)
+            tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" "$item" ;;
+        *) tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" -l "$item" ;;
+        esac
+    done
+}
+
+# The visible screen as plain text, 25 lines.
+screen_text() {
+    tmux -L "$E2E_SOCKET" capture-pane -p -t "$E2E_TARGET"
+}
+
+program_running() {
+    [ ! -e "$E2E_EXIT_FILE" ]
+}
+
+# Waits until the text stands somewhere on the screen; fails after the timeout (seconds,
+# default 10) or when the program has ended without showing it.
+wait_for_text() {
+    local text=$1 tries=$((${2:-10} * 10))
+    while [ "$tries" -gt 0 ]; do
+        [[ "$(screen_text)" == *"$text"* ]] && return 0
+        if ! program_running; then
+            [[ "$(screen_text)" == *"$text"* ]] && return 0
+            fail "the program ended without showing \"$text\""
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for \"$text\""
+}
+
+# Row n (from 1) of the screen, padded with blanks to 80 columns.
+screen_row() {
+    local line
+    line=$(tmux -L "$E2E_SOCKET" capture-pane -p -N -t "$E2E_TARGET" -S $(($1 - 1)) -E $(($1 - 1)))
+    printf '%-80s\n' "$line"
+}
+
+trim_trailing_blanks() {
+    local text=$1
+    echo "${text%"${text##*[! ]}"}"
+}
+
+# Row n must read the expected text; trailing blanks on either side do not count.
+assert_row() {
+    local row expected
+    row=$(trim_trailing_blanks "$(screen_row "$1")")
+    expected=$(trim_trailing_blanks "$2")
+    [ "$row" = "$expected" ] ||
+        fail "row $1 reads \"$row\", expected \"$expected\""
+}
+
+# The cursor must stand at row and column (from 1).
+assert_cursor() {
+    local at
+    at=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{cursor_y} #{cursor_x}')
+    [ "$at" = "$(($1 - 1)) $(($2 - 1))" ] ||
+        fail "cursor at row $((${at% *} + 1)) column $((${at#* } + 1)), expected row $1 column $2"
+}
+
+# Terminal colour index for a PC text colour 0-15: the PC orders blue before red,
+# the terminal the other way round; 8-15 are the bright ones.
+pc_colour() {
+    local terminal=(0 4 2 6 1 5 3 7)
+    echo $((${terminal[$1 % 8]} + ($1 >= 8 ? 8 : 0)))
+}
+
+# The attributes of the cell at row and column (from 1) as "fg=N bg=N blink=0|1
+# reverse=0|1", read from the SGR codes of capture-pane -e. Bold on a colour 0-7 counts
+# as its bright colour, as on the PC screen; "fg=-" and "bg=-" are the terminal's default.
+cell_attr() {
+    local line column=0 fg=- bg=- bold=0 blink=0 reverse=0 i=0 char codes code
+    line=$(tmux -L "$E2E_SOCKET" capture-pane -p -e -N -t "$E2E_TARGET" -S $(($1 - 1)) -E $(($1 - 1)))
+    while [ "$i" -lt "${#line}" ]; do
+        char=${line:i:1}
+        if [ "$char" = $'\e' ]; then
+            codes=${line:i+2}
+            codes=${codes%%m*}
+            i=$((i + ${#codes} + 3))
+            local -a list
+            IFS=';' read -ra list <<<"${codes:-0}"
+            local k=0
+            while [ "$k" -lt "${#list[@]}" ]; do
+                code=${list[k]:-0}
+                case "$code" in
+                0) fg=- bg=- bold=0 blink=0 reverse=0 ;;
+                1) bold=1 ;; 22) bold=0 ;;
+                5) blink=1 ;; 25) blink=0 ;;
+                7) reverse=1 ;; 27) reverse=0 ;;
+                3[0-7]) fg=$((code - 30)) ;; 9[0-7]) fg=$((code - 82)) ;; 39) fg=- ;;
+                4[0-7]) bg=$((code - 40)) ;; 10[0-7]) bg=$((code - 92)) ;; 49) bg=- ;;
+                38) fg=${list[k + 2]:-}; k=$((k + 2)) ;;
+                48) bg=${list[k + 2]:-}; k=$((k + 2)) ;;
+                esac
+                k=$((k + 1))
+            done
+            continue
+        fi
+        column=$((column + 1))
+        [ "$column" -eq "$2" ] && break
+        i=$((i + 1))
+    done
+    [ "$bold" = 1 ] && [ "$fg" != - ] && [ "$fg" -lt 8 ] && fg=$((fg + 8))
+    echo "fg=$fg bg=$bg blink=$blink reverse=$reverse"
+}
+
+# The cell at row and column must carry the expected attributes (see cell_attr), given
+# as a glob pattern, e.g.
+#     assert_cell_attr 10 15 "fg=$(pc_colour 14) bg=$(pc_colour 1) blink=0 reverse=0"
+#     assert_cell_attr 25 80 "fg=* bg=$(pc_colour 1) blink=* reverse=0"
+assert_cell_attr() {
+    local attr
+    attr=$(cell_attr "$1" "$2")
+    # shellcheck disable=SC2053 # the expectation is a pattern
+    [[ "$attr" == $3 ]] || fail "cell at row $1 column $2 has \"$attr\", expected \"$3\""
+}
+
+# Waits until the cell at row and column carries the expected attributes.
+wait_for_cell_attr() {
+    local tries=$((${4:-10} * 10))
+    while [ "$tries" -gt 0 ]; do
+        # shellcheck disable=SC2053
+        [[ "$(cell_attr "$1" "$2")" == $3 ]] && return 0
+        program_running || break
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    assert_cell_attr "$1" "$2" "$3"
+}
+
+# Waits for the program to end (timeout in seconds, default 10) and sets EXIT_CODE.
+wait_for_exit() {
+    local tries=$((${1:-10} * 10))
+    while program_running; do
+        [ "$tries" -gt 0 ] || fail "the program did not end within ${1:-10} s"
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    # shellcheck disable=SC2034 # read by the test scripts
+    EXIT_CODE=$(cat "$E2E_EXIT_FILE")
+}
+
+# The file must hold exactly the bytes of the expected file or, when no such file
+# exists, of printf applied to the second argument.
+assert_file_bytes() {
+    local path=$1 expected=$2
+    [ -f "$path" ] || fail "no file $path"
+    if [ ! -f "$expected" ]; then
+        # shellcheck disable=SC2059 # the expectation is a printf format
+        printf -- "$expected" >"$E2E_TMP/expected"
+        expected="$E2E_TMP/expected"
+    fi
+    cmp -s "$path" "$expected" && return 0
+    echo "---- $path holds ----" >&2
+    od -A d -c "$path" >&2
+    echo "---- expected ----" >&2
+    od -A d -c "$expected" >&2
+    fail "$path differs from what was expected"
+}
