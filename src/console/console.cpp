@@ -1,0 +1,34 @@
+#include "console/console.h"
+
+namespace console {
+
+Console::Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock_,
+                 std::filesystem::path directory, std::string printer_destination)
+    : printer(std::move(printer_destination)),
+      disk(std::move(directory)),
+      clock(clock_),
+      keyboard_(keyboard),
+      terminal_(terminal) {}
+
+void Console::settle() {
+  log.sync();
+  printer.flush();
+  terminal_.present(screen);
+}
+
+Key Console::wait_key() {
+  settle();
+  return keyboard_.wait_key();
+}
+
+std::optional<Key> Console::wait_key_for(std::chrono::milliseconds timeout) {
+  settle();
+  return keyboard_.wait_key_for(timeout);
+}
+
+void Console::close_files() {
+  log.close();
+  printer.close();
+}
+
+}  // namespace console

@@ -1,0 +1,46 @@
+// The PC the program runs on, in one handle: the screen and its print channel, the keyboard,
+// the printer, the net log file, the disk and the clock. Before every wait for a key the
+// log is made durable, the printer flushed and the screen shown.
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "console/clock.h"
+#include "console/disk.h"
+#include "console/key.h"
+#include "console/keyboard.h"
+#include "console/print_channel.h"
+#include "console/printer.h"
+#include "console/screen.h"
+
+namespace console {
+
+class Console {
+ public:
+  Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock,
+          std::filesystem::path directory, std::string printer_destination);
+
+  Screen screen;
+  ScreenChannel display{screen};
+  Printer printer;
+  TextFileWriter log;
+  Disk disk;
+  const Clock& clock;
+
+  // Blocks until a key comes; everything logged is on disk first.
+  Key wait_key();
+  // As wait_key, but gives up after the timeout.
+  std::optional<Key> wait_key_for(std::chrono::milliseconds timeout);
+  // Makes the log durable, flushes the printer and shows the screen.
+  void settle();
+  // Closes the net log file and the printer.
+  void close_files();
+
+ private:
+  Keyboard& keyboard_;
+  Terminal& terminal_;
+};
+
+}  // namespace console

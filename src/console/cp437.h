@@ -1,0 +1,20 @@
+// The PC character set (code page 437): every byte the program stores or shows has one
+// Unicode glyph, and typed characters map back to their byte.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The Unicode code point shown for a byte (control bytes show their PC glyphs).
+char32_t cp437_to_unicode(std::uint8_t byte);
+
+// The byte of a typed character, or nothing when the PC set has no form for it.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
+
+// The bytes as UTF-8 text, each byte through its glyph; used for host file names and screen dumps.
+std::string cp437_to_utf8(std::string_view bytes);
+
+}  // namespace console

@@ -1,0 +1,35 @@
+// The real terminal on ncursesw: renders the in-memory screen in the PC colours and glyphs,
+// reads keys (blocking, no busy polling), redraws on resize, and restores the terminal on
+// every way out. A hang-up or termination signal ends the wait with SignalStop.
+#pragma once
+#include <memory>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace console {
+
+class CursesTerminal final : public Keyboard, public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  Key wait_key() override;
+  std::optional<Key> wait_key_for(std::chrono::milliseconds timeout) override;
+
+  // Restores the terminal (idempotent) and writes the screen as plain text, so that the last
+  // screen stays readable after the program has ended.
+  void restore_and_leave_screen(const Screen& screen);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Installs the hang-up and termination handlers; safe to call once at start.
+void install_signal_handlers();
+
+}  // namespace console

@@ -1,0 +1,63 @@
+#include "console/print_channel.h"
+
+#include "console/screen.h"
+
+namespace console {
+namespace {
+
+constexpr int zone_width = 14;
+constexpr int last_zone_on_line = 57;
+
+}  // namespace
+
+std::string format_number(long value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  return (value < 0 ? "-" : " ") + digits + " ";
+}
+
+PrintChannel& PrintChannel::text(std::string_view item) {
+  int limit = width();
+  int length = static_cast<int>(item.size());
+  if (limit > 0 && length > 0 && length <= limit && column() - 1 + length > limit) line_end();
+  for (char byte : item) {
+    if (limit > 0 && column() > limit) line_end();
+    put(byte);
+  }
+  return *this;
+}
+
+PrintChannel& PrintChannel::number(long value) { return text(format_number(value)); }
+
+PrintChannel& PrintChannel::zone() {
+  if (width() > 0 && column() >= last_zone_on_line) return end_line();
+  while ((column() - 1) % zone_width != 0) put(' ');
+  return *this;
+}
+
+PrintChannel& PrintChannel::tab(int target) {
+  if (column() > target) line_end();
+  while (column() < target) put(' ');
+  return *this;
+}
+
+PrintChannel& PrintChannel::end_line() {
+  line_end();
+  return *this;
+}
+
+int ScreenChannel::column() const { return screen_.column(); }
+int ScreenChannel::width() const { return screen_columns; }
+void ScreenChannel::put(char byte) { screen_.put(static_cast<std::uint8_t>(byte)); }
+void ScreenChannel::line_end() { screen_.new_line(); }
+
+void ByteChannel::put(char byte) {
+  emit(std::string_view(&byte, 1));
+  ++column_;
+}
+
+void ByteChannel::line_end() {
+  emit("\r\n");
+  column_ = 1;
+}
+
+}  // namespace console

@@ -1,0 +1,72 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace console {
+
+std::uint8_t make_attribute(int foreground, int background) {
+  int blink = (foreground & 16) ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
+}
+
+Screen::Screen() { clear(); }
+
+void Screen::clear() {
+  for (auto& line : cells_) line.fill(Cell{' ', attribute_});
+  row_ = 1;
+  column_ = 1;
+  ++version_;
+}
+
+void Screen::set_colours(int foreground, int background) {
+  attribute_ = make_attribute(foreground, background);
+}
+
+void Screen::locate(int row, int column) {
+  row_ = std::clamp(row, 1, screen_rows);
+  column_ = std::clamp(column, 1, screen_columns);
+  ++version_;
+}
+
+void Screen::put(std::uint8_t byte) {
+  if (column_ > screen_columns) new_line();
+  cells_[row_ - 1][column_ - 1] = Cell{byte, attribute_};
+  ++column_;
+  ++version_;
+}
+
+void Screen::new_line() {
+  column_ = 1;
+  if (row_ == screen_rows) {
+    scroll_up();
+  } else {
+    ++row_;
+  }
+  ++version_;
+}
+
+void Screen::erase_back() {
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = screen_columns;
+  } else {
+    return;
+  }
+  cells_[row_ - 1][column_ - 1] = Cell{' ', attribute_};
+  ++version_;
+}
+
+std::string Screen::row_text(int row) const {
+  std::string text;
+  for (const Cell& c : cells_[row - 1]) text += static_cast<char>(c.byte);
+  return text;
+}
+
+void Screen::scroll_up() {
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+  cells_.back().fill(Cell{' ', attribute_});
+}
+
+}  // namespace console

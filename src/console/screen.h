@@ -1,0 +1,60 @@
+// The 80x25 PC text screen held in memory: cells of (byte, attribute) and a cursor.
+// Rows and columns count from 1. Nothing here draws on a real terminal; a backend renders it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+
+struct Cell {
+  std::uint8_t byte = ' ';
+  std::uint8_t attribute = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// The PC attribute byte: bits 0-3 foreground, 4-6 background, 7 blinking.
+std::uint8_t make_attribute(int foreground, int background);
+
+class Screen {
+ public:
+  Screen();
+
+  // Clearing fills every cell with a blank in the current colours and homes the cursor.
+  void clear();
+  void set_colours(int foreground, int background);
+  std::uint8_t attribute() const { return attribute_; }
+
+  // Puts the next character at (row, column).
+  void locate(int row, int column);
+  int row() const { return row_; }
+  // The column of the next character; 81 after a character was put in column 80.
+  int column() const { return column_; }
+
+  // Puts one byte at the cursor and moves right; a byte after column 80 first wraps.
+  void put(std::uint8_t byte);
+  // Moves to column 1 of the next row, scrolling the screen up at the bottom.
+  void new_line();
+  // Moves the cursor one cell back (across a wrap) and blanks that cell.
+  void erase_back();
+
+  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // The bytes of one row, all 80 columns.
+  std::string row_text(int row) const;
+  // Increases whenever a cell or the cursor changes; lets a backend skip needless redraws.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  void scroll_up();
+
+  std::array<std::array<Cell, screen_columns>, screen_rows> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  std::uint8_t attribute_ = 0x07;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,61 @@
+#include "console/testing/fakes.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace console::testing {
+
+void ScriptedKeyboard::type(std::string_view text) {
+  for (char c : text) keys_.push_back(Key::byte(static_cast<std::uint8_t>(c)));
+}
+
+void ScriptedKeyboard::idle(int timeouts) {
+  for (int i = 0; i < timeouts; ++i) keys_.push_back(std::nullopt);
+}
+
+Key ScriptedKeyboard::wait_key() {
+  while (!keys_.empty() && !keys_.front()) keys_.pop_front();
+  if (keys_.empty()) throw KeysExhausted();
+  Key key = *keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<Key> ScriptedKeyboard::wait_key_for(std::chrono::milliseconds) {
+  if (keys_.empty()) throw KeysExhausted();
+  std::optional<Key> key = keys_.front();
+  keys_.pop_front();
+  if (!key && on_timeout) on_timeout();
+  return key;
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tallynet-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TemporaryDirectory::write(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TemporaryDirectory::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool TemporaryDirectory::exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+}  // namespace console::testing

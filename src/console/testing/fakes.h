@@ -1,0 +1,68 @@
+// Fakes of the keyboard, terminal and clock for tests, and a temporary working directory.
+// The scripted keyboard throws when its keys run out, so a runaway loop fails loudly.
+#pragma once
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/clock.h"
+#include "console/keyboard.h"
+
+namespace console::testing {
+
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("scripted keys ran out") {}
+};
+
+class FakeClock final : public Clock {
+ public:
+  ClockReading reading{2026, 12, 22, 14, 37, 0};
+  ClockReading now() const override { return reading; }
+};
+
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  // Each byte of the text is one key; "\r" is Enter.
+  void type(std::string_view text);
+  void press(Key key) { keys_.push_back(key); }
+  // While waiting with a timeout, this many timeouts pass before the next key is given.
+  void idle(int timeouts);
+  size_t remaining() const { return keys_.size(); }
+
+  Key wait_key() override;
+  std::optional<Key> wait_key_for(std::chrono::milliseconds timeout) override;
+  // Called on each timeout, so a test can move the fake clock on while the prompt waits.
+  std::function<void()> on_timeout;
+
+ private:
+  std::deque<std::optional<Key>> keys_;
+};
+
+class CountingTerminal final : public Terminal {
+ public:
+  int presents = 0;
+  void present(const Screen&) override { ++presents; }
+};
+
+// A fresh directory under the system temporary directory, removed with everything in it.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, std::string_view bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace console::testing

@@ -1,0 +1,28 @@
+#include "members/member_directory.h"
+
+namespace members {
+
+MemberDirectory load_member_directory(console::Console& console, std::string_view designator) {
+  return load_member_file(console, designator);
+}
+
+FoundMember lookup_member(const MemberDirectory& directory, std::string_view callsign) {
+  for (int n = 1; n <= directory.record_count; ++n) {
+    const MemberRecord& slot = directory.at(n);
+    if (is_end_record(slot)) break;
+    if (slot.callsign == callsign) return slot;
+  }
+  return FoundMember{std::string(callsign), "???", "???", "???"};
+}
+
+std::string pad_callsign(std::string_view callsign) {
+  if (callsign.size() < 3 || callsign.size() > 6) return std::string(callsign);
+  return fit_to_width(callsign, callsign_field.width);
+}
+
+std::string fill_callsign(std::string_view callsign) {
+  if (callsign.empty() || callsign.size() >= callsign_field.width) return std::string(callsign);
+  return fit_to_width(callsign, callsign_field.width);
+}
+
+}  // namespace members

@@ -1,0 +1,29 @@
+// The net's member directory, loaded once at set-up, and the callsign rules that make a typed
+// callsign comparable with the 7-character callsign field.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "members/member_file.h"
+
+namespace members {
+
+using MemberDirectory = MemberTable;
+
+// The member a lookup found, or the callsign with "???" for the other three fields.
+using FoundMember = MemberRecord;
+
+// Loads the net's member file; stops the program when it has no end record.
+MemberDirectory load_member_directory(console::Console& console, std::string_view designator);
+
+// The first slot before the end record whose callsign equals the callsign exactly.
+FoundMember lookup_member(const MemberDirectory& directory, std::string_view callsign);
+
+// 3 to 6 characters get blanks appended to 7; other lengths stay as they are.
+std::string pad_callsign(std::string_view callsign);
+
+// File maintenance's rule: 1 to 6 characters are filled with blanks to 7.
+std::string fill_callsign(std::string_view callsign);
+
+}  // namespace members

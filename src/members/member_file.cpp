@@ -1,0 +1,58 @@
+#include "members/member_file.h"
+
+#include "console/fatal_error.h"
+
+namespace members {
+
+std::string member_file_name(std::string_view designator) {
+  std::string name = "N";
+  name.append(designator).append(".DAT");
+  return name;
+}
+
+MemberRecord MemberFile::read_member_record(long n) const { return decode_record(store_.read(n)); }
+
+void MemberFile::write_member_record(long n, const MemberRecord& record) {
+  last_written_ = encode_record(record);
+  store_.write(n, last_written_);
+}
+
+void MemberFile::write_end_record(long n) {
+  last_written_ = encode_end_record(last_written_);
+  store_.write(n, last_written_);
+}
+
+MemberTable load_member_file(console::Console& console, std::string_view designator) {
+  MemberTable table;
+  {
+    console::RecordFile file(console.disk, member_file_name(designator), record_length);
+    MemberFile records(file);
+    for (int n = 1; n <= member_scan_limit; ++n) {
+      table.at(n) = records.read_member_record(n);
+      if (is_end_record(table.at(n))) {
+        table.record_count = n;
+        return table;
+      }
+    }
+  }
+  console.display.line(">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<").line();
+  console.close_files();
+  throw console::ProgramStop{1};
+}
+
+void rewrite_member_file(const console::Disk& disk, std::string_view designator,
+                         const MemberTable& table, int member_count) {
+  std::string name = member_file_name(designator);
+  std::string old_bytes = disk.exists(name) ? disk.read_all(name) : std::string();
+  console::RecordImage image(std::move(old_bytes), record_length);
+  MemberFile records(image);
+  long written = 0;
+  for (int i = 1; i <= member_count; ++i) {
+    if (table.at(i).callsign == deleted_marker) continue;
+    records.write_member_record(++written, table.at(i));
+  }
+  records.write_end_record(written + 1);
+  disk.replace_atomically(name, image.bytes());
+}
+
+}  // namespace members

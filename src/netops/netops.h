@@ -1,0 +1,29 @@
+// Net operations: the roster prompt (the hub of a running net) and its command dispatch, the
+// check-in, the roger batch, the command list and the roster page. Each screen returns the id
+// of the screen that follows it.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "flow/program.h"
+
+namespace netops {
+
+// Shows the command line and the clock, waits for a key and routes it.
+flow::ScreenId roster_prompt(flow::Program& program);
+// "N": takes the callsign and applies its length rules.
+flow::ScreenId callsign_prompt(flow::Program& program);
+// Enter with an empty entry: the roger batch when a check-in is pending, else the roster.
+flow::ScreenId enter_handling(flow::Program& program);
+// Takes the station's traffic lines, then records the check-in.
+flow::ScreenId check_in_listing(flow::Program& program);
+// Looks the entry up, appends it to the roster and shows, prints and logs it.
+void record_check_in(flow::Program& program);
+flow::ScreenId roger_batch(flow::Program& program);
+flow::ScreenId show_command_list(flow::Program& program);
+flow::ScreenId show_roster_page(flow::Program& program);
+
+// The screen a one-character command entry selects, or nothing for a key that is no command.
+std::optional<flow::ScreenId> command_for(std::string_view entry);
+
+}  // namespace netops

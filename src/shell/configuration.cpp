@@ -1,0 +1,30 @@
+#include "shell/configuration.h"
+
+#include <string>
+
+#include "console/fatal_error.h"
+#include "console/numeric.h"
+
+namespace shell {
+namespace {
+
+int read_whole_number(console::TextItemReader& reader, int low, int high) {
+  auto value = console::to_int16(reader.read_number());
+  if (!value || *value < low || *value > high) {
+    throw console::PlatformFault("illegal value", std::string(configuration_file_name));
+  }
+  return *value;
+}
+
+}  // namespace
+
+Colours read_configuration(const console::Disk& disk) {
+  console::TextItemReader reader(disk, configuration_file_name);
+  read_whole_number(reader, INT16_MIN, INT16_MAX);
+  Colours colours;
+  colours.foreground = read_whole_number(reader, 0, 31);
+  colours.background = read_whole_number(reader, 0, 15);
+  return colours;
+}
+
+}  // namespace shell

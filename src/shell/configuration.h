@@ -1,0 +1,21 @@
+// The configuration file TALLYNET.CFG: three numbers, of which the second is the foreground
+// colour (0-31, 16-31 blinking) and the third the background colour (0-15). No defaults.
+#pragma once
+#include <string_view>
+
+#include "console/disk.h"
+
+namespace shell {
+
+inline constexpr std::string_view configuration_file_name = "TALLYNET.CFG";
+
+struct Colours {
+  int foreground = 0;
+  int background = 0;
+};
+
+// Reads the file; a missing file, fewer than three numbers or a colour out of range throws
+// a PlatformFault ("file not found", "input past end", "illegal value").
+Colours read_configuration(const console::Disk& disk);
+
+}  // namespace shell

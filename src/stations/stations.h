@@ -1,0 +1,26 @@
+// Station operations: the station prompt and roster lookup shared by the operations that
+// begin with a callsign, the search, station comments and the closing of the net.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flow/program.h"
+
+namespace stations {
+
+// Clears the screen and takes the callsign on row 6 after the prompt text and "? ".
+std::string station_prompt(flow::Program& program, std::string_view prompt_text);
+// The first roster entry whose callsign equals the padded callsign exactly.
+std::optional<int> find_roster_entry(const flow::NetRoster& roster, std::string_view callsign);
+// "**  Member Has NOT Checked In  **", an empty line, then the return pause.
+flow::ScreenId report_not_found(flow::Program& program);
+// "Press <ENTER> To Return To Check-In Routine" and a line entry, then the roster page.
+flow::ScreenId return_to_roster_pause(flow::Program& program);
+
+flow::ScreenId search_roster(flow::Program& program);
+flow::ScreenId add_station_comment(flow::Program& program);
+// Writes the close record and the member list, closes every file and restarts.
+flow::ScreenId close_net(flow::Program& program);
+
+}  // namespace stations
