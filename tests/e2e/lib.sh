@@ -95,8 +95,11 @@ start_program() {
     "${tmux[@]}" set-option -w -t "$E2E_TARGET" remain-on-exit-format ''
     "${tmux[@]}" resize-window -t "$E2E_TARGET" -x 80 -y 25
     local preload=() runner
+    # A sanitizer build wants its runtime first among the loaded libraries; libfaketime
+    # comes before it, which is harmless, so the check is turned off.
     [ -n "$E2E_FAKETIME" ] && preload=(E2E_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME="$E2E_FAKETIME"
-        FAKETIME_DONT_FAKE_MONOTONIC=1)
+        FAKETIME_DONT_FAKE_MONOTONIC=1
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     # The shell writes the exit code to a file: tmux now and then misses a pane's exit.
     # shellcheck disable=SC2016 # expanded by the pane's shell
     runner='LD_PRELOAD=${E2E_PRELOAD:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
