@@ -1,0 +1,47 @@
+#include "shell/testing/program_fixture.h"
+
+#include "members/member_record.h"
+#include "shell/screen_table.h"
+
+namespace shell::testing {
+
+ProgramFixture::ProgramFixture()
+    : console(keys, terminal, clock, directory.path(),
+              (directory.path() / printer_file).string()),
+      program(console) {
+  directory.write("TALLYNET.CFG", "0,14,1\r\n");
+}
+
+flow::ScreenId ProgramFixture::run_from(flow::ScreenId first) {
+  flow::ScreenId current = first;
+  try {
+    while (current != flow::ScreenId::quit) current = screen_for(current)(program);
+  } catch (const console::testing::KeysExhausted&) {
+    console.settle();
+    return current;
+  }
+  console.settle();
+  return current;
+}
+
+std::string ProgramFixture::row(int r) const { return console.screen.row_text(r); }
+
+std::string ProgramFixture::trimmed_row(int r) const {
+  std::string text = row(r);
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void ProgramFixture::write_member_file(const std::string& designator,
+                                       const std::vector<members::MemberRecord>& list) const {
+  std::string bytes;
+  std::string last = members::encode_record(members::MemberRecord{});
+  for (const auto& member : list) {
+    last = members::encode_record(member);
+    bytes += last;
+  }
+  bytes += members::encode_end_record(last);
+  directory.write("N" + designator + ".DAT", bytes);
+}
+
+}  // namespace shell::testing

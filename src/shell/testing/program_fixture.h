@@ -1,0 +1,45 @@
+// A whole program over the fakes: scripted keys, a fixed clock, a temporary working
+// directory with a configuration file, and the printer as a file in that directory.
+// Screens run through the real screen table until the scripted keys run out.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/testing/fakes.h"
+#include "flow/program.h"
+
+namespace shell::testing {
+
+class ProgramFixture {
+ public:
+  ProgramFixture();
+
+  console::testing::TemporaryDirectory directory;
+  console::testing::ScriptedKeyboard keys;
+  console::testing::CountingTerminal terminal;
+  console::testing::FakeClock clock;
+  console::Console console;
+  flow::Program program;
+
+  // Runs the screens from `first` until the keys run out (or the program quits); gives the
+  // id of the screen that was running when the keys ran out, or quit.
+  flow::ScreenId run_from(flow::ScreenId first);
+  // Runs from the start of the program (the full restart).
+  flow::ScreenId run() { return run_from(flow::ScreenId::restart); }
+
+  // Row r of the screen, all 80 columns, or with trailing blanks removed.
+  std::string row(int r) const;
+  std::string trimmed_row(int r) const;
+  // The bytes of a file in the working directory ("" when it does not exist).
+  std::string file(const std::string& name) const { return directory.read(name); }
+  std::string printer_output() const { return directory.read(printer_file); }
+
+  // Writes a member file N<designator>.DAT holding the members and an end record.
+  void write_member_file(const std::string& designator,
+                         const std::vector<members::MemberRecord>& members) const;
+
+  static constexpr const char* printer_file = "PRINTER.OUT";
+};
+
+}  // namespace shell::testing
