@@ -6,7 +6,8 @@
 
 set -euo pipefail
 export LC_ALL=C.UTF-8
-unset TMUX
+# A printer set for everyday use must not receive the tests' output.
+unset TMUX TALLYNET_PRINTER
 
 E2E_BIN=$(realpath "${1:?usage: $0 path/to/tallynet}")
 E2E_NAME=$(basename "$0" .sh)
