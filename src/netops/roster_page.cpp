@@ -1,7 +1,48 @@
 #include "netops/netops.h"
+#include "netops/roster_entry.h"
 
 namespace netops {
+namespace {
 
-flow::ScreenId show_roster_page(flow::Program&) { return flow::ScreenId::restart; }
+constexpr int page_size = 4;
+constexpr int more_row = 23;
+constexpr int more_column = 40;
+
+void show_more_mark(flow::Program& program) {
+  program.console.screen.locate(more_row, more_column);
+  program.screen().text(">> MORE <<");
+}
+
+}  // namespace
+
+void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntry& entry) {
+  out.number(n).text(" ").text(entry.callsign);
+  out.zone().text(entry.name).zone().text(entry.location).zone().text(entry.state_zip);
+  out.end_line();
+  // Summary and status keep their own leading blanks after the indent.
+  out.text("   ").text(entry.traffic_summary).end_line();
+  out.text("   ").text(entry.status_line).end_line();
+  out.end_line();
+}
+
+flow::ScreenId show_roster_page(flow::Program& program) {
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line().line("                     <<  NET MEMBERS  >>").line();
+  int count = program.roster.count();
+  for (int n = program.roster_page_start; n <= count; ++n) {
+    show_roster_entry(out, n, program.roster.at(n));
+    if (n % page_size == 0 && n != count) {
+      // A page break leaves a pending check-in pending: Enter still rogers it.
+      show_more_mark(program);
+      program.roster_page_start = n + 1 > count ? 1 : n + 1;
+      return flow::ScreenId::roster_prompt;
+    }
+  }
+  if (count > page_size) show_more_mark(program);
+  program.pending_roger = 0;
+  program.roster_page_start = 1;
+  return flow::ScreenId::roster_prompt;
+}
 
 }  // namespace netops

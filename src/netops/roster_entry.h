@@ -1,0 +1,13 @@
+// The four screen lines of one roster entry, as the roster page and the roger batch show it:
+// the identity line, the traffic summary, the status line and an empty line.
+#pragma once
+#include "console/print_channel.h"
+#include "flow/program.h"
+
+namespace netops {
+
+// Entry number n in the number format, a blank and the callsign, then name, location and
+// state/ZIP each at the next zone; the summary and status line each after three blanks.
+void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntry& entry);
+
+}  // namespace netops
