@@ -1,6 +1,8 @@
 #include "console/curses_terminal.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -25,10 +27,16 @@ constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLO
                                                 COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
-constexpr int wait_slice_ms = 1000;
-
 void check_signal() {
   if (pending_signal != 0) throw SignalStop{pending_signal};
+}
+
+// A terminal that went away gives no key ever again; treat it as the hang-up it is.
+void check_input_alive() {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    throw SignalStop{SIGHUP};
+  }
 }
 
 std::optional<Key> key_for_code(int code) {
@@ -152,7 +160,7 @@ void CursesTerminal::present(const Screen& screen) {
 
 Key CursesTerminal::wait_key() {
   for (;;) {
-    if (auto key = wait_key_for(std::chrono::milliseconds(wait_slice_ms))) return *key;
+    if (auto key = wait_key_for(std::chrono::milliseconds(-1))) return *key;
   }
 }
 
@@ -162,7 +170,10 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
   wint_t ch = 0;
   int kind = get_wch(&ch);
   check_signal();
-  if (kind == ERR) return std::nullopt;
+  if (kind == ERR) {
+    check_input_alive();
+    return std::nullopt;
+  }
   if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
     Screen last = state_->shown;
     state_->have_shown = false;
