@@ -271,6 +271,26 @@ wait_for_exit() {
     done
     # shellcheck disable=SC2034 # read by the test scripts
     EXIT_CODE=$(cat "$E2E_EXIT_FILE")
+    # Once tmux sees the pane's end it has also read the program's last output; it may
+    # miss the end altogether, so this wait is short and never fails.
+    tries=20
+    while [ "$tries" -gt 0 ] &&
+        [ "$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{pane_dead}')" != 1 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
+
+# Runs an assertion until it holds, for up to 5 s, then once more to report the failure:
+# for a screen that the program may still be drawing.
+eventually() {
+    local tries=50
+    while [ "$tries" -gt 0 ]; do
+        ("$@") 2>/dev/null && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    "$@"
 }
 
 # The file must hold exactly the bytes of the expected file or, when no such file

@@ -49,7 +49,7 @@ cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
 printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
 start_program
 wait_for_text "QUILLO NET CONTROL PROGRAM"
-assert_main_menu
+eventually assert_main_menu
 assert_menu_colours "fg=$(pc_colour 14) bg=$(pc_colour 1) blink=0 reverse=0"
 
 # Each key rereads the configuration file: the new colours prove the redraw. The first
@@ -65,9 +65,10 @@ for case in "${redraws[@]}"; do
     IFS='|' read -r key config attr <<<"$case"
     printf %b "$config" >"$WORK_DIR/TALLYNET.CFG"
     send_keys "$key"
-    wait_for_cell_attr 10 15 "$attr"
+    # The last letter of the menu is drawn last.
+    wait_for_cell_attr 12 57 "$attr"
     program_running || fail "key $key ended the program"
-    assert_main_menu
+    eventually assert_main_menu
     assert_menu_colours "$attr"
 done
 
