@@ -1,0 +1,14 @@
+// The banner box of the program: shown by the main menu and again by the net set-up screens,
+// which is why it stands in a library of its own below the shell.
+#pragma once
+#include "console/print_channel.h"
+
+namespace shell {
+
+// Prints the banner box at the cursor, then one blank line.
+void print_banner(console::PrintChannel& out);
+
+// The edition line's text: the version and date of the program.
+const char* edition_text();
+
+}  // namespace shell
