@@ -1,1 +1,174 @@
+#include "console/screen.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace console {
+namespace {
+
+TEST(MakeAttribute, ForegroundBlinkingAndBackgroundBits) {
+  struct Case {
+    int foreground;
+    int background;
+    std::uint8_t expected;
+  };
+  const std::vector<Case> cases = {
+      {14, 1, 0x1E},  {7, 0, 0x07},   {0, 7, 0x70},  {15, 0, 0x0F},
+      {30, 1, 0x9E},  // 16-31 are the same colours, blinking
+      {16, 0, 0x80},  {31, 7, 0xFF},
+      {14, 9, 0x1E},  // only the low three bits of the background take effect
+      {14, 15, 0x7E}, {14, 8, 0x0E},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(make_attribute(c.foreground, c.background), c.expected)
+        << "foreground " << c.foreground << ", background " << c.background;
+  }
+}
+
+void expect_every_cell(const Screen& screen, Cell expected) {
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) {
+      ASSERT_EQ(screen.cell(r, c), expected) << "row " << r << ", column " << c;
+    }
+  }
+}
+
+TEST(Screen, StartsBlankInGreyOnBlack) {
+  Screen screen;
+  expect_every_cell(screen, Cell{' ', 0x07});
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+TEST(Screen, ClearFillsWithTheCurrentColoursAndHomesTheCursor) {
+  Screen screen;
+  screen.locate(12, 40);
+  screen.put('X');
+  screen.set_colours(30, 9);
+  EXPECT_EQ(screen.attribute(), 0x9E);
+  // Setting colours alone changes no cell.
+  EXPECT_EQ(screen.cell(12, 40), (Cell{'X', 0x07}));
+  screen.clear();
+  expect_every_cell(screen, Cell{' ', 0x9E});
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+TEST(Screen, PutWritesTheCurrentAttributeAndWrapsAfterColumn80) {
+  Screen screen;
+  screen.set_colours(14, 1);
+  screen.locate(3, 79);
+  screen.put('A');
+  screen.put('B');
+  EXPECT_EQ(screen.row(), 3);
+  EXPECT_EQ(screen.column(), 81);  // no wrap until the next character comes
+  screen.put('C');
+  EXPECT_EQ(screen.cell(3, 79), (Cell{'A', 0x1E}));
+  EXPECT_EQ(screen.cell(3, 80), (Cell{'B', 0x1E}));
+  EXPECT_EQ(screen.cell(4, 1), (Cell{'C', 0x1E}));
+  EXPECT_EQ(screen.row(), 4);
+  EXPECT_EQ(screen.column(), 2);
+}
+
+TEST(Screen, PutAfterColumn80OnTheBottomRowScrolls) {
+  Screen screen;
+  screen.locate(1, 1);
+  screen.put('T');
+  screen.locate(25, 80);
+  screen.put('A');
+  screen.set_colours(14, 1);
+  screen.put('B');
+  EXPECT_EQ(screen.row_text(1), std::string(80, ' '));  // "T" scrolled off the top
+  EXPECT_EQ(screen.cell(24, 80), (Cell{'A', 0x07}));
+  EXPECT_EQ(screen.cell(25, 1), (Cell{'B', 0x1E}));
+  // The new bottom row is blank in the current colours.
+  EXPECT_EQ(screen.cell(25, 2), (Cell{' ', 0x1E}));
+  EXPECT_EQ(screen.row(), 25);
+  EXPECT_EQ(screen.column(), 2);
+}
+
+TEST(Screen, LocateKeepsTheCursorOnTheScreen) {
+  struct Case {
+    int row, column, expected_row, expected_column;
+  };
+  const std::vector<Case> cases = {
+      {13, 18, 13, 18}, {25, 80, 25, 80}, {0, 0, 1, 1}, {26, 81, 25, 80}, {-5, 200, 1, 80}};
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.locate(c.row, c.column);
+    EXPECT_EQ(screen.row(), c.expected_row) << "locate " << c.row << ", " << c.column;
+    EXPECT_EQ(screen.column(), c.expected_column) << "locate " << c.row << ", " << c.column;
+  }
+}
+
+TEST(Screen, EraseBackBlanksTheCellBehindTheCursorAcrossAWrap) {
+  Screen screen;
+  screen.locate(5, 79);
+  for (char c : std::string("ABCD")) screen.put(static_cast<std::uint8_t>(c));
+  screen.set_colours(14, 1);
+  screen.erase_back();
+  EXPECT_EQ(screen.cell(6, 2), (Cell{' ', 0x1E}));
+  EXPECT_EQ(screen.cell(6, 1).byte, 'C');
+  screen.erase_back();
+  EXPECT_EQ(screen.cell(6, 1).byte, ' ');
+  EXPECT_EQ(screen.row(), 6);
+  EXPECT_EQ(screen.column(), 1);
+  screen.erase_back();  // back over the wrap to column 80 of the row above
+  EXPECT_EQ(screen.cell(5, 80).byte, ' ');
+  EXPECT_EQ(screen.cell(5, 79).byte, 'A');
+  EXPECT_EQ(screen.row(), 5);
+  EXPECT_EQ(screen.column(), 80);
+  screen.put('Z');
+  EXPECT_EQ(screen.cell(5, 80).byte, 'Z');
+}
+
+TEST(Screen, EraseBackAfterColumn80BlanksColumn80) {
+  Screen screen;
+  screen.locate(2, 80);
+  screen.put('A');
+  screen.erase_back();
+  EXPECT_EQ(screen.cell(2, 80).byte, ' ');
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.column(), 80);
+}
+
+TEST(Screen, EraseBackAtTheHomePositionDoesNothing) {
+  Screen screen;
+  screen.put('A');
+  screen.locate(1, 1);
+  screen.erase_back();
+  EXPECT_EQ(screen.cell(1, 1).byte, 'A');
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+TEST(Screen, RowTextHoldsAll80Bytes) {
+  Screen screen;
+  screen.locate(7, 1);
+  screen.put(0xDB);  // a PC block glyph byte stays a byte
+  screen.locate(7, 80);
+  screen.put('Z');
+  std::string row = screen.row_text(7);
+  ASSERT_EQ(row.size(), 80u);
+  EXPECT_EQ(static_cast<unsigned char>(row.front()), 0xDB);
+  EXPECT_EQ(row.back(), 'Z');
+  EXPECT_EQ(row.substr(1, 78), std::string(78, ' '));
+}
+
+TEST(Screen, VersionMovesOnWithEveryChange) {
+  Screen screen;
+  auto before = screen.version();
+  screen.put('A');
+  EXPECT_GT(screen.version(), before);
+  before = screen.version();
+  screen.locate(3, 3);
+  EXPECT_GT(screen.version(), before);
+  before = screen.version();
+  screen.new_line();
+  EXPECT_GT(screen.version(), before);
+}
+
+}  // namespace
+}  // namespace console
