@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
@@ -18,6 +17,9 @@ namespace {
 constexpr std::string_view refused_by_dos = "\"*+,/:;<=>?[\\]|";
 constexpr char end_of_text = 26;
 constexpr size_t max_item_length = 255;
+
+// Whether the byte is one of the set; unlike strchr, a zero byte is never in it.
+bool is_one_of(char byte, std::string_view set) { return set.find(byte) != std::string_view::npos; }
 
 [[noreturn]] void fail(const std::string& name) { throw PlatformFault(fault_for_errno(errno), name); }
 
@@ -162,23 +164,23 @@ std::string TextItemReader::read_item() {
     size_t stop = close == std::string::npos ? bytes_.size() : close;
     item = bytes_.substr(position_ + 1, std::min(stop - position_ - 1, max_item_length));
     position_ = std::min(bytes_.size(), position_ + 1 + item.size() + 1);
-    while (!at_end() && std::strchr(",\r\n", bytes_[position_]) == nullptr) ++position_;
+    while (!at_end() && !is_one_of(bytes_[position_], ",\r\n")) ++position_;
     skip_item_end();
     return item;
   }
-  while (!at_end() && item.size() < max_item_length &&
-         std::strchr(",\r\n", bytes_[position_]) == nullptr) {
+  while (!at_end() && item.size() < max_item_length && !is_one_of(bytes_[position_], ",\r\n")) {
     item += bytes_[position_++];
   }
-  if (item.size() < max_item_length) skip_item_end();
+  // A run cut at 255 characters goes on as the next item; one that ends there is complete.
+  if (!at_end() && is_one_of(bytes_[position_], ",\r\n")) skip_item_end();
   return item;
 }
 
 double TextItemReader::read_number() {
-  while (!at_end() && std::strchr(" \r\n", bytes_[position_]) != nullptr) ++position_;
+  while (!at_end() && is_one_of(bytes_[position_], " \r\n")) ++position_;
   if (at_end()) throw PlatformFault("input past end", name_);
   std::string item;
-  while (!at_end() && std::strchr(" ,\r\n", bytes_[position_]) == nullptr) {
+  while (!at_end() && !is_one_of(bytes_[position_], " ,\r\n")) {
     item += bytes_[position_++];
   }
   while (!at_end() && bytes_[position_] == ' ') ++position_;

@@ -1,1 +1,446 @@
+#include "console/disk.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/fatal_error.h"
+#include "console/testing/fakes.h"
+
+namespace console {
+namespace {
+
+using testing::TemporaryDirectory;
+
+// Runs the action and gives the fault it threw; fails the test when it threw none.
+PlatformFault fault_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const PlatformFault& fault) {
+    return fault;
+  }
+  ADD_FAILURE() << "no PlatformFault was thrown";
+  return PlatformFault("", "");
+}
+
+std::vector<std::string> file_names(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(directory)) {
+    names.push_back(item.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SafeFileName, NamesThatStayInTheWorkingDirectory) {
+  struct Case {
+    std::string name;
+    bool expected;
+  };
+  std::vector<Case> cases = {
+      {"N31ABC.DAT", true},
+      {"TALLYNET.CFG", true},
+      {"N1222103.LOG", true},
+      {"N.DAT", true},
+      {"N31 ABC.DAT", true},
+      {"N\x82.DAT", true},  // PC characters above 127 are taken
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"N..DAT", false},
+      {"../N31ABC.DAT", false},
+      {"/etc/passwd", false},
+      {"N\\X.DAT", false},
+      {std::string("N\0.DAT", 6), false},
+      {"N\x01.DAT", false},
+      {"N\x1f.DAT", false},
+      {"N\x7f.DAT", false},
+      {"N\r\n.DAT", false},
+  };
+  for (char c : std::string("\"*+,/:;<=>?[\\]|")) {
+    std::string name = "N";
+    name += c;
+    cases.push_back({name + ".DAT", false});
+  }
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_safe_file_name(c.name), c.expected) << "name \"" << c.name << "\"";
+  }
+}
+
+TEST(Disk, HostPathRefusesABadNameWithAFaultNamingIt) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  EXPECT_EQ(disk.host_path("N31ABC.DAT"), directory.path() / "N31ABC.DAT");
+  for (std::string name : {"N../X.DAT", "N/X.DAT", "N*.DAT", ""}) {
+    PlatformFault fault = fault_of([&] { disk.host_path(name); });
+    EXPECT_EQ(fault.fault(), "bad file name") << name;
+    EXPECT_EQ(fault.file(), name);
+  }
+  EXPECT_EQ(fault_of([&] { disk.host_path("N/X.DAT"); }).report(), "N/X.DAT: bad file name");
+}
+
+TEST(Disk, ReadAllGivesTheBytesOrFileNotFound) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  const std::string bytes("A\0B\r\n\x1a\xff", 7);
+  directory.write("DATA.BIN", bytes);
+  EXPECT_EQ(disk.read_all("DATA.BIN"), bytes);
+  EXPECT_TRUE(disk.exists("DATA.BIN"));
+  EXPECT_FALSE(disk.exists("NONE.DAT"));
+  PlatformFault fault = fault_of([&] { disk.read_all("NONE.DAT"); });
+  EXPECT_EQ(fault.report(), "NONE.DAT: file not found");
+}
+
+TEST(Disk, ReadAllOfALargeFile) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  std::string bytes;
+  for (int i = 0; i < 30000; ++i) bytes += static_cast<char>(i % 251);
+  directory.write("BIG.LOG", bytes);
+  EXPECT_EQ(disk.read_all("BIG.LOG"), bytes);
+}
+
+TEST(Disk, ReplaceAtomicallyReplacesTheContentsAndLeavesNoTemporaryFile) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  directory.write("N31ABC.DAT", std::string(530, 'O'));
+  disk.replace_atomically("N31ABC.DAT", "NEW");
+  EXPECT_EQ(directory.read("N31ABC.DAT"), "NEW");
+  disk.replace_atomically("FRESH.DAT", "");
+  EXPECT_TRUE(directory.exists("FRESH.DAT"));
+  EXPECT_EQ(file_names(directory.path()), (std::vector<std::string>{"FRESH.DAT", "N31ABC.DAT"}));
+}
+
+TEST(Disk, ReplaceAtomicallyRefusesABadName) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  EXPECT_EQ(fault_of([&] { disk.replace_atomically("A/B", "X"); }).fault(), "bad file name");
+  EXPECT_TRUE(file_names(directory.path()).empty());
+}
+
+TEST(MatchesPattern, DosWildcards) {
+  struct Case {
+    std::string name;
+    std::string pattern;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"N31ABC.DAT", "*.DAT", true},
+      {"N31ABC.LOG", "*.DAT", false},
+      {"N31ABC.DATA", "*.DAT", false},
+      {"N31ABC.DAT.new", "*.DAT", false},
+      {".DAT", "*.DAT", true},
+      {"N1222103.LOG", "N*.LOG", true},
+      {"X1222103.LOG", "N*.LOG", false},
+      {"A.DAT", "?.DAT", true},
+      {"AB.DAT", "?.DAT", false},
+      {".DAT", "?.DAT", false},
+      {"ABC", "A*C", true},
+      {"ABBBC", "A*B*C", true},
+      {"ABC", "A*B", false},
+      {"ABC", "ABC", true},
+      {"ABC", "ABD", false},
+      {"", "*", true},
+      {"", "", true},
+      {"ABC", "", false},
+      {"", "?", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(matches_pattern(c.name, c.pattern), c.expected)
+        << "name \"" << c.name << "\", pattern \"" << c.pattern << "\"";
+  }
+}
+
+TEST(Disk, ListGivesTheMatchingNamesSortedWithTheirDirectoryMark) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  for (std::string name : {"N31ABC.DAT", "N1.DAT", "N1222103.LOG", "TALLYNET.CFG", "X.DAT.new"}) {
+    directory.write(name, "x");
+  }
+  std::filesystem::create_directory(directory.path() / "OLD.DAT");
+
+  std::vector<DirectoryEntry> entries = disk.list("*.DAT");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "N1.DAT");
+  EXPECT_FALSE(entries[0].is_directory);
+  EXPECT_EQ(entries[1].name, "N31ABC.DAT");
+  EXPECT_FALSE(entries[1].is_directory);
+  EXPECT_EQ(entries[2].name, "OLD.DAT");
+  EXPECT_TRUE(entries[2].is_directory);
+
+  ASSERT_EQ(disk.list("*.LOG").size(), 1u);
+  EXPECT_EQ(disk.list("*.LOG")[0].name, "N1222103.LOG");
+  EXPECT_TRUE(disk.list("*.PRN").empty());
+  EXPECT_GT(disk.free_bytes(), 0u);
+}
+
+// The same record semantics for the file on disk and for the image in memory.
+class RecordStores : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      file_ = std::make_unique<RecordFile>(disk_, "R.DAT", 4);
+    } else {
+      image_ = std::make_unique<RecordImage>(std::string(), 4);
+    }
+  }
+  // Starts over a store holding these bytes.
+  void start_with(const std::string& bytes) {
+    if (GetParam()) {
+      file_.reset();
+      directory_.write("R.DAT", bytes);
+      file_ = std::make_unique<RecordFile>(disk_, "R.DAT", 4);
+    } else {
+      image_ = std::make_unique<RecordImage>(bytes, 4);
+    }
+  }
+  RecordStore& store() { return GetParam() ? static_cast<RecordStore&>(*file_) : *image_; }
+  std::string bytes() {
+    if (GetParam()) return directory_.read("R.DAT");
+    return image_->bytes();
+  }
+
+ private:
+  TemporaryDirectory directory_;
+  Disk disk_{directory_.path()};
+  std::unique_ptr<RecordFile> file_;
+  std::unique_ptr<RecordImage> image_;
+};
+
+TEST_P(RecordStores, ReadingPastTheEndGivesZeroBytes) {
+  EXPECT_EQ(store().read(1), std::string(4, '\0'));
+  EXPECT_EQ(store().read(1000), std::string(4, '\0'));
+  EXPECT_EQ(bytes(), "");
+}
+
+TEST_P(RecordStores, APartialRecordAtTheEndIsZeroFilled) {
+  start_with("AAAABBBBCC");
+  EXPECT_EQ(store().read(1), "AAAA");
+  EXPECT_EQ(store().read(2), "BBBB");
+  EXPECT_EQ(store().read(3), std::string("CC\0\0", 4));
+  EXPECT_EQ(store().read(4), std::string(4, '\0'));
+}
+
+TEST_P(RecordStores, WritingBeyondTheEndExtendsWithZeroBytes) {
+  start_with("AAAA");
+  store().write(3, "CCCC");
+  EXPECT_EQ(bytes(), std::string("AAAA\0\0\0\0CCCC", 12));
+  EXPECT_EQ(store().read(2), std::string(4, '\0'));
+  EXPECT_EQ(store().read(3), "CCCC");
+}
+
+TEST_P(RecordStores, WritingNeverShortens) {
+  start_with("AAAABBBBCCCCDD");
+  store().write(1, "XXXX");
+  EXPECT_EQ(bytes(), "XXXXBBBBCCCCDD");
+  store().write(2, "YY");  // a shorter record leaves the rest of the old one
+  EXPECT_EQ(bytes(), "XXXXYYBBCCCCDD");
+  store().write(4, "ZZZZ");
+  EXPECT_EQ(bytes(), "XXXXYYBBCCCCZZZZ");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndImage, RecordStores, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "RecordFile" : "RecordImage";
+                         });
+
+TEST(RecordFile, AMissingFileIsCreatedEmpty) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  {
+    RecordFile file(disk, "N31ABC.DAT", 53);
+    EXPECT_EQ(file.read(1), std::string(53, '\0'));
+  }
+  EXPECT_TRUE(directory.exists("N31ABC.DAT"));
+  EXPECT_EQ(directory.read("N31ABC.DAT"), "");
+}
+
+TEST(RecordFile, ABadNameIsAFault) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  EXPECT_EQ(fault_of([&] { RecordFile file(disk, "N:X.DAT", 53); }).report(),
+            "N:X.DAT: bad file name");
+}
+
+// Every item of a text file, read until its end.
+std::vector<std::string> items_of(const std::string& bytes) {
+  TemporaryDirectory directory;
+  directory.write("T.LOG", bytes);
+  Disk disk(directory.path());
+  TextItemReader reader(disk, "T.LOG");
+  std::vector<std::string> items;
+  while (!reader.at_end() && items.size() < 100) items.push_back(reader.read_item());
+  return items;
+}
+
+std::string shown(const std::vector<std::string>& items) {
+  std::string text;
+  for (const auto& item : items) text.append("[").append(item).append("]");
+  return text;
+}
+
+TEST(TextItemReader, Items) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> expected;
+  };
+  const std::string a255(255, 'A');
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"ONE LINE\r\n", {"ONE LINE"}},
+      {"   * IN 100837Z \r\n", {"* IN 100837Z "}},  // leading blanks go, trailing stay
+      {"A,B,C\r\n", {"A", "B", "C"}},
+      {"A, B\r\n", {"A", "B"}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB\n", {"A", "B"}},
+      {"A\rB", {"A", "B"}},
+      {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+      {"A\r\n\n\nB", {"A", "B"}},  // the LF bytes after a CR go with it
+      {"A\n\nB", {"A", "", "B"}},
+      {"LAST", {"LAST"}},
+      {"A,\r\n", {"A", ""}},
+      {"\"A, B\",C\r\n", {"A, B", "C"}},
+      {"\"QUOTED\" REST,NEXT\r\n", {"QUOTED", "NEXT"}},
+      {"  \"Q\"\r\nB", {"Q", "B"}},
+      {"\"OPEN", {"OPEN"}},
+      {"A\r\nB\x1a" "C\r\n", {"A", "B"}},  // Ctrl-Z ends the file
+      {"\x1a" "A", {}},
+      {a255 + "BC\r\nD", {a255, "BC", "D"}},  // a longer run goes on as the next item
+      {a255 + "\r\nD", {a255, "D"}},
+      {a255 + ",D", {a255, "D"}},
+      {a255, {a255}},
+      {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shown(items_of(c.bytes)), shown(c.expected)) << "bytes \"" << c.bytes << "\"";
+  }
+}
+
+// The numbers read one after the other until the reader throws; the fault ends the list.
+std::string numbers_of(const std::string& bytes, int count) {
+  TemporaryDirectory directory;
+  directory.write("TALLYNET.CFG", bytes);
+  Disk disk(directory.path());
+  TextItemReader reader(disk, "TALLYNET.CFG");
+  std::string text;
+  try {
+    for (int i = 0; i < count; ++i) {
+      double value = reader.read_number();
+      text.append("[").append(std::to_string(value)).append("]");
+    }
+  } catch (const PlatformFault& fault) {
+    text += fault.report();
+  }
+  return text;
+}
+
+TEST(TextItemReader, Numbers) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"0,14,1\r\n", "[0.000000][14.000000][1.000000]"},
+      {"3,14,1", "[3.000000][14.000000][1.000000]"},
+      {"0\r\n14\r\n1\r\n", "[0.000000][14.000000][1.000000]"},
+      {"0\n14\n1", "[0.000000][14.000000][1.000000]"},
+      {"0 14 1", "[0.000000][14.000000][1.000000]"},
+      {"  0 ,  14 ,1  ", "[0.000000][14.000000][1.000000]"},
+      {"0\r\n\r\n 14\r\n  \r\n1", "[0.000000][14.000000][1.000000]"},
+      {"-2.5,1E1,&H1F", "[-2.500000][10.000000][31.000000]"},
+      {"14.5,30,9", "[14.500000][30.000000][9.000000]"},
+      {"0,14", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
+      {"0,14\r\n", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
+      {"0,14,", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
+      {"0,14\x1a" "1", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
+      {"", "TALLYNET.CFG: input past end"},
+      {"0,BLUE,1", "[0.000000]TALLYNET.CFG: illegal value"},
+      {"0,\"14\",1", "[0.000000]TALLYNET.CFG: illegal value"},
+      {"0,14X,1", "[0.000000][14.000000][1.000000]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(numbers_of(c.bytes, 3), c.expected) << "bytes \"" << c.bytes << "\"";
+  }
+}
+
+TEST(TextItemReader, AMissingFileIsFileNotFound) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  EXPECT_EQ(fault_of([&] { TextItemReader reader(disk, "N0730128.LOG"); }).report(),
+            "N0730128.LOG: file not found");
+}
+
+TEST(TextItemReader, ReadingAnItemPastTheEndIsAFault) {
+  TemporaryDirectory directory;
+  directory.write("T.LOG", "A\r\n");
+  Disk disk(directory.path());
+  TextItemReader reader(disk, "T.LOG");
+  EXPECT_EQ(reader.read_item(), "A");
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_EQ(fault_of([&] { reader.read_item(); }).report(), "T.LOG: input past end");
+}
+
+TEST(TextFileWriter, AppendsLinesWithCrLfThroughTheFileRules) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  directory.write("N1222103.LOG", "EARLIER NET\r\n");
+  TextFileWriter log;
+  EXPECT_FALSE(log.is_open());
+  log.open(disk, "N1222103.LOG");
+  EXPECT_TRUE(log.is_open());
+  EXPECT_EQ(log.name(), "N1222103.LOG");
+  log.text(std::string(72, 'L')).zone().text("DTG").end_line();
+  log.number(3).text(". W1ABC").line();
+  log.text(std::string(100, 'X')).end_line();
+  log.close();
+  EXPECT_FALSE(log.is_open());
+  EXPECT_EQ(directory.read("N1222103.LOG"), "EARLIER NET\r\n" + std::string(72, 'L') +
+                                                std::string(12, ' ') + "DTG\r\n 3 . W1ABC\r\n" +
+                                                std::string(100, 'X') + "\r\n");
+}
+
+TEST(TextFileWriter, WhatIsPrintedReachesTheFileAtSync) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  TextFileWriter log;
+  log.open(disk, "NEW.LOG");
+  EXPECT_TRUE(directory.exists("NEW.LOG"));
+  log.line("FIRST");
+  EXPECT_EQ(directory.read("NEW.LOG"), "");
+  log.sync();
+  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\n");
+  log.text("SECOND");
+  log.sync();
+  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND");
+  log.close();
+  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND");
+}
+
+TEST(TextFileWriter, OpeningAnotherFileClosesTheFirstAndStartsAtColumn1) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  TextFileWriter log;
+  log.open(disk, "ONE.LOG");
+  log.text("PART");
+  log.open(disk, "TWO.LOG");
+  EXPECT_EQ(directory.read("ONE.LOG"), "PART");
+  EXPECT_EQ(log.column(), 1);
+  log.text(std::string(60, 'A')).zone().text("B");
+  log.close();
+  EXPECT_EQ(directory.read("TWO.LOG"), std::string(60, 'A') + std::string(10, ' ') + "B");
+}
+
+TEST(TextFileWriter, ABadNameIsAFault) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  TextFileWriter log;
+  EXPECT_EQ(fault_of([&] { log.open(disk, "N?.LOG"); }).report(), "N?.LOG: bad file name");
+  EXPECT_FALSE(log.is_open());
+}
+
+}  // namespace
+}  // namespace console
