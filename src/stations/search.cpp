@@ -1,7 +1,28 @@
 #include "stations/stations.h"
 
 namespace stations {
+namespace {
 
-flow::ScreenId search_roster(flow::Program&) { return flow::ScreenId::restart; }
+// The callsign from column 1, then name, location and state/ZIP each at the next zone.
+void show_identity(console::PrintChannel& out, const flow::RosterEntry& entry) {
+  out.text(entry.callsign).zone().text(entry.name).zone().text(entry.location);
+  out.zone().text(entry.state_zip).end_line();
+}
+
+}  // namespace
+
+flow::ScreenId search_roster(flow::Program& program) {
+  std::string callsign = station_prompt(program, "SEARCH For CALLSIGN <CALLX> ");
+  if (callsign.empty()) return flow::ScreenId::roster_page;
+  auto& out = program.screen();
+  // The callsign is shown as typed, before the blank fill.
+  out.end_line().text("Searching For ").text(callsign).end_line().end_line();
+  std::optional<int> n = find_roster_entry(program.roster, callsign);
+  if (!n) return report_not_found(program);
+  out.line("Member Checked In");
+  show_identity(out, program.roster.at(*n));
+  out.end_line();
+  return return_to_roster_pause(program);
+}
 
 }  // namespace stations
