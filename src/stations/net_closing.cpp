@@ -1,7 +1,65 @@
 #include "stations/stations.h"
 
 namespace stations {
+namespace {
 
-flow::ScreenId close_net(flow::Program&) { return flow::ScreenId::restart; }
+constexpr int printed_callsign_column = 5;
+constexpr int printed_name_column = 15;
+constexpr int printed_location_column = 40;
+constexpr int printed_state_zip_column = 60;
+
+// On the printer and the screen the DTG follows directly; in the log it stands at a zone.
+void write_close_record(flow::Program& program) {
+  const std::string& dtg = program.net.current_dtg;
+  if (program.net.printer_online == 1) {
+    program.printer().text("* NET CLOSED ").text(dtg).end_line().line(" ");
+  }
+  program.log().text("* NET CLOSED ").zone().text(dtg).end_line();
+  program.screen().text("* NET CLOSED ").text(dtg).end_line().line(" ");
+}
+
+// The printed list sets its columns by tab stops, so the callsign keeps column 5 from entry 10.
+void print_member_list(flow::Program& program) {
+  auto& out = program.printer();
+  out.line("           <NET MEMBERS> ").line(" ");
+  for (int n = 1; n <= program.roster.count(); ++n) {
+    const flow::RosterEntry& entry = program.roster.at(n);
+    out.number(n).tab(printed_callsign_column).text(entry.callsign);
+    out.tab(printed_name_column).text(entry.name);
+    out.tab(printed_location_column).text(entry.location);
+    out.tab(printed_state_zip_column).text(entry.state_zip).end_line();
+    out.line(" ");
+  }
+  out.line(" ").line(" ");
+}
+
+void log_member_list(flow::Program& program) {
+  auto& out = program.log();
+  out.line("   <NET MEMBERS>");
+  for (int n = 1; n <= program.roster.count(); ++n) {
+    const flow::RosterEntry& entry = program.roster.at(n);
+    out.number(n).text(". ").text(entry.callsign).zone().text(entry.name);
+    out.zone().text(entry.location).zone().text(entry.state_zip).end_line();
+  }
+}
+
+// The question is asked only when there is a printer to make the copy on.
+bool wants_hard_copy(flow::Program& program) {
+  if (program.net.printer_online != 1) return false;
+  program.screen().text("Do You Want Hard-Copy Of Net Members <Y/N> ");
+  program.key = program.console.wait_key();
+  return program.key.is('Y');
+}
+
+}  // namespace
+
+flow::ScreenId close_net(flow::Program& program) {
+  write_close_record(program);
+  if (wants_hard_copy(program)) print_member_list(program);
+  log_member_list(program);
+  // The log is complete on disk before the main menu comes up.
+  program.console.close_files();
+  return flow::ScreenId::restart;
+}
 
 }  // namespace stations
