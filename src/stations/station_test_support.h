@@ -2,8 +2,6 @@
 // with fields of full width, the running DTG, the net log open, and readers of the log and
 // printer bytes.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <string>
 #include <utility>
