@@ -1,9 +1,111 @@
 #include "netsetup/net_setup.h"
 
+#include <string>
+
+#include "console/line_entry.h"
+#include "members/member_directory.h"
+#include "netops/netops.h"
+#include "shell/banner.h"
+
 namespace netsetup {
+namespace {
 
-flow::ScreenId net_setup(flow::Program&) { return flow::ScreenId::restart; }
+void ask_printer_online(flow::Program& program) {
+  auto& out = program.screen();
+  for (;;) {
+    // A key other than Y or N asks again below, without clearing the screen.
+    shell::print_banner(out);
+    out.line("         ***  ALL INPUTS TO PROGRAM MUST BE IN UPPER-CASE ***").line();
+    program.net.printer_online = 0;
+    out.text("     Page Printer On-Line <Y/N> ");
+    program.key = program.console.wait_key();
+    if (program.key.is('Y')) {
+      program.net.printer_online = 1;
+      out.text("   ").text("Set Printer To TOP-OF-FORM").end_line().line();
+      return;
+    }
+    if (program.key.is('N')) {
+      out.end_line();
+      return;
+    }
+  }
+}
 
-std::string log_file_name(const console::ClockReading&, std::string_view) { return {}; }
+void reset_net_counters(flow::Program& program) {
+  program.roster = {};
+  program.priority_list = {};
+  program.routine_list = {};
+  program.contacts_list = {};
+  program.pending_roger = 0;
+  program.roster_page_start = 1;
+}
+
+// Prints a header line on paper when the printer is on-line.
+void print_header_line(flow::Program& program, std::string_view label, std::string_view value) {
+  if (program.net.printer_online == 1) program.printer().text(label).text(value).end_line();
+}
+
+// The values of the net, the member directory, the log file and the paper's title and header.
+void take_net_values(flow::Program& program) {
+  flow::NetParameters& net = program.net;
+  net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
+  program.directory = members::load_member_directory(program.console, net.net_designator);
+  if (net.printer_online == 1) program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
+  print_header_line(program, "NET DESIGNATOR - ", net.net_designator);
+  net.net_call = console::enter_item(program.console, "     Net Call <CALLX/1> ");
+  print_header_line(program, "NET CALL - ", net.net_call);
+  net.opening_dtg = console::enter_item(program.console, "     Opening DTG <100800Z JAN 88> ");
+  net.current_dtg = net.opening_dtg.substr(0, 7);
+  print_header_line(program, "NET OPEN DTG - ", net.opening_dtg);
+  net.log_file_name = log_file_name(program.console.clock.now(), net.opening_dtg);
+  program.console.log.open(program.console.disk, net.log_file_name);
+  net.ncs_callsign = console::enter_item(program.console, "     Net Control Station <CALLX> ");
+  print_header_line(program, "NET CONTROL STATION - ", net.ncs_callsign);
+  if (net.printer_online == 1) program.printer().text(" ").end_line();
+}
+
+// Entry 1, with neither traffic summary nor status line; it is never rogered.
+void check_in_net_control(flow::Program& program) {
+  program.entry = members::pad_callsign(program.net.ncs_callsign);
+  program.traffic_summary.clear();
+  program.status_line.clear();
+  program.last_rogered = 1;
+  netops::record_check_in(program);
+  program.pending_roger = 0;
+}
+
+// The log file's header follows the net control station's check-in.
+void log_header(flow::Program& program) {
+  const flow::NetParameters& net = program.net;
+  auto& log = program.log();
+  log.text("NET DESIGNATOR - ").text(net.net_designator).end_line();
+  log.text("NET CALL - ").text(net.net_call).end_line();
+  log.text("NET OPEN DTG - ").text(net.opening_dtg).end_line();
+  log.text("NET CONTROL STATION - ").text(net.ncs_callsign).end_line();
+}
+
+}  // namespace
+
+flow::ScreenId net_setup(flow::Program& program) {
+  program.console.screen.clear();
+  program.screen().line().line("                       PROGRAM INITIALIZATION").line();
+  ask_printer_online(program);
+  reset_net_counters(program);
+  take_net_values(program);
+  check_in_net_control(program);
+  log_header(program);
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line().line("                 READY FOR NET OPERATIONS").line();
+  shell::print_banner(out);
+  return flow::ScreenId::roster_prompt;
+}
+
+std::string log_file_name(const console::ClockReading& date, std::string_view opening_dtg) {
+  std::string month{static_cast<char>('0' + date.month / 10),
+                    static_cast<char>('0' + date.month % 10)};
+  char year_digit = static_cast<char>('0' + date.year % 10);
+  return "N" + month + std::string(opening_dtg.substr(0, 4)) + year_digit + ".LOG";
+}
 
 }  // namespace netsetup

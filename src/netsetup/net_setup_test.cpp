@@ -1,1 +1,288 @@
+#include "netsetup/net_setup.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/fatal_error.h"
+#include "console/print_channel.h"
+#include "shell/banner.h"
+#include "shell/testing/program_fixture.h"
+
+namespace netsetup {
+namespace {
+
+using flow::ScreenId;
+using shell::testing::ProgramFixture;
+
+const std::string notice = "         ***  ALL INPUTS TO PROGRAM MUST BE IN UPPER-CASE ***";
+const std::string printer_question = "     Page Printer On-Line <Y/N>";
+const std::string command_line =
+    "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>";
+
+// The fake clock reads 2026-12-22, so an opening DTG of 100800Z gives this name.
+const std::string log_name = "N1210086.LOG";
+
+// A line with each text at its column (from 1), blanks between.
+std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string line;
+  for (const auto& [column, text] : items) {
+    line.resize(static_cast<size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+// The banner box's rows as the screen shows them, its trailing blank line included.
+std::vector<std::string> banner_rows() {
+  console::StringChannel out(80);
+  shell::print_banner(out);
+  std::vector<std::string> rows;
+  const std::string& bytes = out.bytes();
+  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    std::string row = bytes.substr(start, end - start);
+    rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+  }
+  return rows;
+}
+
+// Rows first, first + 1, ... hold the texts (trailing blanks left out).
+void expect_rows_from(const ProgramFixture& f, int first, const std::vector<std::string>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    int r = first + static_cast<int>(i);
+    EXPECT_EQ(f.trimmed_row(r), rows[i]) << "row " << r;
+  }
+}
+
+void expect_banner_at(const ProgramFixture& f, int first) {
+  SCOPED_TRACE("banner from row " + std::to_string(first));
+  std::vector<std::string> rows = banner_rows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows.front(), "              *******************************************");
+  expect_rows_from(f, first, rows);
+}
+
+// A fixture whose member file of net 31ABC holds W1ABC and W2DEF.
+struct SetUpFixture : ProgramFixture {
+  SetUpFixture() {
+    write_member_file("31ABC", {{"W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"},
+                                {"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
+  }
+  // "R" at the main menu, the printer answer, then the given lines each ended by Enter.
+  void type_set_up(char printer_answer, std::initializer_list<std::string> lines) {
+    keys.type(std::string("R") + printer_answer);
+    for (const std::string& line : lines) keys.type(line + "\r");
+  }
+  bool any_log_file() const {
+    for (const auto& item : std::filesystem::directory_iterator(directory.path()))
+      if (item.path().extension() == ".LOG") return true;
+    return false;
+  }
+};
+
+const std::initializer_list<std::string> net_31abc = {"31ABC", "CALLX/1", "100800Z JAN 88",
+                                                      "W1ABC"};
+
+// Entry 1 as the log file gets it: the number, "." in column 4, callsign from column 6.
+const std::string ncs_log_line =
+    placed({{2, "1"}, {4, "."}, {6, "W1ABC  "}, {15, "JOHN      "},
+            {29, "SPRINGFIELD         "}, {57, "QQ 12345      "}}) + "\r\n";
+
+const std::string log_header =
+    "NET DESIGNATOR - 31ABC\r\n"
+    "NET CALL - CALLX/1\r\n"
+    "NET OPEN DTG - 100800Z JAN 88\r\n"
+    "NET CONTROL STATION - W1ABC\r\n";
+
+TEST(LogFileName, MonthDayHourAndLastDigitOfTheYear) {
+  struct Case {
+    int year, month;
+    std::string opening_dtg;
+    std::string expected;
+  } cases[] = {
+      {1988, 1, "100800Z JAN 88", "N0110088.LOG"},
+      {2026, 12, "100800Z JAN 88", "N1210086.LOG"},
+      {2030, 10, "312359Z", "N1031230.LOG"},
+      {2029, 5, "100", "N051009.LOG"},  // a short DTG gives a shorter name
+      {2029, 5, "", "N059.LOG"},
+  };
+  for (const Case& c : cases) {
+    console::ClockReading date{c.year, c.month, 22, 14, 37, 0};
+    EXPECT_EQ(log_file_name(date, c.opening_dtg), c.expected)
+        << c.year << "-" << c.month << " " << c.opening_dtg;
+  }
+}
+
+TEST(NetSetUp, FirstScreenAsksWhetherThePrinterIsOnLine) {
+  SetUpFixture f;
+  f.keys.type("R");
+  EXPECT_EQ(f.run(), ScreenId::net_setup);
+
+  expect_rows_from(f, 1, {"", "                       PROGRAM INITIALIZATION", ""});
+  expect_banner_at(f, 4);
+  expect_rows_from(f, 12, {notice, "", printer_question, ""});
+  EXPECT_EQ(f.console.screen.row(), 14);
+  EXPECT_EQ(f.console.screen.column(), 33);
+}
+
+TEST(NetSetUp, AnyOtherKeyRepeatsBannerNoticeAndQuestionBelowWithoutClearing) {
+  SetUpFixture f;
+  f.keys.type("Ry");
+  f.run();
+
+  expect_rows_from(f, 2, {"                       PROGRAM INITIALIZATION"});
+  expect_rows_from(f, 14, {printer_question});
+  expect_banner_at(f, 15);
+  expect_rows_from(f, 23, {notice, "", printer_question});
+  EXPECT_EQ(f.console.screen.column(), 33);
+  EXPECT_EQ(f.program.net.printer_online, 0);
+}
+
+TEST(NetSetUp, AnswerYesOrNoThenTheFourValuePrompts) {
+  struct Case {
+    char answer;
+    int printer_online;
+    std::vector<std::string> rows_from_14;
+  } cases[] = {
+      {'Y', 1,
+       {printer_question + "    Set Printer To TOP-OF-FORM", "",
+        "     Net Designator <31ABC> ? 31ABC", "     Net Call <CALLX/1> ? CALLX/1",
+        "     Opening DTG <100800Z JAN 88> ? 100800Z JAN 88",
+        "     Net Control Station <CALLX> ?"}},
+      {'N', 0,
+       {printer_question, "     Net Designator <31ABC> ? 31ABC",
+        "     Net Call <CALLX/1> ? CALLX/1", "     Opening DTG <100800Z JAN 88> ? 100800Z JAN 88",
+        "     Net Control Station <CALLX> ?", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("answer ") + c.answer);
+    SetUpFixture f;
+    f.type_set_up(c.answer, {"31ABC", "CALLX/1", "100800Z JAN 88"});
+    EXPECT_EQ(f.run(), ScreenId::net_setup);
+    expect_rows_from(f, 14, c.rows_from_14);
+    EXPECT_EQ(f.program.net.printer_online, c.printer_online);
+    EXPECT_EQ(f.program.net.current_dtg, "100800Z");
+    // The log file is open (and empty) before the net control station is asked for.
+    EXPECT_TRUE(f.directory.exists(log_name));
+  }
+}
+
+TEST(NetSetUp, EndsOnTheReadyScreenAtTheRosterPromptWithTheClock) {
+  SetUpFixture f;
+  f.type_set_up('N', net_31abc);
+  EXPECT_EQ(f.run(), ScreenId::roster_prompt);
+
+  EXPECT_EQ(f.row(1), placed({{70, "100837Z"}}) + std::string(4, ' '));
+  expect_rows_from(f, 2, {"                 READY FOR NET OPERATIONS", ""});
+  expect_banner_at(f, 4);
+  for (int r = 12; r <= 23; ++r) EXPECT_EQ(f.trimmed_row(r), "") << "row " << r;
+  EXPECT_EQ(f.trimmed_row(24), placed({{5, command_line}}));
+  EXPECT_EQ(f.trimmed_row(25), "");
+
+  const flow::Program& p = f.program;
+  EXPECT_EQ(p.net.net_designator, "31ABC");
+  EXPECT_EQ(p.net.net_call, "CALLX/1");
+  EXPECT_EQ(p.net.opening_dtg, "100800Z JAN 88");
+  EXPECT_EQ(p.net.ncs_callsign, "W1ABC");
+  EXPECT_EQ(p.net.log_file_name, log_name);
+  ASSERT_EQ(p.roster.count(), 1);
+  EXPECT_EQ(p.roster.at(1).callsign, "W1ABC  ");
+  EXPECT_EQ(p.roster.at(1).name, "JOHN      ");
+  EXPECT_EQ(p.roster.at(1).traffic_summary, "");
+  EXPECT_EQ(p.roster.at(1).status_line, "");
+  EXPECT_EQ(p.last_rogered, 1);
+  EXPECT_EQ(p.pending_roger, 0);
+  EXPECT_EQ(p.roster_page_start, 1);
+}
+
+TEST(NetSetUp, LogGetsTheNetControlStationThenTheHeaderAndNothingIsPrinted) {
+  SetUpFixture f;
+  f.type_set_up('N', net_31abc);
+  f.run();
+
+  EXPECT_EQ(f.file(log_name), ncs_log_line + "\r\n" + log_header);
+  EXPECT_FALSE(f.directory.exists(ProgramFixture::printer_file));
+}
+
+TEST(NetSetUp, PrinterGetsTitleAndHeaderFirstThenTheNetControlStation) {
+  SetUpFixture f;
+  f.type_set_up('Y', net_31abc);
+  f.run();
+
+  std::string ncs_printed =
+      placed({{2, "1"}, {5, "W1ABC  "}, {15, "JOHN      "}, {40, "SPRINGFIELD         "},
+              {60, "QQ 12345      "}}) + "\r\n";
+  EXPECT_EQ(f.printer_output(), "\r\nNET OPERATIONS LOG - TALLYNET\r\n\r\n" + log_header +
+                                    " \r\n" + ncs_printed + "    \r\n \r\n");
+  EXPECT_EQ(f.file(log_name), ncs_log_line + "\r\n" + log_header);
+}
+
+TEST(NetSetUp, AnExistingLogFileKeepsTheEarlierNetAndGetsTheNewOneAppended) {
+  SetUpFixture f;
+  const std::string earlier = "NET DESIGNATOR - 31ABC\r\n* ROGERED\r\n";
+  f.directory.write(log_name, earlier);
+  f.type_set_up('N', net_31abc);
+  f.run();
+
+  EXPECT_EQ(f.file(log_name), earlier + ncs_log_line + "\r\n" + log_header);
+}
+
+TEST(NetSetUp, ValuesAreTakenUpToTheFirstCommaAndAShortDtgShortensTheNames) {
+  SetUpFixture f;
+  f.type_set_up('N', {"31ABC,X", "CALLX/1, NET", "10,0800Z JAN 88", "W1ABC,W2DEF"});
+  EXPECT_EQ(f.run(), ScreenId::roster_prompt);
+
+  EXPECT_EQ(f.program.net.opening_dtg, "10");
+  EXPECT_EQ(f.program.net.current_dtg, "10");
+  EXPECT_EQ(f.program.net.ncs_callsign, "W1ABC");
+  EXPECT_EQ(f.program.net.log_file_name, "N12106.LOG");
+  // A DTG this short has no minutes for the clock to take.
+  EXPECT_EQ(f.trimmed_row(1), placed({{70, "10"}}));
+  EXPECT_EQ(f.file("N12106.LOG"), ncs_log_line + "\r\n" +
+                                      "NET DESIGNATOR - 31ABC\r\n"
+                                      "NET CALL - CALLX/1\r\n"
+                                      "NET OPEN DTG - 10\r\n"
+                                      "NET CONTROL STATION - W1ABC\r\n");
+}
+
+TEST(NetSetUp, AnUnknownNetControlStationIsEntryOneWithQuestionMarks) {
+  SetUpFixture f;
+  f.type_set_up('Y', {"31ABC", "CALLX/1", "100800Z JAN 88", "K9ZZ"});
+  f.run();
+
+  EXPECT_EQ(f.program.roster.at(1).callsign, "K9ZZ   ");
+  std::string log = f.file(log_name);
+  EXPECT_EQ(log.substr(0, log.find("\r\n")),
+            placed({{2, "1"}, {4, "."}, {6, "K9ZZ   "}, {15, "???"}, {29, "???"}, {43, "???"}}));
+  std::string printed = f.printer_output();
+  EXPECT_NE(printed.find("NET CONTROL STATION - K9ZZ\r\n \r\n" +
+                         placed({{2, "1"}, {5, "K9ZZ   "}, {15, "???"}, {40, "???"},
+                                 {60, "???"}}) +
+                         "\r\n    \r\n \r\n"),
+            std::string::npos)
+      << printed;
+  // The header names the station as typed, without the filling blanks.
+  EXPECT_NE(log.find("NET CONTROL STATION - K9ZZ\r\n"), std::string::npos);
+}
+
+TEST(NetSetUp, MissingMemberFileStopsBeforeAnythingIsPrintedOrLogged) {
+  SetUpFixture f;
+  f.type_set_up('Y', {"99XYZ", "CALLX/1"});
+  EXPECT_THROW(f.run(), console::ProgramStop);
+
+  expect_rows_from(f, 16, {"     Net Designator <31ABC> ? 99XYZ",
+                           ">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<", ""});
+  EXPECT_TRUE(f.directory.exists("N99XYZ.DAT"));
+  EXPECT_EQ(f.file("N99XYZ.DAT"), "");
+  EXPECT_FALSE(f.any_log_file());
+  f.console.printer.flush();
+  EXPECT_FALSE(f.directory.exists(ProgramFixture::printer_file));
+}
+
+}  // namespace
+}  // namespace netsetup
