@@ -23,7 +23,8 @@ Key ScriptedKeyboard::wait_key() {
   return key;
 }
 
-std::optional<Key> ScriptedKeyboard::wait_key_for(std::chrono::milliseconds) {
+std::optional<Key> ScriptedKeyboard::wait_key_for(std::chrono::milliseconds timeout) {
+  timeouts_asked.push_back(timeout);
   if (keys_.empty()) throw KeysExhausted();
   std::optional<Key> key = keys_.front();
   keys_.pop_front();

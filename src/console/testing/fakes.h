@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/clock.h"
 #include "console/keyboard.h"
@@ -38,6 +39,8 @@ class ScriptedKeyboard final : public Keyboard {
   std::optional<Key> wait_key_for(std::chrono::milliseconds timeout) override;
   // Called on each timeout, so a test can move the fake clock on while the prompt waits.
   std::function<void()> on_timeout;
+  // Every timeout asked of wait_key_for, in order: shows that a wait blocks for a while.
+  std::vector<std::chrono::milliseconds> timeouts_asked;
 
  private:
   std::deque<std::optional<Key>> keys_;
