@@ -38,8 +38,7 @@ std::string fit_to_width(std::string_view value, std::size_t width);
 // The four fields of a 53-byte record, each at its full width.
 MemberRecord decode_record(std::string_view bytes);
 
-// The record's bytes laid over `previous` (the last record written): the four text fields
-// fitted to their widths and CR LF.
+// The record's 53 bytes: the four text fields fitted to their widths, then CR LF.
 std::string encode_record(const MemberRecord& record);
 
 // The end record over the last record written: callsign "ZZZZEND", name Ctrl-Z and nine

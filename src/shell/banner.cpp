@@ -2,9 +2,6 @@
 
 #include <string>
 
-#ifndef TALLYNET_VERSION
-#define TALLYNET_VERSION "0.1.0"
-#endif
 
 namespace shell {
 namespace {
