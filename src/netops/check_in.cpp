@@ -1,8 +1,117 @@
+#include <string>
+
+#include "console/line_entry.h"
+#include "members/member_directory.h"
 #include "netops/netops.h"
 
 namespace netops {
+namespace {
 
-flow::ScreenId check_in_listing(flow::Program&) { return flow::ScreenId::restart; }
-void record_check_in(flow::Program&) {}
+using flow::ScreenId;
+
+// Where a traffic line goes: its list, the blanks before it in the summary, and the name the
+// refusal message gives the list when it is full.
+struct TrafficTarget {
+  flow::TrafficList* list;
+  const char* summary_indent;
+  const char* list_name;
+};
+
+// The first character, exactly as typed, decides; anything else ends the listing.
+std::optional<TrafficTarget> target_for(flow::Program& program, std::string_view line) {
+  if (line.empty()) return std::nullopt;
+  switch (line.front()) {
+    case 'P':
+      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
+    case 'R':
+      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
+    case 'C':
+      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
+    default:
+      return std::nullopt;
+  }
+}
+
+void show_listing_screen(flow::Program& program) {
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line().line().line().line();
+  out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
+  out.line();
+  out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
+}
+
+// Files the line as the list's next item and in the summary; false when the list is full.
+bool file_traffic_line(flow::Program& program, const TrafficTarget& target,
+                       const std::string& line) {
+  if (!target.list->append(program.entry + " " + line)) return false;
+  program.traffic_summary += target.summary_indent + line;
+  return true;
+}
+
+void refuse_traffic_line(flow::Program& program, const TrafficTarget& target) {
+  program.screen().line(std::string(">>> ") + target.list_name +
+                        " LIST FULL (51 ITEMS), LINE NOT FILED <<<");
+}
+
+void show_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
+  out.line();
+  out.number(n).tab(5).text(e.callsign);
+  out.zone().text(e.name).zone().text(e.location).zone().text(e.state_zip).end_line();
+  out.text(" ").zone().text(e.traffic_summary).end_line();
+  out.line(e.status_line);
+}
+
+// The printer lines up its own columns; the net control station has no summary line.
+void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
+  out.number(n).tab(5).text(e.callsign).tab(15).text(e.name);
+  out.tab(40).text(e.location).tab(60).text(e.state_zip).end_line();
+  if (!e.traffic_summary.empty()) out.tab(5).text(e.traffic_summary).end_line();
+  out.tab(5).text(e.status_line).end_line();
+  out.text(" ").end_line();
+}
+
+void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
+  out.number(n).text(". ").text(e.callsign);
+  out.zone().text(e.name).zone().text(e.location).zone().text(e.state_zip).end_line();
+  if (!e.traffic_summary.empty()) out.line(e.traffic_summary);
+  out.line(e.status_line);
+}
+
+}  // namespace
+
+ScreenId check_in_listing(flow::Program& program) {
+  show_listing_screen(program);
+  for (;;) {
+    std::string line = console::enter_whole_line(program.console, " ?");
+    std::optional<TrafficTarget> target = target_for(program, line);
+    if (!target) break;
+    // A refused line leaves the screen as it is, so the message stays above the next prompt.
+    if (file_traffic_line(program, *target, line)) {
+      show_listing_screen(program);
+    } else {
+      refuse_traffic_line(program, *target);
+    }
+  }
+  program.traffic_summary += "   ";
+  program.status_line = "   * IN " + program.net.current_dtg + " ";
+  record_check_in(program);
+  return ScreenId::roster_prompt;
+}
+
+void record_check_in(flow::Program& program) {
+  program.found_member = members::lookup_member(program.directory, program.entry);
+  const members::FoundMember& m = program.found_member;
+  flow::RosterEntry entry{
+      m.callsign, m.name, m.location, m.state_zip, program.traffic_summary, program.status_line};
+  // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
+  if (!program.roster.append(entry)) return;
+  program.pending_roger = 1;
+  int n = program.roster.count();
+  program.console.screen.clear();
+  show_check_in(program.screen(), n, entry);
+  if (program.net.printer_online == 1) print_check_in(program.printer(), n, entry);
+  log_check_in(program.log(), n, entry);
+}
 
 }  // namespace netops
