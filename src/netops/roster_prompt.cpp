@@ -21,8 +21,7 @@ constexpr int clock_column = 70;
 // the system clock while an idle net sleeps in the kernel.
 constexpr std::chrono::milliseconds clock_wait{1000};
 
-constexpr const char* roster_full_message =
-    ">>> ROSTER FULL (51 STATIONS), CHECK-IN REFUSED <<<";
+constexpr const char* roster_full_message = ">>> ROSTER FULL (51 STATIONS), CHECK-IN REFUSED <<<";
 
 void empty_per_entry_values(flow::Program& program) {
   program.entry.clear();
@@ -93,9 +92,9 @@ ScreenId enter_handling(flow::Program& program) {
 std::optional<ScreenId> command_for(std::string_view entry) {
   static constexpr std::string_view letters = "PRMCIASQHL";
   static constexpr ScreenId targets[] = {
-      ScreenId::priority_list,       ScreenId::routine_list,     ScreenId::change_mistaken_callsign,
-      ScreenId::contacts_list,       ScreenId::add_station_comment, ScreenId::add_traffic,
-      ScreenId::search_roster,       ScreenId::close_station,    ScreenId::command_list,
+      ScreenId::priority_list, ScreenId::routine_list,        ScreenId::change_mistaken_callsign,
+      ScreenId::contacts_list, ScreenId::add_station_comment, ScreenId::add_traffic,
+      ScreenId::search_roster, ScreenId::close_station,       ScreenId::command_list,
       ScreenId::roster_page,
   };
   if (entry.size() != 1) return std::nullopt;

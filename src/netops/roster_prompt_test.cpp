@@ -72,8 +72,9 @@ TEST(RosterPrompt, ClockFollowsTheSystemMinuteWhileItWaits) {
 
   f.run_from(ScreenId::roster_prompt);
 
-  EXPECT_EQ(shown, (std::vector<std::string>{row_of({{70, "100837Z"}}), row_of({{70, "100838Z"}}),
-                                             row_of({{70, "100859Z"}}), row_of({{70, "100800Z"}})}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{row_of({{70, "100837Z"}}), row_of({{70, "100838Z"}}),
+                                      row_of({{70, "100859Z"}}), row_of({{70, "100800Z"}})}));
   EXPECT_EQ(f.row(1), row_of({{70, "100807Z"}}));
   EXPECT_EQ(f.program.net.current_dtg, "100807Z");
 }
@@ -213,8 +214,8 @@ TEST(EnterHandling, RogersWhatIsPendingOrShowsTheRosterFromTheTop) {
     EXPECT_EQ(f.trimmed_row(2), c.title);
     // The roster starts again at entry 1; the roger batch lists entry 2 only.
     int first_shown = c.pending_roger == 0 ? 1 : 2;
-    EXPECT_EQ(f.row(4).substr(0, 11), " " + std::to_string(first_shown) + "  W" +
-                                          std::to_string(first_shown) + "AB   ");
+    EXPECT_EQ(f.row(4).substr(0, 11),
+              " " + std::to_string(first_shown) + "  W" + std::to_string(first_shown) + "AB   ");
     EXPECT_EQ(f.program.pending_roger, 0);
     EXPECT_EQ(f.row(24), command_row);
   }

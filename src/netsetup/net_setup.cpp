@@ -50,7 +50,9 @@ void take_net_values(flow::Program& program) {
   flow::NetParameters& net = program.net;
   net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
   program.directory = members::load_member_directory(program.console, net.net_designator);
-  if (net.printer_online == 1) program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
+  if (net.printer_online == 1) {
+    program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
+  }
   print_header_line(program, "NET DESIGNATOR - ", net.net_designator);
   net.net_call = console::enter_item(program.console, "     Net Call <CALLX/1> ");
   print_header_line(program, "NET CALL - ", net.net_call);

@@ -89,9 +89,13 @@ const std::initializer_list<std::string> net_31abc = {"31ABC", "CALLX/1", "10080
                                                       "W1ABC"};
 
 // Entry 1 as the log file gets it: the number, "." in column 4, callsign from column 6.
-const std::string ncs_log_line =
-    placed({{2, "1"}, {4, "."}, {6, "W1ABC  "}, {15, "JOHN      "},
-            {29, "SPRINGFIELD         "}, {57, "QQ 12345      "}}) + "\r\n";
+const std::string ncs_log_line = placed({{2, "1"},
+                                         {4, "."},
+                                         {6, "W1ABC  "},
+                                         {15, "JOHN      "},
+                                         {29, "SPRINGFIELD         "},
+                                         {57, "QQ 12345      "}}) +
+                                 "\r\n";
 
 const std::string log_header =
     "NET DESIGNATOR - 31ABC\r\n"
@@ -149,12 +153,14 @@ TEST(NetSetUp, AnswerYesOrNoThenTheFourValuePrompts) {
     int printer_online;
     std::vector<std::string> rows_from_14;
   } cases[] = {
-      {'Y', 1,
+      {'Y',
+       1,
        {printer_question + "    Set Printer To TOP-OF-FORM", "",
         "     Net Designator <31ABC> ? 31ABC", "     Net Call <CALLX/1> ? CALLX/1",
         "     Opening DTG <100800Z JAN 88> ? 100800Z JAN 88",
         "     Net Control Station <CALLX> ?"}},
-      {'N', 0,
+      {'N',
+       0,
        {printer_question, "     Net Designator <31ABC> ? 31ABC",
         "     Net Call <CALLX/1> ? CALLX/1", "     Opening DTG <100800Z JAN 88> ? 100800Z JAN 88",
         "     Net Control Station <CALLX> ?", ""}},
@@ -214,11 +220,14 @@ TEST(NetSetUp, PrinterGetsTitleAndHeaderFirstThenTheNetControlStation) {
   f.type_set_up('Y', net_31abc);
   f.run();
 
-  std::string ncs_printed =
-      placed({{2, "1"}, {5, "W1ABC  "}, {15, "JOHN      "}, {40, "SPRINGFIELD         "},
-              {60, "QQ 12345      "}}) + "\r\n";
-  EXPECT_EQ(f.printer_output(), "\r\nNET OPERATIONS LOG - TALLYNET\r\n\r\n" + log_header +
-                                    " \r\n" + ncs_printed + "    \r\n \r\n");
+  std::string ncs_printed = placed({{2, "1"},
+                                    {5, "W1ABC  "},
+                                    {15, "JOHN      "},
+                                    {40, "SPRINGFIELD         "},
+                                    {60, "QQ 12345      "}}) +
+                            "\r\n";
+  EXPECT_EQ(f.printer_output(), "\r\nNET OPERATIONS LOG - TALLYNET\r\n\r\n" + log_header + " \r\n" +
+                                    ncs_printed + "    \r\n \r\n");
   EXPECT_EQ(f.file(log_name), ncs_log_line + "\r\n" + log_header);
 }
 
@@ -261,8 +270,7 @@ TEST(NetSetUp, AnUnknownNetControlStationIsEntryOneWithQuestionMarks) {
             placed({{2, "1"}, {4, "."}, {6, "K9ZZ   "}, {15, "???"}, {29, "???"}, {43, "???"}}));
   std::string printed = f.printer_output();
   EXPECT_NE(printed.find("NET CONTROL STATION - K9ZZ\r\n \r\n" +
-                         placed({{2, "1"}, {5, "K9ZZ   "}, {15, "???"}, {40, "???"},
-                                 {60, "???"}}) +
+                         placed({{2, "1"}, {5, "K9ZZ   "}, {15, "???"}, {40, "???"}, {60, "???"}}) +
                          "\r\n    \r\n \r\n"),
             std::string::npos)
       << printed;
@@ -275,8 +283,9 @@ TEST(NetSetUp, MissingMemberFileStopsBeforeAnythingIsPrintedOrLogged) {
   f.type_set_up('Y', {"99XYZ", "CALLX/1"});
   EXPECT_THROW(f.run(), console::ProgramStop);
 
-  expect_rows_from(f, 16, {"     Net Designator <31ABC> ? 99XYZ",
-                           ">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<", ""});
+  expect_rows_from(
+      f, 16,
+      {"     Net Designator <31ABC> ? 99XYZ", ">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<", ""});
   EXPECT_TRUE(f.directory.exists("N99XYZ.DAT"));
   EXPECT_EQ(f.file("N99XYZ.DAT"), "");
   EXPECT_FALSE(f.any_log_file());
