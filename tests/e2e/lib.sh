@@ -310,3 +310,61 @@ assert_file_bytes() {
     od -A d -c "$expected" >&2
     fail "$path differs from what was expected"
 }
+
+# A line built from column and text pairs: each text starts at its column (from 1), the
+# gaps are blanks; e.g. at_columns 2 1 5 W1ABC gives " 1  W1ABC".
+at_columns() {
+    local line=""
+    while [ "$#" -ge 2 ]; do
+        [ "${#line}" -lt "$1" ] || fail "at_columns: column $1 is already taken in \"$line\""
+        line=$(printf '%-*s%s' "$(($1 - 1))" "$line" "$2")
+        shift 2
+    done
+    printf '%s\n' "$line"
+}
+
+# Rows from the first argument on must read the texts that follow, one row each.
+assert_rows() {
+    local row=$1 text
+    shift
+    for text in "$@"; do
+        assert_row "$row" "$text"
+        row=$((row + 1))
+    done
+}
+
+# Opens a net from the main menu: the printer answer (Y or N), the designator, the net
+# call, the opening DTG and the net control station; returns at the roster prompt.
+open_net() {
+    send_keys R
+    wait_for_text "Page Printer On-Line <Y/N>"
+    send_keys "$1"
+    wait_for_text "Net Designator <31ABC> ?"
+    send_keys "$2" Enter
+    wait_for_text "Net Call <CALLX/1> ?"
+    send_keys "$3" Enter
+    wait_for_text "Opening DTG <100800Z JAN 88> ?"
+    send_keys "$4" Enter
+    wait_for_text "Net Control Station <CALLX> ?"
+    send_keys "$5" Enter
+    wait_for_text "READY FOR NET OPERATIONS"
+    wait_for_text "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
+}
+
+# Checks a station in at the roster prompt: the callsign, then its traffic lines; the
+# Enter that ends the listing is sent here. Returns at the roster prompt.
+check_in() {
+    send_keys N
+    wait_for_text "CALLSIGN:  ?"
+    send_keys "$1" Enter
+    shift
+    wait_for_text "LISTING:"
+    local line
+    for line in "$@"; do
+        send_keys "$line" Enter
+        wait_for_text "$line"
+    done
+    send_keys Enter
+    wait_for_text "* IN "
+    wait_for_text "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
+}
