@@ -10,6 +10,7 @@ struct ClockReading {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int millisecond = 0;
 };
 
 class Clock {

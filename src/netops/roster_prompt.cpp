@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -17,9 +18,11 @@ constexpr int command_column = 5;
 constexpr int clock_row = 1;
 constexpr int clock_column = 70;
 
-// The clock shows minutes only, so waking once a second keeps it at most a second behind
-// the system clock while an idle net sleeps in the kernel.
-constexpr std::chrono::milliseconds clock_wait{1000};
+// The clock shows minutes only, so the prompt sleeps in the kernel until just after the
+// next minute begins. The wait is capped so that a clock step or a resume from suspend
+// shows within a few seconds.
+constexpr int minute_slack_ms = 20;
+constexpr int longest_clock_wait_ms = 5000;
 
 constexpr const char* roster_full_message = ">>> ROSTER FULL (51 STATIONS), CHECK-IN REFUSED <<<";
 
@@ -37,6 +40,11 @@ void refresh_clock(flow::Program& program) {
   for (size_t i = 0; i < digits.size() && 4 + i < dtg.size(); ++i) dtg[4 + i] = digits[i];
   program.console.screen.locate(clock_row, clock_column);
   program.screen().text(dtg);
+}
+
+std::chrono::milliseconds time_to_next_minute(const console::ClockReading& now) {
+  int left = (59 - now.second) * 1000 + (1000 - now.millisecond) + minute_slack_ms;
+  return std::chrono::milliseconds(std::clamp(left, minute_slack_ms, longest_clock_wait_ms));
 }
 
 ScreenId dispatch(std::string_view entry) {
@@ -58,7 +66,7 @@ ScreenId roster_prompt(flow::Program& program) {
   program.screen().text(command_line);
   refresh_clock(program);
   for (;;) {
-    std::optional<console::Key> key = program.console.wait_key_for(clock_wait);
+    std::optional<console::Key> key = program.console.wait_key_for(time_to_next_minute(program.console.clock.now()));
     refresh_clock(program);
     if (!key) continue;
     program.key = *key;

@@ -79,16 +79,28 @@ TEST(RosterPrompt, ClockFollowsTheSystemMinuteWhileItWaits) {
   EXPECT_EQ(f.program.net.current_dtg, "100807Z");
 }
 
-TEST(RosterPrompt, EveryWaitBlocksForUpToASecondInsteadOfPolling) {
-  NetFixture f;
-  f.keys.idle(5);
-  f.keys.type("\r");
-  f.run_from(ScreenId::roster_prompt);
-
-  ASSERT_GE(f.keys.timeouts_asked.size(), 6u);
-  for (std::chrono::milliseconds timeout : f.keys.timeouts_asked) {
-    EXPECT_GE(timeout, std::chrono::milliseconds(250));
-    EXPECT_LE(timeout, std::chrono::milliseconds(1000));
+TEST(RosterPrompt, EachWaitBlocksUntilJustAfterTheNextMinuteBegins) {
+  struct Case {
+    int second, millisecond;
+    long expected_ms;
+  } cases[] = {
+      {0, 0, 5000},     // far from the next minute: the cap
+      {55, 0, 5000},    // exactly five seconds and the slack: still the cap
+      {57, 500, 2520},  // 2.5 s to go, and the slack
+      {59, 990, 30},    // just before the minute
+      {59, 999, 21},
+  };
+  for (const Case& c : cases) {
+    NetFixture f;
+    f.clock.reading.second = c.second;
+    f.clock.reading.millisecond = c.millisecond;
+    f.keys.idle(2);
+    f.keys.type("\r");
+    f.run_from(ScreenId::roster_prompt);
+    ASSERT_GE(f.keys.timeouts_asked.size(), 3u) << c.second << "." << c.millisecond;
+    for (std::chrono::milliseconds timeout : f.keys.timeouts_asked) {
+      EXPECT_EQ(timeout.count(), c.expected_ms) << c.second << "." << c.millisecond;
+    }
   }
 }
 
