@@ -1,6 +1,7 @@
 #include <string>
 
 #include "console/line_entry.h"
+#include "flow/identity_lines.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
 
@@ -57,15 +58,15 @@ void refuse_traffic_line(flow::Program& program, const TrafficTarget& target) {
 void show_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
   out.line();
   out.number(n).tab(5).text(e.callsign);
-  out.zone().text(e.name).zone().text(e.location).zone().text(e.state_zip).end_line();
+  flow::print_zoned_fields(out, e);
+  out.end_line();
   out.text(" ").zone().text(e.traffic_summary).end_line();
   out.line(e.status_line);
 }
 
 // The printer lines up its own columns; the net control station has no summary line.
 void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
-  out.number(n).tab(5).text(e.callsign).tab(15).text(e.name);
-  out.tab(40).text(e.location).tab(60).text(e.state_zip).end_line();
+  flow::print_columned_identity(out, n, e);
   if (!e.traffic_summary.empty()) out.tab(5).text(e.traffic_summary).end_line();
   out.tab(5).text(e.status_line).end_line();
   out.text(" ").end_line();
@@ -73,7 +74,8 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
 
 void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
   out.number(n).text(". ").text(e.callsign);
-  out.zone().text(e.name).zone().text(e.location).zone().text(e.state_zip).end_line();
+  flow::print_zoned_fields(out, e);
+  out.end_line();
   if (!e.traffic_summary.empty()) out.line(e.traffic_summary);
   out.line(e.status_line);
 }

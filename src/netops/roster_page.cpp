@@ -1,3 +1,4 @@
+#include "flow/identity_lines.h"
 #include "netops/netops.h"
 #include "netops/roster_entry.h"
 
@@ -17,7 +18,7 @@ void show_more_mark(flow::Program& program) {
 
 void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntry& entry) {
   out.number(n).text(" ").text(entry.callsign);
-  out.zone().text(entry.name).zone().text(entry.location).zone().text(entry.state_zip);
+  flow::print_zoned_fields(out, entry);
   out.end_line();
   // Summary and status keep their own leading blanks after the indent.
   out.text("   ").text(entry.traffic_summary).end_line();

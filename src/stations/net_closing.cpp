@@ -1,12 +1,8 @@
+#include "flow/identity_lines.h"
 #include "stations/stations.h"
 
 namespace stations {
 namespace {
-
-constexpr int printed_callsign_column = 5;
-constexpr int printed_name_column = 15;
-constexpr int printed_location_column = 40;
-constexpr int printed_state_zip_column = 60;
 
 // On the printer and the screen the DTG follows directly; in the log it stands at a zone.
 void write_close_record(flow::Program& program) {
@@ -23,11 +19,7 @@ void print_member_list(flow::Program& program) {
   auto& out = program.printer();
   out.line("           <NET MEMBERS> ").line(" ");
   for (int n = 1; n <= program.roster.count(); ++n) {
-    const flow::RosterEntry& entry = program.roster.at(n);
-    out.number(n).tab(printed_callsign_column).text(entry.callsign);
-    out.tab(printed_name_column).text(entry.name);
-    out.tab(printed_location_column).text(entry.location);
-    out.tab(printed_state_zip_column).text(entry.state_zip).end_line();
+    flow::print_columned_identity(out, n, program.roster.at(n));
     out.line(" ");
   }
   out.line(" ").line(" ");
@@ -38,8 +30,9 @@ void log_member_list(flow::Program& program) {
   out.line("   <NET MEMBERS>");
   for (int n = 1; n <= program.roster.count(); ++n) {
     const flow::RosterEntry& entry = program.roster.at(n);
-    out.number(n).text(". ").text(entry.callsign).zone().text(entry.name);
-    out.zone().text(entry.location).zone().text(entry.state_zip).end_line();
+    out.number(n).text(". ").text(entry.callsign);
+    flow::print_zoned_fields(out, entry);
+    out.end_line();
   }
 }
 

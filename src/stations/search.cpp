@@ -1,3 +1,4 @@
+#include "flow/identity_lines.h"
 #include "stations/stations.h"
 
 namespace stations {
@@ -5,8 +6,9 @@ namespace {
 
 // The callsign from column 1, then name, location and state/ZIP each at the next zone.
 void show_identity(console::PrintChannel& out, const flow::RosterEntry& entry) {
-  out.text(entry.callsign).zone().text(entry.name).zone().text(entry.location);
-  out.zone().text(entry.state_zip).end_line();
+  out.text(entry.callsign);
+  flow::print_zoned_fields(out, entry);
+  out.end_line();
 }
 
 }  // namespace
