@@ -23,15 +23,7 @@ const std::string command_row =
     row_of({{5, "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"}});
 const std::string status = "   * IN 100837Z ";
 
-// A line with each text at its column (from 1), blanks between, not filled to any width.
-std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
-  std::string line;
-  for (const auto& [column, text] : items) {
-    line.resize(static_cast<size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line;
-}
+using shell::testing::placed;
 
 // Member W2DEF as the directory holds it, at full field widths.
 const std::string callsign = "W2DEF  ";

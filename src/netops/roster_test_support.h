@@ -39,12 +39,7 @@ inline void set_up_roster(shell::testing::ProgramFixture& f, int count) {
   f.console.log.open(f.console.disk, "TEST.LOG");
 }
 
-// An 80-column row with each text put at its column.
-inline std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : items) row.replace(column - 1, text.size(), text);
-  return row;
-}
+using shell::testing::row_of;
 
 // The identity line of a member entry: digits from column 2, the callsign after the number
 // and one blank, then name, location and state/ZIP at columns 15, 29 and 57.

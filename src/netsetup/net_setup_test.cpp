@@ -27,15 +27,7 @@ const std::string command_line =
 // The fake clock reads 2026-12-22, so an opening DTG of 100800Z gives this name.
 const std::string log_name = "N1210086.LOG";
 
-// A line with each text at its column (from 1), blanks between.
-std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
-  std::string line;
-  for (const auto& [column, text] : items) {
-    line.resize(static_cast<size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line;
-}
+using shell::testing::placed;
 
 // The banner box's rows as the screen shows them, its trailing blank line included.
 std::vector<std::string> banner_rows() {

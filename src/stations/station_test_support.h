@@ -36,12 +36,7 @@ inline flow::RosterEntry net_control() {
   return e;
 }
 
-// An 80-column row with each text put at its column.
-inline std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : items) row.replace(column - 1, text.size(), text);
-  return row;
-}
+using shell::testing::row_of;
 
 inline constexpr const char* log_name = "N1222214.LOG";
 

@@ -5,6 +5,21 @@
 
 namespace shell::testing {
 
+std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string line;
+  for (const auto& [column, text] : items) {
+    line.resize(static_cast<size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string row(80, ' ');
+  for (const auto& [column, text] : items) row.replace(column - 1, text.size(), text);
+  return row;
+}
+
 ProgramFixture::ProgramFixture()
     : console(keys, terminal, clock, directory.path(),
               (directory.path() / printer_file).string()),

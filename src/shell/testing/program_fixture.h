@@ -2,7 +2,9 @@
 // directory with a configuration file, and the printer as a file in that directory.
 // Screens run through the real screen table until the scripted keys run out.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -10,6 +12,12 @@
 #include "flow/program.h"
 
 namespace shell::testing {
+
+// A line with each text at its column (from 1), blanks between, not filled to any width.
+std::string placed(std::initializer_list<std::pair<int, std::string>> items);
+
+// An 80-column screen row with each text at its column.
+std::string row_of(std::initializer_list<std::pair<int, std::string>> items);
 
 class ProgramFixture {
  public:
