@@ -181,6 +181,8 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     present(last);
     return std::nullopt;
   }
+  // A key typed while the screen cannot be seen whole is not taken: the operator is blind.
+  if (state_->too_small) return std::nullopt;
   if (kind == KEY_CODE_YES) return key_for_code(static_cast<int>(ch));
   return key_for_character(ch);
 }
