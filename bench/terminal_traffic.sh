@@ -1,0 +1,141 @@
+#!/bin/bash
+# Measures how much the program writes to the terminal for what changes on the screen,
+# in a real terminal (tmux, 80x25): a scripted net of 20 check-ins, from the first key at
+# the main menu to the main menu after the net is closed. Every byte the program writes
+# is captured; after each key step the screen is read back and the cells whose character
+# changed since the step before are counted. Prints the bytes, the changed cells and
+# bytes per changed cell; fails above 1.5. Then runs idle_cpu.sh at the roster prompt.
+#     bench/terminal_traffic.sh [path/to/tallynet]
+# SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${1:-"$repo/build/tallynet"}
+limit_ratio=1.5
+check_ins=20
+
+E2E_FAKETIME=""   # the real clock will do: its minute is counted like any other change
+. "$repo/tests/e2e/lib.sh" "$bin"
+
+traffic="$E2E_TMP/terminal.bytes"
+grid="$E2E_TMP/grid"
+counted_bytes=0   # the bytes captured up to the last step counted
+
+# The screen as 25 lines of exactly 80 characters.
+screen_grid() {
+    screen_text | awk '{ printf "%-80.80s\n", $0 } END { for (i = NR; i < 25; i++) printf "%80s\n", "" }'
+}
+
+captured_bytes() {
+    stat -c %s "$traffic" 2>/dev/null || echo 0
+}
+
+# Waits until the program has stopped writing: neither the captured bytes nor the screen
+# change for a tenth of a second (at most 10 s).
+settle() {
+    local tries=200 size=-1 screen="" now_size now_screen
+    while [ "$tries" -gt 0 ]; do
+        now_size=$(captured_bytes)
+        now_screen=$(screen_text)
+        [ "$now_size" = "$size" ] && [ "$now_screen" = "$screen" ] && return 0
+        size=$now_size screen=$now_screen
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "the screen did not settle"
+}
+
+# Counts the cells changed since the last count and the bytes written since then, under
+# the kind of step: "typing" (a character echoed by a line entry) or "screen" (any
+# other key).
+count_step() {
+    local kind=$1 cells size
+    settle
+    screen_grid >"$grid.new"
+    cells=$(awk 'NR == FNR { before[FNR] = $0; next }
+        { for (i = 1; i <= 80; i++) if (substr(before[FNR], i, 1) != substr($0, i, 1)) n++ }
+        END { print n + 0 }' "$grid" "$grid.new")
+    mv "$grid.new" "$grid"
+    size=$(captured_bytes)
+    echo "$kind $((size - counted_bytes)) $cells" >>"$E2E_TMP/steps"
+    counted_bytes=$size
+}
+
+# Types a text into a line entry one key at a time, each key a step of its own.
+type_text() {
+    local i
+    for ((i = 0; i < ${#1}; i++)); do
+        send_keys "${1:i:1}"
+        count_step typing
+    done
+}
+
+# A key that changes the screen (a command key or Enter), then a wait for the text that
+# shows it was handled.
+press() {
+    send_keys "$1"
+    wait_for_text "$2"
+    count_step screen
+}
+
+# A line typed and ended with Enter.
+enter_line() {
+    type_text "$1"
+    press Enter "$2"
+}
+
+prompt="<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
+# Members of the sample file first, then stations that are not in it.
+callsigns=(K5XYZ N0QQQ W9ZZ KB2QRS AC4DE)
+for i in $(seq 1 $((check_ins - ${#callsigns[@]}))); do callsigns+=("$(printf 'WB%dQ%02d' $((i % 10)) "$i")"); done
+traffic_lines=("P-1 AUSTIN, TX" "R-2 HOUSTON" "C-3 W5ABC" "")
+
+cp "$repo/examples/TALLYNET.CFG" "$repo/examples/N31ABC.DAT" "$WORK_DIR/"
+start_program
+wait_for_text "QUILLO NET CONTROL PROGRAM"
+sleep 1
+screen_grid >"$grid"
+tmux -L "$E2E_SOCKET" pipe-pane -o -t "$E2E_TARGET" "cat >> '$traffic'"
+
+press R "Page Printer On-Line <Y/N>"
+press N "Net Designator <31ABC> ?"
+enter_line 31ABC "Net Call <CALLX/1> ?"
+enter_line CALLX/1 "Opening DTG <100800Z JAN 88> ?"
+enter_line "100800Z JAN 88" "Net Control Station <CALLX> ?"
+enter_line W1ABC "$prompt"
+for i in "${!callsigns[@]}"; do
+    press N "CALLSIGN:  ?"
+    enter_line "${callsigns[i]}" "LISTING:"
+    line=${traffic_lines[i % ${#traffic_lines[@]}]}
+    [ -n "$line" ] && enter_line "$line" "$line"
+    press Enter "* IN "
+    # A roger batch after every fourth entry (2-4, 5-8, ...) pauses nowhere, since
+    # each batch ends at the newest entry; then the roster from where it stopped.
+    if [ $(((i + 2) % 4)) = 0 ] || [ "$i" = $((${#callsigns[@]} - 1)) ]; then
+        press Enter ">>> ROGER THESE CHECK-INS:"
+        press L "<<  NET MEMBERS  >>"
+    fi
+done
+press I "Station With Comments <CALLX> ?"
+enter_line W1ABC "Comments: <ENTER>=Done"
+enter_line "NET CLOSED" "<R>un NCS Program"
+tmux -L "$E2E_SOCKET" pipe-pane -t "$E2E_TARGET"   # closes the pipe
+send_keys Q
+wait_for_exit
+
+traffic_ok=0
+awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
+    { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; all_bytes += $2; all_cells += $3 }
+    END {
+        for (kind in steps)
+            printf "  %-7s %4d key steps: %6d bytes, %6d cells changed, %.3f bytes per cell\n",
+                kind, steps[kind], bytes[kind], cells[kind], cells[kind] ? bytes[kind] / cells[kind] : 0
+        ratio = all_cells ? all_bytes / all_cells : 0
+        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, %.3f bytes per changed cell (limit %s)\n",
+            check_ins, all_bytes, all_cells, ratio, limit
+        exit ratio > limit ? 1 : 0
+    }' "$E2E_TMP/steps" || traffic_ok=1
+
+idle_ok=0
+bash "$repo/bench/idle_cpu.sh" roster "$bin" || idle_ok=1
+[ "$traffic_ok" = 0 ] || fail "the program wrote more than $limit_ratio bytes per changed cell"
+[ "$idle_ok" = 0 ] || fail "the program used too much processor time at the roster prompt"
