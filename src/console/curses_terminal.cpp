@@ -10,10 +10,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
+#include <string_view>
 #include <string>
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
+#include "console/terminal_painter.h"
 
 namespace console {
 namespace {
@@ -71,12 +74,84 @@ std::optional<Key> key_for_character(wint_t ch) {
 
 }  // namespace
 
+namespace {
+
+// A string capability of the terminal, or nothing when it has none.
+std::string terminal_string(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+std::string with_parameters(const std::string& capability, long first, long second = 0) {
+  if (capability.empty()) return {};
+  char* value = tparm(capability.c_str(), first, second, 0L, 0L, 0L, 0L, 0L, 0L, 0L);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// The codes that set a PC attribute: colours (bright ones as colours 8-15 where the terminal
+// has sixteen, else as bold) and blinking, after a reset of whatever was set before.
+std::string attribute_codes(std::uint8_t attribute) {
+  int foreground = attribute & 15;
+  int background = (attribute >> 4) & 7;
+  bool sixteen = has_colors() && COLORS >= 16;
+  std::string codes = terminal_string("sgr0");
+  if (has_colors()) {
+    int fg = curses_colour[foreground & 7] + ((sixteen && foreground > 7) ? 8 : 0);
+    codes += with_parameters(terminal_string("setaf"), fg);
+    codes += with_parameters(terminal_string("setab"), curses_colour[background]);
+  }
+  if (foreground > 7 && !sixteen) codes += terminal_string("bold");
+  if (attribute & 0x80) codes += terminal_string("blink");
+  return codes;
+}
+
+TerminalCodes terminal_codes() {
+  TerminalCodes codes;
+  std::string cursor_address = terminal_string("cup");
+  codes.move_to = [cursor_address](int row, int column) {
+    return with_parameters(cursor_address, row - 1, column - 1);
+  };
+  if (std::string column_address = terminal_string("hpa"); !column_address.empty()) {
+    codes.column_to = [column_address](int column) {
+      return with_parameters(column_address, column - 1);
+    };
+  }
+  if (std::string row_address = terminal_string("vpa"); !row_address.empty()) {
+    codes.row_to = [row_address](int row) { return with_parameters(row_address, row - 1); };
+  }
+  codes.carriage_return = terminal_string("cr");
+  codes.line_down = terminal_string("cud1");
+  auto attributes = std::make_shared<std::array<std::string, 256>>();
+  codes.set_attribute = [attributes](std::uint8_t attribute) {
+    std::string& bytes = (*attributes)[attribute];
+    if (bytes.empty()) bytes = attribute_codes(attribute);
+    return bytes;
+  };
+  return codes;
+}
+
+void write_to_terminal(const std::string& bytes) {
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that is gone shows up as a hang-up at the next key
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+const std::string too_small_message =
+    "TallyNet needs a terminal of at least 80 columns by 25 rows.";
+
+}  // namespace
+
 struct CursesTerminal::State {
-  Screen shown;
-  bool have_shown = false;
+  explicit State(TerminalCodes codes) : painter(std::move(codes)) {}
+  TerminalPainter painter;
+  Screen last;  // the screen last given to present, shown again after a resize
   bool active = false;
   bool too_small = false;
-  bool many_colours = false;
 };
 
 void install_signal_handlers() {
@@ -87,75 +162,40 @@ void install_signal_handlers() {
   for (int number : {SIGHUP, SIGTERM, SIGQUIT, SIGINT}) sigaction(number, &action, nullptr);
 }
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+CursesTerminal::CursesTerminal() {
   std::setlocale(LC_ALL, "");
   ESCDELAY = 25;
   if (initscr() == nullptr) throw PlatformFault("cannot open the terminal", "");
-  state_->active = true;
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  if (has_colors()) {
-    start_color();
-    state_->many_colours = COLORS >= 16 && COLOR_PAIRS >= 129;
-  }
+  // Curses reads the keys and keeps the terminal's modes; the screen is painted here, so
+  // curses must never move the cursor or draw. Its first refresh clears the terminal.
+  leaveok(stdscr, TRUE);
+  if (has_colors()) start_color();
+  refresh();
+  state_ = std::make_unique<State>(terminal_codes());
+  state_->active = true;
 }
 
 CursesTerminal::~CursesTerminal() {
   if (state_->active) endwin();
 }
 
-namespace {
-
-int attributes_for(std::uint8_t attribute, bool many_colours) {
-  int foreground = attribute & 15;
-  int background = (attribute >> 4) & 7;
-  int fg = curses_colour[foreground & 7] + ((many_colours && foreground > 7) ? 8 : 0);
-  short pair = static_cast<short>(1 + background * 16 + (many_colours ? foreground : foreground & 7));
-  static std::array<bool, 129> made{};
-  if (!made[pair]) {
-    init_pair(pair, static_cast<short>(fg), curses_colour[background]);
-    made[pair] = true;
-  }
-  int attrs = COLOR_PAIR(pair);
-  if (foreground > 7 && !many_colours) attrs |= A_BOLD;
-  if (attribute & 0x80) attrs |= A_BLINK;
-  return attrs;
-}
-
-void draw_cell(int row, int column, const Cell& cell, bool many_colours) {
-  wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.byte)), L'\0'};
-  cchar_t shape;
-  int attrs = has_colors() ? attributes_for(cell.attribute, many_colours) : A_NORMAL;
-  setcchar(&shape, glyph, static_cast<attr_t>(attrs & ~A_COLOR), PAIR_NUMBER(attrs), nullptr);
-  mvadd_wch(row - 1, column - 1, &shape);
-}
-
-}  // namespace
-
 void CursesTerminal::present(const Screen& screen) {
   if (LINES < screen_rows || COLS < screen_columns) {
-    erase();
-    mvaddstr(0, 0, "TallyNet needs a terminal of at least 80 columns by 25 rows.");
-    refresh();
+    if (!state_->too_small) {
+      write_to_terminal(terminal_string("clear") + too_small_message);
+      state_->painter.forget();
+    }
     state_->too_small = true;
-    state_->have_shown = false;
-    state_->shown = screen;
+    state_->last = screen;
     return;
   }
   state_->too_small = false;
-  for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_columns; ++c) {
-      if (state_->have_shown && state_->shown.cell(r, c) == screen.cell(r, c)) continue;
-      draw_cell(r, c, screen.cell(r, c), state_->many_colours);
-    }
-  }
-  state_->shown = screen;
-  state_->have_shown = true;
-  int column = screen.column() > screen_columns ? screen_columns : screen.column();
-  move(screen.row() - 1, column - 1);
-  refresh();
+  state_->last = screen;
+  write_to_terminal(state_->painter.paint(screen));
 }
 
 Key CursesTerminal::wait_key() {
@@ -175,10 +215,12 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     return std::nullopt;
   }
   if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-    Screen last = state_->shown;
-    state_->have_shown = false;
-    clearok(curscr, TRUE);
-    present(last);
+    // Let curses settle the new size first, so that it has nothing left to draw over ours.
+    refresh();
+    write_to_terminal(terminal_string("clear"));
+    state_->painter.forget();
+    state_->too_small = false;
+    present(state_->last);
     return std::nullopt;
   }
   // A key typed while the screen cannot be seen whole is not taken: the operator is blind.

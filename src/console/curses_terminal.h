@@ -2,6 +2,7 @@
 // reads keys (blocking, no busy polling), redraws on resize, and restores the terminal on
 // every way out. A hang-up or termination signal ends the wait with SignalStop.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "console/keyboard.h"
@@ -25,6 +26,8 @@ class CursesTerminal final : public Keyboard, public Terminal {
   void restore_and_leave_screen(const Screen& screen);
 
  private:
+  // Makes pair 0 the screen's own colours, so that most cells need no colour change.
+  void use_screen_colours(std::uint8_t attribute);
   struct State;
   std::unique_ptr<State> state_;
 };

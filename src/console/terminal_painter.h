@@ -1,0 +1,48 @@
+// Turns the in-memory screen into the bytes a terminal needs to show it, writing only the
+// cells that changed since the last paint: one cursor move per run of changed cells, one
+// attribute change where the colours change. The terminal's own codes come from outside.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+
+struct TerminalCodes {
+  // Moves the cursor to (row, column), counted from 1.
+  std::function<std::string(int row, int column)> move_to;
+  // Shorter moves, where the terminal has them (empty results or no function: none).
+  std::function<std::string(int column)> column_to;  // on the same row
+  std::function<std::string(int row)> row_to;        // in the same column
+  std::string carriage_return;                       // to column 1 of the same row
+  std::string line_down;                             // one row down, same column
+  // Sets colours and blinking to those of a PC attribute, whatever was set before.
+  std::function<std::string(std::uint8_t attribute)> set_attribute;
+};
+
+class TerminalPainter {
+ public:
+  explicit TerminalPainter(TerminalCodes codes) : codes_(std::move(codes)) {}
+
+  // The bytes that change what the terminal shows into the screen, cursor included.
+  std::string paint(const Screen& screen);
+  // The terminal shows something unknown (after a resize or a clear): paint all next time.
+  void forget();
+  const Screen& shown() const { return shown_; }
+
+ private:
+  void paint_cell(std::string& out, const Screen& screen, int row, int column);
+  std::string shortest_move(int row, int column) const;
+  bool cheaper_to_rewrite(const Screen& screen, int row, int column) const;
+
+  TerminalCodes codes_;
+  Screen shown_;
+  bool known_ = false;
+  int row_ = 0;        // where the terminal's cursor stands; 0 when unknown
+  int column_ = 0;
+  int attribute_ = -1;  // the attribute set on the terminal; -1 when unknown
+};
+
+}  // namespace console

@@ -1,0 +1,102 @@
+#include "console/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace console {
+namespace {
+
+// The codes of an ANSI terminal, as terminfo gives them for xterm.
+TerminalCodes ansi_codes() {
+  TerminalCodes codes;
+  codes.move_to = [](int r, int c) {
+    return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H";
+  };
+  codes.column_to = [](int c) { return "\x1b[" + std::to_string(c) + "G"; };
+  codes.row_to = [](int r) { return "\x1b[" + std::to_string(r) + "d"; };
+  codes.carriage_return = "\r";
+  codes.line_down = "\n";
+  // Stands for the colour and blink codes: the attribute byte as a number.
+  codes.set_attribute = [](std::uint8_t a) { return "\x1b[" + std::to_string(a) + "m"; };
+  return codes;
+}
+
+void put_at(Screen& screen, int row, int column, const std::string& text) {
+  screen.locate(row, column);
+  for (char c : text) screen.put(static_cast<std::uint8_t>(c));
+}
+
+TEST(TerminalPainter, FirstPaintWritesEveryCellThenOnlyTheChangedOnes) {
+  TerminalPainter painter(ansi_codes());
+  Screen screen;
+  std::string first = painter.paint(screen);
+  EXPECT_EQ(first.substr(0, 10), "\x1b[1;1H\x1b[7m");
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 80 * 25);
+
+  put_at(screen, 3, 10, "AB");
+  screen.locate(3, 12);
+  EXPECT_EQ(painter.paint(screen), "\x1b[3;10HAB");
+  EXPECT_EQ(painter.paint(screen), "");  // nothing changed, the cursor already there
+}
+
+TEST(TerminalPainter, ChoosesTheShortestWayToTheNextChangedCell) {
+  struct Case {
+    const char* what;
+    int row, column;  // where the second text goes after "X" at row 5, column 10
+    const char* expected;
+  } cases[] = {
+      {"a short gap is written over", 5, 13, "X  Y"},
+      {"a long gap on the same row", 5, 40, "X\x1b[40GY"},
+      {"the next row, same area", 6, 20, "X\n\x1b[20GY"},
+      {"the start of the next row", 6, 1, "X\r\nY"},
+      {"further down", 9, 3, "X\x1b[9;3HY"},
+  };
+  for (const Case& c : cases) {
+    TerminalPainter painter(ansi_codes());
+    Screen screen;
+    painter.paint(screen);
+    put_at(screen, 5, 10, "X");
+    put_at(screen, c.row, c.column, "Y");
+    screen.locate(5, 11);
+    std::string bytes = painter.paint(screen);
+    std::string expected = std::string("\x1b[5;10H") + c.expected;
+    std::string cursor_back = bytes.substr(expected.size());
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected) << c.what;
+    EXPECT_FALSE(cursor_back.empty()) << c.what;
+  }
+}
+
+TEST(TerminalPainter, SetsTheAttributeOnlyWhereItChanges) {
+  TerminalPainter painter(ansi_codes());
+  Screen screen;
+  painter.paint(screen);
+  screen.set_colours(14, 1);
+  put_at(screen, 2, 1, "AB");
+  screen.set_colours(30, 1);
+  put_at(screen, 2, 3, "C");
+  screen.locate(2, 4);
+  EXPECT_EQ(painter.paint(screen), "\r\n\x1b[30mAB\x1b[158mC");
+}
+
+TEST(TerminalPainter, CursorIsUnknownBehindTheLastColumn) {
+  TerminalPainter painter(ansi_codes());
+  Screen screen;
+  painter.paint(screen);
+  put_at(screen, 4, 80, "Z");
+  put_at(screen, 5, 1, "W");
+  screen.locate(5, 2);
+  EXPECT_EQ(painter.paint(screen), "\x1b[4;80HZ\x1b[5;1HW");
+}
+
+TEST(TerminalPainter, ForgetPaintsEverythingAgain) {
+  TerminalPainter painter(ansi_codes());
+  Screen screen;
+  std::string first = painter.paint(screen);
+  painter.forget();
+  EXPECT_EQ(painter.paint(screen), first);
+}
+
+}  // namespace
+}  // namespace console
