@@ -119,6 +119,7 @@ press I "Station With Comments <CALLX> ?"
 enter_line W1ABC "Comments: <ENTER>=Done"
 enter_line "NET CLOSED" "<R>un NCS Program"
 tmux -L "$E2E_SOCKET" pipe-pane -t "$E2E_TARGET"   # closes the pipe
+[ -n "${KEEP_TRAFFIC:-}" ] && cp "$traffic" "$KEEP_TRAFFIC"
 send_keys Q
 wait_for_exit
 

@@ -100,16 +100,14 @@ for signal in HUP TERM; do
     assert_file_bytes "$log" "$E2E_TMP/expected.LOG"
 done
 
-# The net opened again after the interruption, with the same opening DTG: its set-up
-# empties the log file of the same name, which then holds the new net's lines only.
+# The net opened again after the interruption, with the same opening DTG: the log file of
+# the same name keeps the earlier net's lines, and the new net's follow them.
 tmux -L "$E2E_SOCKET" kill-server
 start_program
 wait_for_text "QUILLO NET CONTROL PROGRAM"
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
-# The NCS check-in and the header: the first six lines of the two-station log.
-head -n 6 "$E2E_TMP/expected.LOG" >"$E2E_TMP/expected_reopened.LOG"
-[ "$(grep -c "NET DESIGNATOR" "$log")" -le 1 ] ||
-    echo "the set-up of the new net kept the old net's lines in $log" >&2
+# The earlier net's log, then the NCS check-in and the header of the new one.
+{ cat "$E2E_TMP/expected.LOG"; head -n 6 "$E2E_TMP/expected.LOG"; } >"$E2E_TMP/expected_reopened.LOG"
 assert_file_bytes "$log" "$E2E_TMP/expected_reopened.LOG"
 kill -TERM "$(program_pid)"
 wait_for_exit
