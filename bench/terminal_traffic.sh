@@ -14,6 +14,9 @@ limit_ratio=1.5
 check_ins=20
 
 E2E_FAKETIME=""   # the real clock will do: its minute is counted like any other change
+# Measured as an operator inside tmux has it: blanks erased in the background colour.
+# E2E_KEEP_TMUX=0 measures a terminal that does not erase so: every blank written.
+E2E_KEEP_TMUX=${E2E_KEEP_TMUX:-1}
 . "$repo/tests/e2e/lib.sh" "$bin"
 
 traffic="$E2E_TMP/terminal.bytes"

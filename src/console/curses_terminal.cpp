@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <string_view>
@@ -106,6 +107,13 @@ std::string attribute_codes(std::uint8_t attribute) {
   return codes;
 }
 
+// Whether erasing fills cells with the background colour last set. tmux does so, although
+// the terminal description it gives its panes does not say it.
+bool erases_with_background() {
+  if (tigetflag("bce") > 0) return true;
+  return std::getenv("TMUX") != nullptr;
+}
+
 TerminalCodes terminal_codes() {
   TerminalCodes codes;
   std::string cursor_address = terminal_string("cup");
@@ -119,6 +127,18 @@ TerminalCodes terminal_codes() {
   }
   if (std::string row_address = terminal_string("vpa"); !row_address.empty()) {
     codes.row_to = [row_address](int row) { return with_parameters(row_address, row - 1); };
+  }
+  if (std::string right = terminal_string("cuf"); !right.empty()) {
+    codes.right_by = [right](int count) { return with_parameters(right, count); };
+  }
+  if (std::string left = terminal_string("cub"); !left.empty()) {
+    codes.left_by = [left](int count) { return with_parameters(left, count); };
+  }
+  if (erases_with_background()) {
+    if (std::string erase = terminal_string("ech"); !erase.empty()) {
+      codes.erase_chars = [erase](int count) { return with_parameters(erase, count); };
+    }
+    codes.erase_line_end = terminal_string("el");
   }
   codes.carriage_return = terminal_string("cr");
   codes.line_down = terminal_string("cud1");

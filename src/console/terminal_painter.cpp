@@ -3,9 +3,6 @@
 #include "console/cp437.h"
 
 namespace console {
-namespace {
-
-}  // namespace
 
 void TerminalPainter::forget() {
   known_ = false;
@@ -25,19 +22,56 @@ bool TerminalPainter::cheaper_to_rewrite(const Screen& screen, int row, int colu
   return true;
 }
 
+namespace {
+
+// What a cursor move after an erase costs, about.
+constexpr size_t move_estimate = 4;
+
+std::string call(const std::function<std::string(int)>& code, int value) {
+  return code ? code(value) : std::string();
+}
+
+// The number of blank cells of one attribute from (row, column) on.
+int blank_run(const Screen& screen, int row, int column) {
+  const Cell& first = screen.cell(row, column);
+  if (first.byte != ' ') return 0;
+  int end = column;
+  while (end <= screen_columns && screen.cell(row, end) == first) ++end;
+  return end - column;
+}
+
+}  // namespace
+
+// The shortest way to a column of the cursor's own row, or nothing.
+std::string TerminalPainter::along_row(int column) const {
+  std::string best = call(codes_.column_to, column);
+  auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
+      best = std::move(candidate);
+    }
+  };
+  if (column > column_) consider(call(codes_.right_by, column - column_));
+  if (column < column_) consider(call(codes_.left_by, column_ - column));
+  if (column == 1) consider(codes_.carriage_return);
+  return best;
+}
+
 std::string TerminalPainter::shortest_move(int row, int column) const {
   std::string best = codes_.move_to(row, column);
   auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
   if (row_ == row) {
-    if (codes_.column_to) consider(codes_.column_to(column));
-    if (column == 1) consider(codes_.carriage_return);
+    consider(along_row(column));
   } else if (row_ != 0) {
     if (column_ == column && codes_.row_to) consider(codes_.row_to(row));
-    // A line feed may also return the carriage, so it is always followed by a column move.
+    // A line feed may also return the carriage, so it is followed by a column move from
+    // column 1 or by an absolute one.
     if (row == row_ + 1 && !codes_.line_down.empty()) {
-      if (column == 1) consider(codes_.carriage_return + codes_.line_down);
+      std::string from_start = column == 1 ? std::string() : call(codes_.right_by, column - 1);
+      if (column == 1 || !from_start.empty()) {
+        consider(codes_.carriage_return + codes_.line_down + from_start);
+      }
       if (codes_.column_to) consider(codes_.line_down + codes_.column_to(column));
     }
   }
@@ -64,11 +98,39 @@ void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row
   if (column_ > screen_columns) row_ = 0;
 }
 
+
+// Blanks a run of cells with the terminal's erase codes when that takes fewer bytes than
+// writing the blanks; gives the number of cells blanked, 0 when the run is written instead.
+int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column) {
+  if (!codes_.erase_line_end.empty() || codes_.erase_chars) {
+    int run = blank_run(screen, row, column);
+    bool to_line_end = column + run > screen_columns && !codes_.erase_line_end.empty();
+    std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
+    std::string move = row_ == row && column_ == column ? "" : shortest_move(row, column);
+    std::string attribute = screen.cell(row, column).attribute == attribute_
+                                ? ""
+                                : codes_.set_attribute(screen.cell(row, column).attribute);
+    // Erasing leaves the cursor where it was, so a move follows: count one.
+    size_t cost = move.size() + attribute.size() + erase.size() + move_estimate;
+    if (erase.empty() || static_cast<size_t>(run) <= cost) return 0;
+    out += move + attribute + erase;
+    row_ = row;
+    column_ = column;
+    attribute_ = screen.cell(row, column).attribute;
+    return run;
+  }
+  return 0;
+}
+
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
   for (int r = 1; r <= screen_rows; ++r) {
     for (int c = 1; c <= screen_columns; ++c) {
       if (known_ && shown_.cell(r, c) == screen.cell(r, c)) continue;
+      if (int erased = erase_run(out, screen, r, c); erased > 0) {
+        c += erased - 1;
+        continue;
+      }
       paint_cell(out, screen, r, c);
     }
   }

@@ -16,6 +16,12 @@ struct TerminalCodes {
   // Shorter moves, where the terminal has them (empty results or no function: none).
   std::function<std::string(int column)> column_to;  // on the same row
   std::function<std::string(int row)> row_to;        // in the same column
+  std::function<std::string(int count)> right_by;    // count columns to the right
+  std::function<std::string(int count)> left_by;     // count columns to the left
+  // Blanking in the colours last set, where the terminal erases with the background colour
+  // (empty results or no function: the blanks are written instead).
+  std::function<std::string(int count)> erase_chars;  // count cells from the cursor on
+  std::string erase_line_end;                          // from the cursor to the line end
   std::string carriage_return;                       // to column 1 of the same row
   std::string line_down;                             // one row down, same column
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
@@ -35,6 +41,8 @@ class TerminalPainter {
  private:
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
   std::string shortest_move(int row, int column) const;
+  std::string along_row(int column) const;
+  int erase_run(std::string& out, const Screen& screen, int row, int column);
   bool cheaper_to_rewrite(const Screen& screen, int row, int column) const;
 
   TerminalCodes codes_;

@@ -98,5 +98,33 @@ TEST(TerminalPainter, ForgetPaintsEverythingAgain) {
   EXPECT_EQ(painter.paint(screen), first);
 }
 
+TEST(TerminalPainter, ErasesLongBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
+  TerminalCodes codes = ansi_codes();
+  codes.erase_chars = [](int n) { return "\x1b[" + std::to_string(n) + "X"; };
+  codes.erase_line_end = "\x1b[K";
+
+  struct Case {
+    const char* what;
+    int from, count;  // the cells of row 3 that become blank
+    const char* expected;
+  } cases[] = {
+      {"a run to the end of the row", 41, 40, "\x1b[3;41H\x1b[K"},
+      {"a long run inside the row", 11, 30, "\x1b[3;11H\x1b[30X"},
+      {"a short run is written", 11, 5, "\x1b[3;11H     "},
+  };
+  for (const Case& c : cases) {
+    TerminalPainter painter(codes);
+    Screen before;
+    put_at(before, 3, 1, std::string(80, 'A'));
+    before.locate(1, 1);
+    painter.paint(before);
+    Screen after = before;
+    put_at(after, 3, c.from, std::string(static_cast<size_t>(c.count), ' '));
+    after.locate(1, 1);
+    std::string bytes = painter.paint(after);
+    EXPECT_EQ(bytes.substr(0, bytes.rfind("\x1b[1;1H")), c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace console

@@ -105,8 +105,15 @@ start_program() {
     # shellcheck disable=SC2016 # expanded by the pane's shell
     runner='LD_PRELOAD=${E2E_PRELOAD:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
     rm -f "$E2E_EXIT_FILE"
+    # Inside tmux the program blanks cells by erasing them in the background colour, and
+    # capture-pane leaves such cells out at the end of a row, so their colour could not be
+    # checked. Without TMUX the program writes every blank, as for any terminal that does
+    # not erase in the background colour. E2E_KEEP_TMUX=1 keeps the erasing (the traffic
+    # bench measures it).
+    local keep_tmux=()
+    [ "${E2E_KEEP_TMUX:-0}" = 1 ] || keep_tmux=(-u TMUX)
     "${tmux[@]}" respawn-pane -k -t "$E2E_TARGET" -c "$WORK_DIR" -- \
-        env TERM="$(terminal_type)" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
+        env "${keep_tmux[@]}" TERM="$(terminal_type)" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
         sh -c "$runner" sh "$E2E_BIN" "$@"
 }
 
