@@ -285,5 +285,33 @@ TEST(NetSetUp, MissingMemberFileStopsBeforeAnythingIsPrintedOrLogged) {
   EXPECT_FALSE(f.directory.exists(ProgramFixture::printer_file));
 }
 
+// Typed text names files, so a name that would leave the working directory, or that DOS
+// would refuse, is a bad file name: the program stops with the report and creates nothing.
+TEST(NetSetUp, NamesThatWouldLeaveTheWorkingDirectoryAreBadFileNames) {
+  struct Case {
+    std::initializer_list<std::string> lines;
+    std::string bad_name;
+  } cases[] = {
+      {{"../OUT"}, "N../OUT.DAT"},
+      {{"A/B"}, "NA/B.DAT"},
+      {{"31ABC", "CALLX/1", "10/800Z JAN 88"}, "N1210/86.LOG"},
+      {{"31ABC", "CALLX/1", "10:8"}, "N1210:86.LOG"},
+  };
+  for (const Case& c : cases) {
+    SetUpFixture f;
+    f.type_set_up('N', c.lines);
+    try {
+      f.run();
+      ADD_FAILURE() << c.bad_name << ": no fault";
+    } catch (const console::PlatformFault& fault) {
+      EXPECT_EQ(fault.report(), c.bad_name + ": bad file name");
+    }
+    EXPECT_FALSE(f.any_log_file()) << c.bad_name;
+    auto listing = std::filesystem::directory_iterator(f.directory.path());
+    EXPECT_EQ(std::distance(begin(listing), end(listing)), 2)
+        << c.bad_name << ": only the configuration and member file";
+  }
+}
+
 }  // namespace
 }  // namespace netsetup
