@@ -19,14 +19,7 @@ std::string numbered(const char* prefix, int n, const char* suffix = "") {
 }
 
 // The 50-member file of net 31ABC in a temporary directory, with a console over the fakes.
-struct FullMemberFile {
-  console::testing::TemporaryDirectory directory;
-  console::testing::ScriptedKeyboard keys;
-  console::testing::CountingTerminal terminal;
-  console::testing::FakeClock clock;
-  console::Console console{keys, terminal, clock, directory.path(),
-                           (directory.path() / "PRN").string()};
-
+struct FullMemberFile : console::testing::FakeConsole {
   FullMemberFile() {
     std::string bytes;
     std::string last = members::encode_record({});

@@ -41,14 +41,8 @@ TEST(FirstItem, TheAnswerIsOneItemOfTheLine) {
 }
 
 // A console over the fakes; the screen starts blank with the cursor at row 1, column 1.
-class LineEntry : public ::testing::Test {
+class LineEntry : public ::testing::Test, protected testing::FakeConsole {
  protected:
-  testing::TemporaryDirectory directory;
-  ScriptedKeyboard keys;
-  testing::CountingTerminal terminal;
-  testing::FakeClock clock;
-  Console console{keys, terminal, clock, directory.path(), (directory.path() / "PRN").string()};
-
   std::string row(int r) const {
     std::string text = console.screen.row_text(r);
     return text.substr(0, text.find_last_not_of(' ') + 1);

@@ -121,15 +121,7 @@ TEST(LookupMember, StopsAtTheEndRecord) {
   EXPECT_EQ(lookup_member(MemberDirectory{}, "W1AB   ").name, "???");
 }
 
-class LoadMemberDirectory : public ::testing::Test {
- protected:
-  console::testing::TemporaryDirectory directory;
-  console::testing::ScriptedKeyboard keys;
-  console::testing::CountingTerminal terminal;
-  console::testing::FakeClock clock;
-  console::Console console{keys, terminal, clock, directory.path(),
-                           (directory.path() / "PRN").string()};
-};
+class LoadMemberDirectory : public ::testing::Test, protected console::testing::FakeConsole {};
 
 TEST_F(LoadMemberDirectory, LoadsTheNetsMemberFileForLookups) {
   directory.write("N31ABC.DAT",

@@ -40,15 +40,8 @@ std::string member_file(int count, const std::string& end = end_bytes()) {
   return bytes + end;
 }
 
-class MemberFileTest : public ::testing::Test {
+class MemberFileTest : public ::testing::Test, protected console::testing::FakeConsole {
  protected:
-  console::testing::TemporaryDirectory directory;
-  console::testing::ScriptedKeyboard keys;
-  console::testing::CountingTerminal terminal;
-  console::testing::FakeClock clock;
-  console::Console console{keys, terminal, clock, directory.path(),
-                           (directory.path() / "PRN").string()};
-
   std::string row(int r) const {
     std::string text = console.screen.row_text(r);
     return text.substr(0, text.find_last_not_of(' ') + 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/clock.h"
+#include "console/console.h"
 #include "console/keyboard.h"
 
 namespace console::testing {
@@ -66,6 +67,16 @@ class TemporaryDirectory {
 
  private:
   std::filesystem::path path_;
+};
+
+// A console over the fakes in a temporary working directory; the printer is the file PRN
+// there.
+struct FakeConsole {
+  TemporaryDirectory directory;
+  ScriptedKeyboard keys;
+  CountingTerminal terminal;
+  FakeClock clock;
+  Console console{keys, terminal, clock, directory.path(), (directory.path() / "PRN").string()};
 };
 
 }  // namespace console::testing
