@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -60,7 +61,7 @@ Options parse_options(int argc, char** argv) {
 }
 
 // Runs the program; gives the exit status and the report to show after the last screen.
-int run(console::CursesTerminal& terminal, console::Console& console, std::string& report) {
+int run(console::Console& console, std::string& report) {
   flow::Program program(console);
   try {
     shell::run_program(program);
@@ -71,8 +72,10 @@ int run(console::CursesTerminal& terminal, console::Console& console, std::strin
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {
     report = std::string("ended by signal ") + strsignal(stop.signal_number);
+  } catch (const std::exception& error) {
+    // Nothing should get here; if anything does, the terminal is still restored.
+    report = std::string("internal error: ") + error.what();
   }
-  (void)terminal;
   return EXIT_FAILURE;
 }
 
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
   try {
     console::CursesTerminal terminal;
     console::Console console(terminal, terminal, clock, ".", options.printer);
-    status = run(terminal, console, report);
+    status = run(console, report);
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);
