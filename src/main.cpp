@@ -56,7 +56,8 @@ Options parse_options(int argc, char** argv) {
       options.error = "unknown argument: " + arg;
     }
   }
-  if (options.printer.empty() || options.printer == "|") options.error = "--printer needs a destination";
+  if (options.printer.empty() || options.printer == "|")
+    options.error = "--printer needs a destination";
   return options;
 }
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
@@ -27,8 +27,8 @@ volatile std::sig_atomic_t pending_signal = 0;
 void note_signal(int number) { pending_signal = number; }
 
 // PC colour numbers (black, blue, green, cyan, red, magenta, brown, grey) in curses order.
-constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr std::array<short, 8> curses_colour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
 void check_signal() {
@@ -37,7 +37,9 @@ void check_signal() {
 
 // A terminal that went away gives no key ever again; treat it as the hang-up it is.
 void check_input_alive() {
-  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  struct pollfd input {
+    STDIN_FILENO, POLLIN, 0
+  };
   if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     throw SignalStop{SIGHUP};
   }
@@ -45,19 +47,32 @@ void check_input_alive() {
 
 std::optional<Key> key_for_code(int code) {
   switch (code) {
-    case KEY_ENTER: return Key::byte(key_enter);
-    case KEY_BACKSPACE: return Key::byte(key_backspace);
-    case KEY_LEFT: return Key::extended(scan_left);
-    case KEY_RIGHT: return Key::extended(scan_right);
-    case KEY_UP: return Key::extended(scan_up);
-    case KEY_DOWN: return Key::extended(scan_down);
-    case KEY_HOME: return Key::extended(71);
-    case KEY_END: return Key::extended(79);
-    case KEY_PPAGE: return Key::extended(73);
-    case KEY_NPAGE: return Key::extended(81);
-    case KEY_IC: return Key::extended(82);
-    case KEY_DC: return Key::extended(83);
-    default: break;
+    case KEY_ENTER:
+      return Key::byte(key_enter);
+    case KEY_BACKSPACE:
+      return Key::byte(key_backspace);
+    case KEY_LEFT:
+      return Key::extended(scan_left);
+    case KEY_RIGHT:
+      return Key::extended(scan_right);
+    case KEY_UP:
+      return Key::extended(scan_up);
+    case KEY_DOWN:
+      return Key::extended(scan_down);
+    case KEY_HOME:
+      return Key::extended(71);
+    case KEY_END:
+      return Key::extended(79);
+    case KEY_PPAGE:
+      return Key::extended(73);
+    case KEY_NPAGE:
+      return Key::extended(81);
+    case KEY_IC:
+      return Key::extended(82);
+    case KEY_DC:
+      return Key::extended(83);
+    default:
+      break;
   }
   if (code >= KEY_F(1) && code <= KEY_F(10)) return Key::extended(59 + code - KEY_F(1));
   if (code >= KEY_MIN && code <= KEY_MAX) return Key::extended(code & 0xff);

@@ -21,7 +21,9 @@ constexpr size_t max_item_length = 255;
 // Whether the byte is one of the set; unlike strchr, a zero byte is never in it.
 bool is_one_of(char byte, std::string_view set) { return set.find(byte) != std::string_view::npos; }
 
-[[noreturn]] void fail(const std::string& name) { throw PlatformFault(fault_for_errno(errno), name); }
+[[noreturn]] void fail(const std::string& name) {
+  throw PlatformFault(fault_for_errno(errno), name);
+}
 
 void write_all(int fd, std::string_view bytes, const std::string& name) {
   while (!bytes.empty()) {

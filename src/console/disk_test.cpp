@@ -307,8 +307,12 @@ TEST(TextItemReader, Items) {
       {"\"QUOTED\" REST,NEXT\r\n", {"QUOTED", "NEXT"}},
       {"  \"Q\"\r\nB", {"Q", "B"}},
       {"\"OPEN", {"OPEN"}},
-      {"A\r\nB\x1a" "C\r\n", {"A", "B"}},  // Ctrl-Z ends the file
-      {"\x1a" "A", {}},
+      {"A\r\nB\x1a"
+       "C\r\n",
+       {"A", "B"}},  // Ctrl-Z ends the file
+      {"\x1a"
+       "A",
+       {}},
       {a255 + "BC\r\nD", {a255, "BC", "D"}},  // a longer run goes on as the next item
       {a255 + "\r\nD", {a255, "D"}},
       {a255 + ",D", {a255, "D"}},
@@ -356,7 +360,9 @@ TEST(TextItemReader, Numbers) {
       {"0,14", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
       {"0,14\r\n", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
       {"0,14,", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
-      {"0,14\x1a" "1", "[0.000000][14.000000]TALLYNET.CFG: input past end"},
+      {"0,14\x1a"
+       "1",
+       "[0.000000][14.000000]TALLYNET.CFG: input past end"},
       {"", "TALLYNET.CFG: input past end"},
       {"0,BLUE,1", "[0.000000]TALLYNET.CFG: illegal value"},
       {"0,\"14\",1", "[0.000000]TALLYNET.CFG: illegal value"},

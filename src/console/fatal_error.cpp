@@ -16,17 +16,24 @@ PlatformFault::PlatformFault(std::string fault, std::string file)
 
 std::string fault_for_errno(int error_number) {
   switch (error_number) {
-    case ENOENT: return "file not found";
+    case ENOENT:
+      return "file not found";
     case ENOSPC:
-    case EDQUOT: return "disk full";
-    case EROFS: return "disk write-protected";
+    case EDQUOT:
+      return "disk full";
+    case EROFS:
+      return "disk write-protected";
     case EACCES:
-    case EPERM: return "permission denied";
+    case EPERM:
+      return "permission denied";
     case ENAMETOOLONG:
     case EINVAL:
-    case EISDIR: return "bad file name";
-    case EPIPE: return "device fault";
-    default: return "device I/O error";
+    case EISDIR:
+      return "bad file name";
+    case EPIPE:
+      return "device fault";
+    default:
+      return "device I/O error";
   }
 }
 

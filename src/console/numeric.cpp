@@ -27,11 +27,18 @@ double based_value(std::string_view text) {
   int base = 8;
   if (!text.empty() && !is_digit(text.front())) {
     switch (std::toupper(static_cast<unsigned char>(text.front()))) {
-      case 'H': base = 16; break;
-      case 'B': base = 2; break;
+      case 'H':
+        base = 16;
+        break;
+      case 'B':
+        base = 2;
+        break;
       case 'O':
-      case 'Q': base = 8; break;
-      default: return 0;
+      case 'Q':
+        base = 8;
+        break;
+      default:
+        return 0;
     }
     text.remove_prefix(1);
   }

@@ -69,12 +69,27 @@ TEST(NumericValue, AmpersandWholeNumbers) {
     double expected;
   };
   const std::vector<Case> cases = {
-      {"&H1F", 31}, {"&hff", 255}, {"&HfF", 255}, {"&H7FFF", 32767}, {"&O17", 15},
-      {"&o17", 15}, {"&Q17", 15},  {"&q17", 15},  {"&17", 15},       {"&B101", 5},
-      {"&b11", 3},  {" &H10", 16},
+      {"&H1F", 31},
+      {"&hff", 255},
+      {"&HfF", 255},
+      {"&H7FFF", 32767},
+      {"&O17", 15},
+      {"&o17", 15},
+      {"&Q17", 15},
+      {"&q17", 15},
+      {"&17", 15},
+      {"&B101", 5},
+      {"&b11", 3},
+      {" &H10", 16},
       // Each base stops at its first digit that does not belong.
-      {"&H1G", 1},  {"&18", 1},    {"&O9", 0},    {"&B102", 2},      {"&H", 0},
-      {"&", 0},     {"&X12", 0},   {"&H-1", 0},
+      {"&H1G", 1},
+      {"&18", 1},
+      {"&O9", 0},
+      {"&B102", 2},
+      {"&H", 0},
+      {"&", 0},
+      {"&X12", 0},
+      {"&H-1", 0},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(numeric_value(c.text), c.expected) << "text \"" << c.text << "\"";
@@ -163,9 +178,9 @@ TEST(BeginsWithNumber, WhatANumberItemMayStartWith) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"14", true},  {"  -3", true}, {"+1", true},  {".5", true},  {"&H1F", true},
-      {"&", true},   {"1E5", true},  {"12ABC", true}, {"", false},  {"   ", false},
-      {"-", false},  {".", false},   {"ABC", false}, {"E5", false}, {"\"14\"", false},
+      {"14", true}, {"  -3", true}, {"+1", true},    {".5", true},  {"&H1F", true},
+      {"&", true},  {"1E5", true},  {"12ABC", true}, {"", false},   {"   ", false},
+      {"-", false}, {".", false},   {"ABC", false},  {"E5", false}, {"\"14\"", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(begins_with_number(c.text), c.expected) << "text \"" << c.text << "\"";

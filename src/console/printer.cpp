@@ -52,7 +52,10 @@ void Printer::close() {
 void Printer::fault(int error_number) {
   std::string what = error_number == ENOSPC ? "disk full" : "device fault";
   if (stream_ != nullptr) {
-    if (is_pipe_) ::pclose(stream_); else std::fclose(stream_);
+    if (is_pipe_)
+      ::pclose(stream_);
+    else
+      std::fclose(stream_);
     stream_ = nullptr;
   }
   pending_.clear();

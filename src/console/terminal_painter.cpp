@@ -98,7 +98,6 @@ void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row
   if (column_ > screen_columns) row_ = 0;
 }
 
-
 // Blanks a run of cells with the terminal's erase codes when that takes fewer bytes than
 // writing the blanks; gives the number of cells blanked, 0 when the run is written instead.
 int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column) {

@@ -21,9 +21,9 @@ struct TerminalCodes {
   // Blanking in the colours last set, where the terminal erases with the background colour
   // (empty results or no function: the blanks are written instead).
   std::function<std::string(int count)> erase_chars;  // count cells from the cursor on
-  std::string erase_line_end;                          // from the cursor to the line end
-  std::string carriage_return;                       // to column 1 of the same row
-  std::string line_down;                             // one row down, same column
+  std::string erase_line_end;                         // from the cursor to the line end
+  std::string carriage_return;                        // to column 1 of the same row
+  std::string line_down;                              // one row down, same column
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
 };
@@ -48,7 +48,7 @@ class TerminalPainter {
   TerminalCodes codes_;
   Screen shown_;
   bool known_ = false;
-  int row_ = 0;        // where the terminal's cursor stands; 0 when unknown
+  int row_ = 0;  // where the terminal's cursor stands; 0 when unknown
   int column_ = 0;
   int attribute_ = -1;  // the attribute set on the terminal; -1 when unknown
 };

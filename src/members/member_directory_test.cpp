@@ -72,9 +72,7 @@ TEST(FillCallsign, OneToSixCharactersAreFilledToSeven) {
 
 TEST(LookupMember, FindsTheWholeSevenCharacterCallsign) {
   const MemberDirectory directory = directory_of({
-      stored("W1AB", "JOHN"),
-      stored("K5XYZ", "MARY"),
-      stored("W1", "TWO"),
+      stored("W1AB", "JOHN"), stored("K5XYZ", "MARY"), stored("W1", "TWO"),
       stored("KA1ABCD", "SEVEN"),
       stored("K5XYZ", "SECOND"),  // a duplicate: the lower record is found
   });
@@ -83,13 +81,13 @@ TEST(LookupMember, FindsTheWholeSevenCharacterCallsign) {
     std::string found_name;  // "" when not found
   };
   const std::vector<Case> cases = {
-      {"W1AB", "JOHN"},       {"K5XYZ", "MARY"},  {"KA1ABCD", "SEVEN"},
-      {"W1", ""},             // a 2-character callsign gets no blanks, so never matches
-      {"KA1ABCDE", ""},       // 8 characters are longer than the field
-      {"k5xyz", ""},          // case counts
-      {"ZZZZEND", ""},        // the end record itself is never found
-      {"W1AB  ", "JOHN"},     // 6 characters: padded to the stored field
-      {"W1ABC", ""},          {"", ""},
+      {"W1AB", "JOHN"},     {"K5XYZ", "MARY"},
+      {"KA1ABCD", "SEVEN"}, {"W1", ""},  // a 2-character callsign gets no blanks, so never matches
+      {"KA1ABCDE", ""},                  // 8 characters are longer than the field
+      {"k5xyz", ""},                     // case counts
+      {"ZZZZEND", ""},                   // the end record itself is never found
+      {"W1AB  ", "JOHN"},                // 6 characters: padded to the stored field
+      {"W1ABC", ""},        {"", ""},
   };
   for (const auto& c : cases) {
     FoundMember found = lookup_member(directory, pad_callsign(c.typed));

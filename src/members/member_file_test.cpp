@@ -19,8 +19,8 @@ std::string padded(std::string text, size_t width) {
 // Member n with every field at its full width: callsign 7, name 10, location 20, state/ZIP 14.
 MemberRecord member(int n) {
   std::string number = std::to_string(n);
-  return {padded("W" + number + "AB", 7), padded("NAME" + number, 10),
-          padded("TOWN " + number, 20), padded("QQ 100" + number, 14)};
+  return {padded("W" + number + "AB", 7), padded("NAME" + number, 10), padded("TOWN " + number, 20),
+          padded("QQ 100" + number, 14)};
 }
 
 // The 53 bytes of a record written out by hand.
@@ -83,8 +83,8 @@ TEST_F(MemberFileTest, LoadGivesTheRecordsUpToAndIncludingTheEndRecord) {
       {"records behind the end record are not read", member_file(2) + tail, 3},
       {"an end record with no line end at the end of the file", member_file(1, "ZZZZEND"), 2},
       {"a member typed as ZZZZEND ends the file",
-       bytes_of(member(1)) + bytes_of({"ZZZZEND", padded("LATE", 10), padded("", 20),
-                                       padded("", 14)}) +
+       bytes_of(member(1)) +
+           bytes_of({"ZZZZEND", padded("LATE", 10), padded("", 20), padded("", 14)}) +
            member_file(2),
        2},
   };
@@ -105,8 +105,8 @@ TEST_F(MemberFileTest, TheEndRecordIsKeptInItsSlot) {
   const std::string tail = std::string(20, 'L') + std::string(16, 'S');
   directory.write("N31ABC.DAT", member_file(1, end_bytes(tail)));
   MemberTable table = load_member_file(console, "31ABC");
-  EXPECT_EQ(table.at(2), (MemberRecord{"ZZZZEND", "\x1a         ", std::string(20, 'L'),
-                                       std::string(14, 'S')}));
+  EXPECT_EQ(table.at(2),
+            (MemberRecord{"ZZZZEND", "\x1a         ", std::string(20, 'L'), std::string(14, 'S')}));
 }
 
 TEST_F(MemberFileTest, FiftyOneMembersAreRefusedWithTheEndOfFileMessage) {

@@ -26,10 +26,9 @@ TEST(FitToWidth, BlankFillsOrCuts) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"W1AB", 7, "W1AB   "},       {"W1ABCDE", 7, "W1ABCDE"}, {"W1ABCDEF", 7, "W1ABCDE"},
-      {"", 7, "       "},          {"JOHN", 10, "JOHN      "},
-      {"BARTHOLOMEW", 10, "BARTHOLOME"},
-      {"  X ", 6, "  X   "},         // blanks of the value stay as they are
+      {"W1AB", 7, "W1AB   "}, {"W1ABCDE", 7, "W1ABCDE"},  {"W1ABCDEF", 7, "W1ABCDE"},
+      {"", 7, "       "},     {"JOHN", 10, "JOHN      "}, {"BARTHOLOMEW", 10, "BARTHOLOME"},
+      {"  X ", 6, "  X   "},  // blanks of the value stay as they are
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fit_to_width(c.value, c.width), c.expected)
@@ -75,8 +74,7 @@ TEST(DecodeRecord, GivesEveryFieldAtItsFullWidth) {
        {"K5XYZ  ", "MARY      ", "AUSTIN              ", "QQ 54321      "}},
       // A record beyond the end of the file: seven zero bytes never equal a marker.
       {std::string(53, '\0'),
-       {std::string(7, '\0'), std::string(10, '\0'), std::string(20, '\0'),
-        std::string(14, '\0')}},
+       {std::string(7, '\0'), std::string(10, '\0'), std::string(20, '\0'), std::string(14, '\0')}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decode_record(c.bytes), c.expected) << "bytes \"" << c.bytes << "\"";
@@ -101,11 +99,11 @@ TEST(EndRecord, MarkerAndCtrlZOverTheLastThreeFieldsOfThePreviousRecord) {
             record_bytes("ZZZZEND", "\x1a         ", "AUSTIN              ", "QQ 54321      "));
 
   // Whatever the previous record held there is repeated, line end included.
-  std::string odd = record_bytes("A      ", "B         ", std::string(20, '\xff'),
-                                 std::string(14, '\0'), "\n\r");
-  EXPECT_EQ(encode_end_record(odd), record_bytes("ZZZZEND", "\x1a         ",
-                                                 std::string(20, '\xff'), std::string(14, '\0'),
-                                                 "\n\r"));
+  std::string odd =
+      record_bytes("A      ", "B         ", std::string(20, '\xff'), std::string(14, '\0'), "\n\r");
+  EXPECT_EQ(encode_end_record(odd),
+            record_bytes("ZZZZEND", "\x1a         ", std::string(20, '\xff'), std::string(14, '\0'),
+                         "\n\r"));
 }
 
 TEST(EndRecord, IsRecognisedByTheWholeSevenCharacterCallsign) {

@@ -177,18 +177,12 @@ TEST(RogerBatch, EntryNumbersOfTwoDigitsMoveOnlyTheCallsign) {
 
   roger_batch(f.program);
 
-  EXPECT_EQ(f.row(4), row_of({{2, "9"},
-                              {5, "W9AB"},
-                              {15, "NAME9"},
-                              {29, "TOWN 9"},
-                              {57, "QQ 12309"}}));
+  EXPECT_EQ(f.row(4),
+            row_of({{2, "9"}, {5, "W9AB"}, {15, "NAME9"}, {29, "TOWN 9"}, {57, "QQ 12309"}}));
   EXPECT_EQ(f.row(5), row_of({{5, "P-9 AUSTIN"}}));
   EXPECT_EQ(f.row(6), row_of({{7, "* IN 100809Z"}}));
-  EXPECT_EQ(f.row(8), row_of({{2, "10"},
-                              {6, "W10AB"},
-                              {15, "NAME10"},
-                              {29, "TOWN 10"},
-                              {57, "QQ 12310"}}));
+  EXPECT_EQ(f.row(8),
+            row_of({{2, "10"}, {6, "W10AB"}, {15, "NAME10"}, {29, "TOWN 10"}, {57, "QQ 12310"}}));
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ ScreenId roster_prompt(flow::Program& program) {
   program.screen().text(command_line);
   refresh_clock(program);
   for (;;) {
-    std::optional<console::Key> key = program.console.wait_key_for(time_to_next_minute(program.console.clock.now()));
+    std::optional<console::Key> key =
+        program.console.wait_key_for(time_to_next_minute(program.console.clock.now()));
     refresh_clock(program);
     if (!key) continue;
     program.key = *key;

@@ -67,11 +67,9 @@ TEST(MainMenu, EveryCellTakesTheConfiguredColours) {
     std::uint8_t attribute;
   };
   const std::vector<Case> cases = {
-      {"0,14,1\r\n", 0x1E},
-      {"3,14,1\r\n", 0x1E},
+      {"0,14,1\r\n", 0x1E}, {"3,14,1\r\n", 0x1E},
       {"0,30,9\r\n", 0x9E},  // 30 is 14 blinking; background 9 shows as 1
-      {"0,7,0\r\n", 0x07},
-      {"0,16,15\r\n", 0xF0},
+      {"0,7,0\r\n", 0x07},  {"0,16,15\r\n", 0xF0},
   };
   for (const auto& c : cases) {
     ProgramFixture f;
@@ -105,7 +103,7 @@ TEST(MainMenu, KeyRouting) {
       {console::Key::byte('1'), ScreenId::restart},
       {console::Key::byte(console::key_enter), ScreenId::restart},
       {console::Key::byte(console::key_escape), ScreenId::restart},
-      {console::Key::extended(59), ScreenId::restart},  // F1
+      {console::Key::extended(59), ScreenId::restart},   // F1
       {console::Key::extended('R'), ScreenId::restart},  // an extended code is never a letter
   };
   for (const auto& c : cases) {
@@ -169,10 +167,8 @@ TEST(MainMenu, AMissingOrBadConfigurationStopsBeforeAnyMenuIsShown) {
     std::string report;
   };
   const std::vector<Case> cases = {
-      {nullptr, "TALLYNET.CFG: file not found"},
-      {"0,14\r\n", "TALLYNET.CFG: input past end"},
-      {"0,32,1\r\n", "TALLYNET.CFG: illegal value"},
-      {"0,-1,1\r\n", "TALLYNET.CFG: illegal value"},
+      {nullptr, "TALLYNET.CFG: file not found"},      {"0,14\r\n", "TALLYNET.CFG: input past end"},
+      {"0,32,1\r\n", "TALLYNET.CFG: illegal value"},  {"0,-1,1\r\n", "TALLYNET.CFG: illegal value"},
       {"0,14,16\r\n", "TALLYNET.CFG: illegal value"},
   };
   for (const auto& c : cases) {

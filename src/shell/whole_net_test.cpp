@@ -55,10 +55,10 @@ std::string logged_visitor(int n) {
   return placed({{1, number + padded(visitor(n))}, {15, "???"}, {29, "???"}, {43, "???"}});
 }
 
-const std::string ncs_line = logged_member(1, "W1ABC  ", "JOHN      ",
-                                           "SPRINGFIELD         ", "QQ 12345      ");
-const std::string k5xyz_line = logged_member(2, "K5XYZ  ", "MARY      ",
-                                             "SHELBYVILLE         ", "QQ 23456      ");
+const std::string ncs_line =
+    logged_member(1, "W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      ");
+const std::string k5xyz_line =
+    logged_member(2, "K5XYZ  ", "MARY      ", "SHELBYVILLE         ", "QQ 23456      ");
 
 TEST(WholeNet, LogFileHoldsEveryEventInOrder) {
   NetScript f('N');
@@ -110,26 +110,54 @@ TEST(WholeNet, PrinterGetsTitleHeaderEventsAndMemberList) {
 
   auto printed_member = [](int n, const std::string& callsign, const std::string& name,
                            const std::string& location, const std::string& state_zip) {
-    return placed({{1, " " + std::to_string(n) + " "}, {5, callsign}, {15, name},
-                   {40, location}, {60, state_zip}});
+    return placed({{1, " " + std::to_string(n) + " "},
+                   {5, callsign},
+                   {15, name},
+                   {40, location},
+                   {60, state_zip}});
   };
-  std::string ncs = printed_member(1, "W1ABC  ", "JOHN      ", "SPRINGFIELD         ",
-                                   "QQ 12345      ");
-  std::string k5xyz = printed_member(2, "K5XYZ  ", "MARY      ", "SHELBYVILLE         ",
-                                     "QQ 23456      ");
+  std::string ncs =
+      printed_member(1, "W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      ");
+  std::string k5xyz =
+      printed_member(2, "K5XYZ  ", "MARY      ", "SHELBYVILLE         ", "QQ 23456      ");
   std::string w3xx = printed_member(3, "W3XX   ", "???", "???", "???");
-  EXPECT_EQ(f.printer_output(),
-            crlf({"", "NET OPERATIONS LOG - TALLYNET", "", "NET DESIGNATOR - 31ABC",
-                  "NET CALL - CALLX/1", "NET OPEN DTG - 100800Z JAN 88",
-                  "NET CONTROL STATION - W1ABC", " ",
-                  ncs, "    ", " ",
-                  k5xyz, "     P-1 AUSTIN   ", "    " + status, " ",
-                  w3xx, "       ", "    " + status, " ",
-                  "* ROGERED", " ",
-                  "* K5XYZ   COMMENTS " + dtg, " ", "    RELAY TO DALLAS, TX", " ",
-                  "* NET CLOSED " + dtg, " ",
-                  "           <NET MEMBERS> ", " ",
-                  ncs, " ", k5xyz, " ", w3xx, " ", " ", " "}));
+  EXPECT_EQ(f.printer_output(), crlf({"",
+                                      "NET OPERATIONS LOG - TALLYNET",
+                                      "",
+                                      "NET DESIGNATOR - 31ABC",
+                                      "NET CALL - CALLX/1",
+                                      "NET OPEN DTG - 100800Z JAN 88",
+                                      "NET CONTROL STATION - W1ABC",
+                                      " ",
+                                      ncs,
+                                      "    ",
+                                      " ",
+                                      k5xyz,
+                                      "     P-1 AUSTIN   ",
+                                      "    " + status,
+                                      " ",
+                                      w3xx,
+                                      "       ",
+                                      "    " + status,
+                                      " ",
+                                      "* ROGERED",
+                                      " ",
+                                      "* K5XYZ   COMMENTS " + dtg,
+                                      " ",
+                                      "    RELAY TO DALLAS, TX",
+                                      " ",
+                                      "* NET CLOSED " + dtg,
+                                      " ",
+                                      "           <NET MEMBERS> ",
+                                      " ",
+                                      ncs,
+                                      " ",
+                                      k5xyz,
+                                      " ",
+                                      w3xx,
+                                      " ",
+                                      " ",
+                                      " "}));
 }
 
 }  // namespace

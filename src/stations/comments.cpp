@@ -18,8 +18,7 @@ void print_comment(flow::Program& program, const std::string& callsign,
   out.line(" ");
 }
 
-void log_comment(flow::Program& program, const std::string& callsign,
-                 const std::string& comment) {
+void log_comment(flow::Program& program, const std::string& callsign, const std::string& comment) {
   auto& out = program.log();
   out.text(callsign).zone().text(" Comments ").zone().text(program.net.current_dtg).end_line();
   out.line(comment);

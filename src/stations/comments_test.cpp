@@ -10,8 +10,8 @@ namespace {
 
 using flow::ScreenId;
 using testing::member;
-using testing::NetFixture;
 using testing::net_control;
+using testing::NetFixture;
 
 void set_up_net(NetFixture& f) {
   f.check_in(net_control());
@@ -125,18 +125,12 @@ TEST(AddStationComment, OnlyTheFirstTenCharactersNetClosedCloseTheNet) {
     const char* comment;
     bool closes;
   } cases[] = {
-      {"W1ABC", "NET CLOSED", true},
-      {"W1ABC", "NET CLOSED 2215Z, 73 ALL", true},
-      {"W1ABC", "NET CLOSEDOWN", true},
-      {"N1CS", "NET CLOSED", true},
-      {"W1CLS", "NET CLOSED", true},
-      {"W1ABC", "net closed", false},
-      {"W1ABC", "Net Closed", false},
-      {"W1ABC", " NET CLOSED", false},
-      {"W1ABC", "NET CLOSE", false},
-      {"W1ABC", "NET CLOSD TODAY", false},
-      {"W1ABC", "NET  CLOSED", false},
-      {"W1ABC", "NETCLOSED", false},
+      {"W1ABC", "NET CLOSED", true},    {"W1ABC", "NET CLOSED 2215Z, 73 ALL", true},
+      {"W1ABC", "NET CLOSEDOWN", true}, {"N1CS", "NET CLOSED", true},
+      {"W1CLS", "NET CLOSED", true},    {"W1ABC", "net closed", false},
+      {"W1ABC", "Net Closed", false},   {"W1ABC", " NET CLOSED", false},
+      {"W1ABC", "NET CLOSE", false},    {"W1ABC", "NET CLOSD TODAY", false},
+      {"W1ABC", "NET  CLOSED", false},  {"W1ABC", "NETCLOSED", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comment);

@@ -13,8 +13,8 @@ namespace {
 using flow::ScreenId;
 using testing::log_name;
 using testing::member;
-using testing::NetFixture;
 using testing::net_control;
+using testing::NetFixture;
 using testing::unknown_station;
 
 // Eleven entries: net control, a member, a station not in the member file, a closed station,
@@ -66,11 +66,8 @@ std::string printed_member_list(const flow::NetRoster& roster) {
   std::string bytes = "           <NET MEMBERS> \r\n \r\n";
   for (int n = 1; n <= roster.count(); ++n) {
     const flow::RosterEntry& e = roster.at(n);
-    bytes += line_of({{1, number_text(n)},
-                      {5, e.callsign},
-                      {15, e.name},
-                      {40, e.location},
-                      {60, e.state_zip}});
+    bytes += line_of(
+        {{1, number_text(n)}, {5, e.callsign}, {15, e.name}, {40, e.location}, {60, e.state_zip}});
     bytes += " \r\n";
   }
   return bytes + " \r\n \r\n";

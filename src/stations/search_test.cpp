@@ -8,8 +8,8 @@ namespace {
 
 using flow::ScreenId;
 using testing::member;
-using testing::NetFixture;
 using testing::net_control;
+using testing::NetFixture;
 using testing::row_of;
 using testing::unknown_station;
 
@@ -39,10 +39,7 @@ TEST(SearchRoster, FoundShowsTheIdentityLineByZonesThenPauses) {
   EXPECT_EQ(f.trimmed_row(8), "Searching For W1ABC");
   EXPECT_EQ(f.trimmed_row(9), "");
   EXPECT_EQ(f.trimmed_row(10), "Member Checked In");
-  EXPECT_EQ(f.row(11), row_of({{1, "W1ABC"},
-                               {15, "JOHN"},
-                               {29, "SPRINGFIELD"},
-                               {57, "QQ 12345"}}));
+  EXPECT_EQ(f.row(11), row_of({{1, "W1ABC"}, {15, "JOHN"}, {29, "SPRINGFIELD"}, {57, "QQ 12345"}}));
   EXPECT_EQ(f.trimmed_row(12), "");
   EXPECT_EQ(f.trimmed_row(13), pause_text);
   // Entry 4 holds the same callsign; only the first is reported.

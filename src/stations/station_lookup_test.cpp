@@ -8,8 +8,8 @@ namespace {
 
 using flow::ScreenId;
 using testing::member;
-using testing::NetFixture;
 using testing::net_control;
+using testing::NetFixture;
 using testing::unknown_station;
 
 TEST(StationPrompt, ClearsTheScreenAndTakesTheFirstItemOnRowSix) {
@@ -44,18 +44,15 @@ TEST(FindRosterEntry, ComparesTheFilledCallsignExactly) {
     const char* typed;
     std::optional<int> entry;
   } cases[] = {
-      {"N1CS", 1},
-      {"W1ABC", 2},      // checked in twice: the lowest entry
-      {"W1ABC ", 2},     // six characters fill to the same seven
-      {"W1ABC  ", 2},    // already seven
-      {"w1abc", {}},     // case counts
-      {" W1ABC", {}},    // a leading blank counts
-      {"W1ABC   ", {}},  // eight characters are not cut
-      {"K9", 3},         // two characters are not filled
-      {"K9 ", {}},       // three characters are filled to seven
-      {"KA1BCDEF", 5},
-      {"KA1BCDE", {}},
-      {"", {}},
+      {"N1CS", 1},      {"W1ABC", 2},  // checked in twice: the lowest entry
+      {"W1ABC ", 2},                   // six characters fill to the same seven
+      {"W1ABC  ", 2},                  // already seven
+      {"w1abc", {}},                   // case counts
+      {" W1ABC", {}},                  // a leading blank counts
+      {"W1ABC   ", {}},                // eight characters are not cut
+      {"K9", 3},                       // two characters are not filled
+      {"K9 ", {}},                     // three characters are filled to seven
+      {"KA1BCDEF", 5},  {"KA1BCDE", {}}, {"", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(find_roster_entry(roster, c.typed), c.entry) << '"' << c.typed << '"';

@@ -21,8 +21,7 @@ std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
 }
 
 ProgramFixture::ProgramFixture()
-    : console(keys, terminal, clock, directory.path(),
-              (directory.path() / printer_file).string()),
+    : console(keys, terminal, clock, directory.path(), (directory.path() / printer_file).string()),
       program(console) {
   directory.write("TALLYNET.CFG", "0,14,1\r\n");
 }
