@@ -160,5 +160,47 @@ TEST(WholeNet, PrinterGetsTitleHeaderEventsAndMemberList) {
                                       " "}));
 }
 
+// The roster page, the command list and Enter share the page start and the pending roger:
+// "L" and "H" step on through the pages, a display that reaches the end clears the pending
+// roger, Enter then shows the roster from the top, and the next roger batch still covers
+// every check-in since the last one.
+TEST(WholeNet, PagesAndRogersAcrossListHelpAndEnter) {
+  NetScript f('N');
+  for (int n = 2; n <= 7; ++n) f.check_in(visitor(n), "");
+  ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(f.program.pending_roger, 1);
+
+  auto step = [&f](const std::string& keys) {
+    f.keys.type(keys);
+    return f.run_from(flow::ScreenId::roster_prompt);
+  };
+  auto first_entry_row = [&f] { return f.trimmed_row(4).substr(0, 4); };
+
+  step("L");  // entries 1 to 4, then a break: the check-ins stay pending
+  EXPECT_EQ(first_entry_row(), " 1  ");
+  EXPECT_EQ(f.trimmed_row(23), std::string(39, ' ') + ">> MORE <<");
+  EXPECT_EQ(f.program.roster_page_start, 5);
+  EXPECT_EQ(f.program.pending_roger, 1);
+
+  step("H\r");  // the command list, then the page where the last one stopped
+  EXPECT_EQ(first_entry_row(), " 5  ");
+  EXPECT_EQ(f.program.roster_page_start, 1);
+  EXPECT_EQ(f.program.pending_roger, 0);
+
+  step("\r");  // nothing pending: the roster from the top, no roger batch
+  EXPECT_EQ(f.trimmed_row(2), "                     <<  NET MEMBERS  >>");
+  EXPECT_EQ(first_entry_row(), " 1  ");
+  EXPECT_EQ(f.program.last_rogered, 1);
+
+  step("N" + visitor(8) + "\r\r");
+  step("\r\r");  // the batch covers entries 2 to 8, with a pause after entry 4
+  EXPECT_EQ(f.row(1), shell::testing::row_of({{1, ">>ROGER"}, {70, dtg}}));
+  EXPECT_EQ(f.trimmed_row(2).substr(0, 4), " 5  ");
+  EXPECT_EQ(f.trimmed_row(14).substr(0, 4), " 8  ");
+  EXPECT_EQ(f.program.last_rogered, 8);
+  EXPECT_EQ(f.program.pending_roger, 0);
+  EXPECT_EQ(f.keys.remaining(), 0u);
+}
+
 }  // namespace
 }  // namespace shell
