@@ -1,6 +1,5 @@
 #include "console/printer.h"
 
-#include <cerrno>
 #include <csignal>
 
 #include "console/fatal_error.h"
@@ -28,14 +27,14 @@ void Printer::open() {
   } else {
     stream_ = std::fopen(destination_.c_str(), "ab");
   }
-  if (stream_ == nullptr) fault(errno);
+  if (stream_ == nullptr) fault();
 }
 
 void Printer::flush() {
   if (pending_.empty()) return;
   if (stream_ == nullptr) open();
   size_t written = std::fwrite(pending_.data(), 1, pending_.size(), stream_);
-  if (written != pending_.size() || std::fflush(stream_) != 0) fault(errno);
+  if (written != pending_.size() || std::fflush(stream_) != 0) fault();
   pending_.clear();
 }
 
@@ -46,11 +45,13 @@ void Printer::close() {
   stream_ = nullptr;
   int status = is_pipe_ ? ::pclose(stream) : std::fclose(stream);
   reset_column();
-  if (status != 0 && !is_pipe_) fault(errno);
+  // A spooler that ends in failure has lost the output: that is a fault too.
+  if (status != 0) fault();
 }
 
-void Printer::fault(int error_number) {
-  std::string what = error_number == ENOSPC ? "disk full" : "device fault";
+void Printer::fault() {
+  // Whatever the host says (no such file, no room, a closed pipe), to the operator the
+  // printer has failed.
   if (stream_ != nullptr) {
     if (is_pipe_)
       ::pclose(stream_);
@@ -59,7 +60,7 @@ void Printer::fault(int error_number) {
     stream_ = nullptr;
   }
   pending_.clear();
-  throw PlatformFault(what, destination_);
+  throw PlatformFault("device fault", destination_);
 }
 
 }  // namespace console

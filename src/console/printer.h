@@ -27,7 +27,7 @@ class Printer final : public ByteChannel {
 
  private:
   void open();
-  [[noreturn]] void fault(int error_number);
+  [[noreturn]] void fault();
 
   std::string destination_;
   std::string pending_;
