@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -122,6 +123,13 @@ std::string attribute_codes(std::uint8_t attribute) {
   return codes;
 }
 
+// Whether the terminal driver turns a line feed written into CR LF.
+bool line_feed_returns_carriage() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return true;
+  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
+}
+
 // Whether erasing fills cells with the background colour last set. tmux does so, although
 // the terminal description it gives its panes does not say it.
 bool erases_with_background() {
@@ -157,6 +165,7 @@ TerminalCodes terminal_codes() {
   }
   codes.carriage_return = terminal_string("cr");
   codes.line_down = terminal_string("cud1");
+  codes.line_down_keeps_column = codes.line_down == "\n" && !line_feed_returns_carriage();
   auto attributes = std::make_shared<std::array<std::string, 256>>();
   codes.set_attribute = [attributes](std::uint8_t attribute) {
     std::string& bytes = (*attributes)[attribute];

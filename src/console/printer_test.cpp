@@ -31,8 +31,8 @@ TEST(Printer, AppendsToItsFileWithLineEndsAndBreaksAfterColumnEighty) {
     printer.close();
     printer.line("AFTER A CLOSE");
   }
-  EXPECT_EQ(directory.read("PRN"), "EARLIER\r\nFIRST\r\n" + std::string(80, 'X') + "\r\nXXXXX\r\n" +
-                                       "AFTER A CLOSE\r\n");
+  EXPECT_EQ(directory.read("PRN"),
+            "EARLIER\r\nFIRST\r\n" + std::string(80, 'X') + "\r\nXXXXX\r\n" + "AFTER A CLOSE\r\n");
 }
 
 TEST(Printer, OpensOnlyWhenFirstPrintedTo) {

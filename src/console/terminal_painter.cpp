@@ -56,6 +56,28 @@ std::string TerminalPainter::along_row(int column) const {
   return best;
 }
 
+// The shortest way to a column of the row below the cursor, or nothing.
+std::string TerminalPainter::next_row(int column) const {
+  std::string best;
+  auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
+      best = std::move(candidate);
+    }
+  };
+  if (codes_.line_down_keeps_column) {
+    std::string along = column == column_ ? std::string() : along_row(column);
+    if (column == column_ || !along.empty()) consider(codes_.line_down + along);
+  }
+  // Where a line feed may also return the carriage, it is followed by a move from column 1
+  // or by an absolute one.
+  std::string from_start = column == 1 ? std::string() : call(codes_.right_by, column - 1);
+  if (column == 1 || !from_start.empty()) {
+    consider(codes_.carriage_return + codes_.line_down + from_start);
+  }
+  if (codes_.column_to) consider(codes_.line_down + codes_.column_to(column));
+  return best;
+}
+
 std::string TerminalPainter::shortest_move(int row, int column) const {
   std::string best = codes_.move_to(row, column);
   auto consider = [&best](std::string candidate) {
@@ -65,27 +87,24 @@ std::string TerminalPainter::shortest_move(int row, int column) const {
     consider(along_row(column));
   } else if (row_ != 0) {
     if (column_ == column && codes_.row_to) consider(codes_.row_to(row));
-    // A line feed may also return the carriage, so it is followed by a column move from
-    // column 1 or by an absolute one.
-    if (row == row_ + 1 && !codes_.line_down.empty()) {
-      std::string from_start = column == 1 ? std::string() : call(codes_.right_by, column - 1);
-      if (column == 1 || !from_start.empty()) {
-        consider(codes_.carriage_return + codes_.line_down + from_start);
-      }
-      if (codes_.column_to) consider(codes_.line_down + codes_.column_to(column));
-    }
+    if (row == row_ + 1 && !codes_.line_down.empty()) consider(next_row(column));
   }
   return best;
 }
 
-void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row, int column) {
-  if (row_ != row || column_ != column) {
-    if (cheaper_to_rewrite(screen, row, column)) {
-      for (int c = column_; c < column; ++c) out += static_cast<char>(screen.cell(row, c).byte);
-    } else {
-      out += shortest_move(row, column);
-    }
+void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int column) {
+  if (row_ == row && column_ == column) return;
+  if (cheaper_to_rewrite(screen, row, column)) {
+    for (int c = column_; c < column; ++c) out += static_cast<char>(screen.cell(row, c).byte);
+  } else {
+    out += shortest_move(row, column);
   }
+  row_ = row;
+  column_ = column;
+}
+
+void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row, int column) {
+  go_to(out, screen, row, column);
   const Cell& cell = screen.cell(row, column);
   if (cell.attribute != attribute_) {
     out += codes_.set_attribute(cell.attribute);
@@ -134,11 +153,7 @@ std::string TerminalPainter::paint(const Screen& screen) {
     }
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
-  if (row_ != screen.row() || column_ != column) {
-    out += shortest_move(screen.row(), column);
-    row_ = screen.row();
-    column_ = column;
-  }
+  go_to(out, screen, screen.row(), column);
   shown_ = screen;
   known_ = true;
   return out;

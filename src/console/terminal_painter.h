@@ -23,7 +23,8 @@ struct TerminalCodes {
   std::function<std::string(int count)> erase_chars;  // count cells from the cursor on
   std::string erase_line_end;                         // from the cursor to the line end
   std::string carriage_return;                        // to column 1 of the same row
-  std::string line_down;                              // one row down, same column
+  std::string line_down;                              // one row down
+  bool line_down_keeps_column = false;  // false: a line feed may also return the carriage
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
 };
@@ -39,9 +40,12 @@ class TerminalPainter {
   const Screen& shown() const { return shown_; }
 
  private:
+  // Moves the cursor there, over unchanged cells when writing them again is shorter.
+  void go_to(std::string& out, const Screen& screen, int row, int column);
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
   std::string shortest_move(int row, int column) const;
   std::string along_row(int column) const;
+  std::string next_row(int column) const;
   int erase_run(std::string& out, const Screen& screen, int row, int column);
   bool cheaper_to_rewrite(const Screen& screen, int row, int column) const;
 

@@ -68,6 +68,26 @@ TEST(TerminalPainter, ChoosesTheShortestWayToTheNextChangedCell) {
   }
 }
 
+TEST(TerminalPainter, ALineFeedThatKeepsTheColumnMovesRelativeToIt) {
+  TerminalCodes codes = ansi_codes();
+  codes.right_by = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
+  codes.left_by = [](int n) { return "\x1b[" + std::to_string(n) + "D"; };
+  codes.line_down_keeps_column = true;
+  struct Case {
+    int column;
+    const char* expected;
+  } cases[] = {{11, "\n"}, {20, "\n\x1b[9C"}, {8, "\n\x1b[8G"}, {1, "\n\r"}};
+  for (const Case& c : cases) {
+    TerminalPainter painter(codes);
+    Screen screen;
+    painter.paint(screen);
+    put_at(screen, 5, 10, "X");
+    put_at(screen, 6, c.column, "Y");
+    screen.locate(6, c.column + 1);
+    EXPECT_EQ(painter.paint(screen), std::string("\x1b[5;10HX") + c.expected + "Y") << c.column;
+  }
+}
+
 TEST(TerminalPainter, SetsTheAttributeOnlyWhereItChanges) {
   TerminalPainter painter(ansi_codes());
   Screen screen;
