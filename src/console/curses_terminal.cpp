@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -194,6 +195,7 @@ struct CursesTerminal::State {
   explicit State(TerminalCodes codes) : painter(std::move(codes)) {}
   TerminalPainter painter;
   Screen last;  // the screen last given to present, shown again after a resize
+  std::optional<std::uint64_t> painted_version;  // the screen version the terminal shows
   bool active = false;
   bool too_small = false;
 };
@@ -235,11 +237,15 @@ void CursesTerminal::present(const Screen& screen) {
     }
     state_->too_small = true;
     state_->last = screen;
+    state_->painted_version.reset();
     return;
   }
   state_->too_small = false;
+  // An idle prompt presents the same screen at every wake-up: nothing to compare then.
+  if (state_->painted_version == screen.version()) return;
   state_->last = screen;
   write_to_terminal(state_->painter.paint(screen));
+  state_->painted_version = screen.version();
 }
 
 Key CursesTerminal::wait_key() {
@@ -263,6 +269,7 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     refresh();
     write_to_terminal(terminal_string("clear"));
     state_->painter.forget();
+    state_->painted_version.reset();
     state_->too_small = false;
     present(state_->last);
     return std::nullopt;

@@ -81,7 +81,6 @@ struct ProgramState {
   members::FoundMember found_member;
   std::string traffic_summary;
   std::string status_line;
-  TrafficKind traffic_kind = TrafficKind::Priority;
   members::MemberTable maintenance;
   console::Key key;
 };
