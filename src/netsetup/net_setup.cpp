@@ -5,7 +5,7 @@
 #include "console/line_entry.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
-#include "shell/banner.h"
+#include "flow/banner.h"
 
 namespace netsetup {
 namespace {
@@ -14,7 +14,7 @@ void ask_printer_online(flow::Program& program) {
   auto& out = program.screen();
   for (;;) {
     // A key other than Y or N asks again below, without clearing the screen.
-    shell::print_banner(out);
+    flow::print_banner(out);
     out.line("         ***  ALL INPUTS TO PROGRAM MUST BE IN UPPER-CASE ***").line();
     program.net.printer_online = 0;
     out.text("     Page Printer On-Line <Y/N> ");
@@ -99,7 +99,7 @@ flow::ScreenId net_setup(flow::Program& program) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line("                 READY FOR NET OPERATIONS").line();
-  shell::print_banner(out);
+  flow::print_banner(out);
   return flow::ScreenId::roster_prompt;
 }
 

@@ -10,7 +10,7 @@
 
 #include "console/fatal_error.h"
 #include "console/print_channel.h"
-#include "shell/banner.h"
+#include "flow/banner.h"
 #include "shell/testing/program_fixture.h"
 
 namespace netsetup {
@@ -32,7 +32,7 @@ using shell::testing::placed;
 // The banner box's rows as the screen shows them, its trailing blank line included.
 std::vector<std::string> banner_rows() {
   console::StringChannel out(80);
-  shell::print_banner(out);
+  flow::print_banner(out);
   std::vector<std::string> rows;
   const std::string& bytes = out.bytes();
   for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;

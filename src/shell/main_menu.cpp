@@ -21,7 +21,7 @@ flow::ScreenId show_main_menu(flow::Program& program) {
   screen.clear();
   auto& out = program.screen();
   out.line();
-  print_banner(out);
+  flow::print_banner(out);
   out.line("              <F>ile Maintenance          <R>un NCS Program ").line();
   out.line("              <P>rint LOG File            <Q>uit To MSDOS");
   out.text(std::string(17, ' '));

@@ -1,8 +1,7 @@
-// The program shell: the full restart, the main menu with its key routing, and the banner
-// box that the set-up screens print again.
+// The program shell: the full restart and the main menu with its key routing.
 #pragma once
+#include "flow/banner.h"
 #include "flow/program.h"
-#include "shell/banner.h"
 
 namespace shell {
 

@@ -48,7 +48,7 @@ void expect_edition_line(const ProgramFixture& f) {
   std::string inner = row.substr(15, 41);
   size_t left = inner.find_first_not_of(' ');
   size_t right = 40 - inner.find_last_not_of(' ');
-  EXPECT_EQ(inner.substr(left, 41 - left - right), edition_text());
+  EXPECT_EQ(inner.substr(left, 41 - left - right), flow::edition_text());
   EXPECT_LE(left > right ? left - right : right - left, 1u) << "[" << inner << "]";
 }
 

@@ -1,9 +1,9 @@
-// The banner box of the program: shown by the main menu and again by the net set-up screens,
-// which is why it stands in a library of its own below the shell.
+// The banner box of the program: shown by the main menu and again by the net set-up and
+// maintenance screens, so it stands below them all.
 #pragma once
 #include "console/print_channel.h"
 
-namespace shell {
+namespace flow {
 
 // Prints the banner box at the cursor, then one blank line.
 void print_banner(console::PrintChannel& out);
@@ -11,4 +11,4 @@ void print_banner(console::PrintChannel& out);
 // The edition line's text: the version and date of the program.
 const char* edition_text();
 
-}  // namespace shell
+}  // namespace flow

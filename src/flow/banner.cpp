@@ -1,8 +1,8 @@
-#include "shell/banner.h"
+#include "flow/banner.h"
 
 #include <string>
 
-namespace shell {
+namespace flow {
 namespace {
 
 constexpr int banner_inner_width = 41;
@@ -29,4 +29,4 @@ void print_banner(console::PrintChannel& out) {
   out.line(border).line();
 }
 
-}  // namespace shell
+}  // namespace flow
