@@ -3,15 +3,43 @@
 namespace flow {
 namespace {
 
+// The check-in screen keeps its callsign here from entry 1 to entry 51.
+constexpr int check_in_callsign_column = 5;
+
+// The printer's tab columns.
 constexpr int callsign_column = 5;
 constexpr int name_column = 15;
 constexpr int location_column = 40;
 constexpr int state_zip_column = 60;
 
+void print_lead(console::PrintChannel& out, const IdentityLead& lead) {
+  out.text(lead.indent);
+  if (!lead.number) return;
+  out.number(*lead.number);
+  switch (lead.gap) {
+    case NumberGap::blank:
+      out.text(" ");
+      break;
+    case NumberGap::full_stop:
+      out.text(". ");
+      break;
+    case NumberGap::callsign_column:
+      out.tab(check_in_callsign_column);
+      break;
+    case NumberGap::zone:
+      out.zone();
+      break;
+  }
+}
+
 }  // namespace
 
-void print_zoned_fields(console::PrintChannel& out, const RosterEntry& entry) {
+void print_identity_line(console::PrintChannel& out, const IdentityLead& lead,
+                         const RosterEntry& entry) {
+  print_lead(out, lead);
+  out.text(entry.callsign);
   out.zone().text(entry.name).zone().text(entry.location).zone().text(entry.state_zip);
+  out.end_line();
 }
 
 void print_columned_identity(console::PrintChannel& out, int n, const RosterEntry& entry) {

@@ -94,6 +94,8 @@ struct Program : ProgramState {
   console::PrintChannel& screen() { return console.display; }
   console::PrintChannel& printer() { return console.printer; }
   console::PrintChannel& log() { return console.log; }
+  // True when the operator answered "Y" at set-up: every event is then also printed.
+  bool printing() const { return net.printer_online == 1; }
 };
 
 using ScreenFunction = std::function<ScreenId(Program&)>;

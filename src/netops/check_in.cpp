@@ -57,9 +57,7 @@ void refuse_traffic_line(flow::Program& program, const TrafficTarget& target) {
 
 void show_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
   out.line();
-  out.number(n).tab(5).text(e.callsign);
-  flow::print_zoned_fields(out, e);
-  out.end_line();
+  flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::callsign_column}, e);
   out.text(" ").zone().text(e.traffic_summary).end_line();
   out.line(e.status_line);
 }
@@ -73,9 +71,7 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
 }
 
 void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
-  out.number(n).text(". ").text(e.callsign);
-  flow::print_zoned_fields(out, e);
-  out.end_line();
+  flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::full_stop}, e);
   if (!e.traffic_summary.empty()) out.line(e.traffic_summary);
   out.line(e.status_line);
 }
@@ -112,7 +108,7 @@ void record_check_in(flow::Program& program) {
   int n = program.roster.count();
   program.console.screen.clear();
   show_check_in(program.screen(), n, entry);
-  if (program.net.printer_online == 1) print_check_in(program.printer(), n, entry);
+  if (program.printing()) print_check_in(program.printer(), n, entry);
   log_check_in(program.log(), n, entry);
 }
 

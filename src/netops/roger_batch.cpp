@@ -9,7 +9,7 @@ constexpr int page_size = 4;
 
 // The printer and the log get the marker only: each entry was logged at its check-in.
 void write_roger_marker(flow::Program& program) {
-  if (program.net.printer_online == 1) program.printer().line("* ROGERED").line(" ");
+  if (program.printing()) program.printer().line("* ROGERED").line(" ");
   program.log().line("* ROGERED");
 }
 

@@ -17,9 +17,7 @@ void show_more_mark(flow::Program& program) {
 }  // namespace
 
 void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntry& entry) {
-  out.number(n).text(" ").text(entry.callsign);
-  flow::print_zoned_fields(out, entry);
-  out.end_line();
+  flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::blank}, entry);
   // Summary and status keep their own leading blanks after the indent.
   out.text("   ").text(entry.traffic_summary).end_line();
   out.text("   ").text(entry.status_line).end_line();

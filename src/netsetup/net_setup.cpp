@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/line_entry.h"
+#include "flow/banner.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
-#include "flow/banner.h"
 
 namespace netsetup {
 namespace {
@@ -42,7 +42,7 @@ void reset_net_counters(flow::Program& program) {
 
 // Prints a header line on paper when the printer is on-line.
 void print_header_line(flow::Program& program, std::string_view label, std::string_view value) {
-  if (program.net.printer_online == 1) program.printer().text(label).text(value).end_line();
+  if (program.printing()) program.printer().text(label).text(value).end_line();
 }
 
 // The values of the net, the member directory, the log file and the paper's title and header.
@@ -50,7 +50,7 @@ void take_net_values(flow::Program& program) {
   flow::NetParameters& net = program.net;
   net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
   program.directory = members::load_member_directory(program.console, net.net_designator);
-  if (net.printer_online == 1) {
+  if (program.printing()) {
     program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
   }
   print_header_line(program, "NET DESIGNATOR - ", net.net_designator);
@@ -63,7 +63,7 @@ void take_net_values(flow::Program& program) {
   program.console.log.open(program.console.disk, net.log_file_name);
   net.ncs_callsign = console::enter_item(program.console, "     Net Control Station <CALLX> ");
   print_header_line(program, "NET CONTROL STATION - ", net.ncs_callsign);
-  if (net.printer_online == 1) program.printer().text(" ").end_line();
+  if (program.printing()) program.printer().text(" ").end_line();
 }
 
 // Entry 1, with neither traffic summary nor status line; it is never rogered.

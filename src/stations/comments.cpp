@@ -27,7 +27,7 @@ void log_comment(flow::Program& program, const std::string& callsign, const std:
 // Records the comment for entry n: printed, logged, and noted on the status line.
 void record_comment(flow::Program& program, int n, const std::string& comment) {
   flow::RosterEntry& entry = program.roster.at(n);
-  if (program.net.printer_online == 1) print_comment(program, entry.callsign, comment);
+  if (program.printing()) print_comment(program, entry.callsign, comment);
   log_comment(program, entry.callsign, comment);
   // Appended with no separator: the status line grows by the marker and the DTG each time.
   entry.status_line += "* Comments " + program.net.current_dtg;

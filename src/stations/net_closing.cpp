@@ -7,7 +7,7 @@ namespace {
 // On the printer and the screen the DTG follows directly; in the log it stands at a zone.
 void write_close_record(flow::Program& program) {
   const std::string& dtg = program.net.current_dtg;
-  if (program.net.printer_online == 1) {
+  if (program.printing()) {
     program.printer().text("* NET CLOSED ").text(dtg).end_line().line(" ");
   }
   program.log().text("* NET CLOSED ").zone().text(dtg).end_line();
@@ -29,16 +29,14 @@ void log_member_list(flow::Program& program) {
   auto& out = program.log();
   out.line("   <NET MEMBERS>");
   for (int n = 1; n <= program.roster.count(); ++n) {
-    const flow::RosterEntry& entry = program.roster.at(n);
-    out.number(n).text(". ").text(entry.callsign);
-    flow::print_zoned_fields(out, entry);
-    out.end_line();
+    flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::full_stop},
+                              program.roster.at(n));
   }
 }
 
 // The question is asked only when there is a printer to make the copy on.
 bool wants_hard_copy(flow::Program& program) {
-  if (program.net.printer_online != 1) return false;
+  if (!program.printing()) return false;
   program.screen().text("Do You Want Hard-Copy Of Net Members <Y/N> ");
   program.key = program.console.wait_key();
   return program.key.is('Y');

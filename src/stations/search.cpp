@@ -2,16 +2,6 @@
 #include "stations/stations.h"
 
 namespace stations {
-namespace {
-
-// The callsign from column 1, then name, location and state/ZIP each at the next zone.
-void show_identity(console::PrintChannel& out, const flow::RosterEntry& entry) {
-  out.text(entry.callsign);
-  flow::print_zoned_fields(out, entry);
-  out.end_line();
-}
-
-}  // namespace
 
 flow::ScreenId search_roster(flow::Program& program) {
   std::string callsign = station_prompt(program, "SEARCH For CALLSIGN <CALLX> ");
@@ -22,7 +12,8 @@ flow::ScreenId search_roster(flow::Program& program) {
   std::optional<int> n = find_roster_entry(program.roster, callsign);
   if (!n) return report_not_found(program);
   out.line("Member Checked In");
-  show_identity(out, program.roster.at(*n));
+  // The callsign from column 1, then name, location and state/ZIP each at the next zone.
+  flow::print_identity_line(out, {}, program.roster.at(*n));
   out.end_line();
   return return_to_roster_pause(program);
 }
