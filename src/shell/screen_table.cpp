@@ -4,10 +4,20 @@
 #include "netsetup/net_setup.h"
 #include "shell/main_menu.h"
 #include "stations/stations.h"
+#include "traffic/traffic.h"
 
 namespace shell {
 
 using flow::ScreenId;
+
+namespace {
+
+// The three list screens are one screen with the kind as its argument.
+flow::ScreenFunction traffic_screen(flow::TrafficKind kind) {
+  return [kind](flow::Program& program) { return traffic::show_traffic_list(program, kind); };
+}
+
+}  // namespace
 
 flow::ScreenFunction screen_for(ScreenId id) {
   switch (id) {
@@ -38,8 +48,11 @@ flow::ScreenFunction screen_for(ScreenId id) {
     case ScreenId::close_net:
       return stations::close_net;
     case ScreenId::priority_list:
+      return traffic_screen(flow::TrafficKind::Priority);
     case ScreenId::routine_list:
+      return traffic_screen(flow::TrafficKind::Routine);
     case ScreenId::contacts_list:
+      return traffic_screen(flow::TrafficKind::Contacts);
     case ScreenId::change_mistaken_callsign:
     case ScreenId::add_traffic:
     case ScreenId::close_station:

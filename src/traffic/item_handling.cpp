@@ -1,0 +1,52 @@
+#include <string>
+
+#include "console/line_entry.h"
+#include "traffic/traffic.h"
+#include "traffic/traffic_texts.h"
+
+namespace traffic {
+namespace {
+
+// The printer line sets the detail line's pieces one after another, so a piece that does
+// not fit on the rest of the line starts a new one.
+void print_handling(flow::Program& program, const TrafficTexts& texts,
+                    const std::string& item_before, const std::string& passed_to) {
+  auto& out = program.printer();
+  out.line(texts.heading).line(" ");
+  out.text("    ").text(item_before).text(texts.log_clause).text(passed_to).text(" ");
+  out.text(program.net.current_dtg).text(texts.line_tail).end_line();
+  out.line(" ");
+}
+
+void log_handling(flow::Program& program, const TrafficTexts& texts, const std::string& item_before,
+                  const std::string& passed_to) {
+  program.log().line(texts.heading);
+  program.log().line(item_before + texts.log_clause + passed_to + " " + program.net.current_dtg +
+                     texts.line_tail);
+}
+
+std::string ask_station(flow::Program& program, const TrafficTexts& texts,
+                        const std::string& item_before) {
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line(item_before);
+  if (texts.spacer_blank_line) out.line(" ");
+  for (int i = 0; i < texts.spacer_empty_lines; ++i) out.end_line();
+  return console::enter_item(program.console, texts.prompt);
+}
+
+}  // namespace
+
+void handle_traffic_item(flow::Program& program, flow::TrafficKind kind, int n) {
+  const TrafficTexts& texts = texts_of(kind);
+  std::string& item = traffic_list(program, kind).at(n);
+  // The record shows the item as it was before this handling, earlier clauses included.
+  const std::string item_before = item;
+  std::string passed_to = ask_station(program, texts, item_before);
+  if (passed_to.empty()) return;
+  item = item_before + texts.item_clause + passed_to + " " + program.net.current_dtg;
+  if (program.printing()) print_handling(program, texts, item_before, passed_to);
+  log_handling(program, texts, item_before, passed_to);
+}
+
+}  // namespace traffic

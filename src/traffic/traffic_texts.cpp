@@ -1,0 +1,60 @@
+#include "traffic/traffic_texts.h"
+
+namespace traffic {
+namespace {
+
+// The priority item clause is in mixed case, every other clause in capitals.
+constexpr TrafficTexts priority_texts{
+    .title = "PRIORITY TRAFFIC LIST",
+    .empty_text = "NO PRIORITY Traffic Listed",
+    .choice_text = "> = HANDLE Message # ",
+    .spacer_blank_line = false,
+    .spacer_empty_lines = 6,
+    .prompt = "TRAFFIC TO: <CALLX>  ",
+    .item_clause = " Passed To ",
+    .heading = "* PRIORITY TRAFFIC HANDLED",
+    .log_clause = " PASSED TO ",
+    .line_tail = "",
+};
+
+constexpr TrafficTexts routine_texts{
+    .title = "ROUTINE TRAFFIC LIST",
+    .empty_text = "NO ROUTINE Traffic Listed ",
+    .choice_text = "> = HANDLE Message # ",
+    .spacer_blank_line = true,
+    .spacer_empty_lines = 6,
+    .prompt = "TRAFFIC TO: <CALLX> ",
+    .item_clause = " PASSED TO ",
+    .heading = "* ROUTINE TRAFFIC HANDLED",
+    .log_clause = " PASSED TO ",
+    .line_tail = " ",
+};
+
+constexpr TrafficTexts contacts_texts{
+    .title = "CONTACTS LIST",
+    .empty_text = "NO CONTACTS LISTED ",
+    .choice_text = "> = HANDLE Contact # ",
+    .spacer_blank_line = false,
+    .spacer_empty_lines = 7,
+    .prompt = "STATION TO BE CONTACTED: <CALLX>  ",
+    .item_clause = " CONTACTED ",
+    .heading = "* CONTACT",
+    .log_clause = "  CONTACTED ",
+    .line_tail = " ",
+};
+
+}  // namespace
+
+const TrafficTexts& texts_of(flow::TrafficKind kind) {
+  switch (kind) {
+    case flow::TrafficKind::Priority:
+      return priority_texts;
+    case flow::TrafficKind::Routine:
+      return routine_texts;
+    case flow::TrafficKind::Contacts:
+      break;
+  }
+  return contacts_texts;
+}
+
+}  // namespace traffic
