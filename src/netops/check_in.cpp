@@ -10,29 +10,6 @@ namespace {
 
 using flow::ScreenId;
 
-// Where a traffic line goes: its list, the blanks before it in the summary, and the name the
-// refusal message gives the list when it is full.
-struct TrafficTarget {
-  flow::TrafficList* list;
-  const char* summary_indent;
-  const char* list_name;
-};
-
-// The first character, exactly as typed, decides; anything else ends the listing.
-std::optional<TrafficTarget> target_for(flow::Program& program, std::string_view line) {
-  if (line.empty()) return std::nullopt;
-  switch (line.front()) {
-    case 'P':
-      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
-    case 'R':
-      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
-    case 'C':
-      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
-    default:
-      return std::nullopt;
-  }
-}
-
 void show_listing_screen(flow::Program& program) {
   program.console.screen.clear();
   auto& out = program.screen();
@@ -48,11 +25,6 @@ bool file_traffic_line(flow::Program& program, const TrafficTarget& target,
   if (!target.list->append(program.entry + " " + line)) return false;
   program.traffic_summary += target.summary_indent + line;
   return true;
-}
-
-void refuse_traffic_line(flow::Program& program, const TrafficTarget& target) {
-  program.screen().line(std::string(">>> ") + target.list_name +
-                        " LIST FULL (51 ITEMS), LINE NOT FILED <<<");
 }
 
 void show_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
@@ -78,17 +50,35 @@ void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e)
 
 }  // namespace
 
+std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
+  if (line.empty()) return std::nullopt;
+  switch (line.front()) {
+    case 'P':
+      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
+    case 'R':
+      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
+    case 'C':
+      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string list_full_message(const TrafficTarget& target) {
+  return std::string(">>> ") + target.list_name + " LIST FULL (51 ITEMS), LINE NOT FILED <<<";
+}
+
 ScreenId check_in_listing(flow::Program& program) {
   show_listing_screen(program);
   for (;;) {
     std::string line = console::enter_whole_line(program.console, " ?");
-    std::optional<TrafficTarget> target = target_for(program, line);
+    std::optional<TrafficTarget> target = traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
     if (file_traffic_line(program, *target, line)) {
       show_listing_screen(program);
     } else {
-      refuse_traffic_line(program, *target);
+      program.screen().line(list_full_message(*target));
     }
   }
   program.traffic_summary += "   ";

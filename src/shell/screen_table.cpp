@@ -54,10 +54,11 @@ flow::ScreenFunction screen_for(ScreenId id) {
     case ScreenId::contacts_list:
       return traffic_screen(flow::TrafficKind::Contacts);
     case ScreenId::change_mistaken_callsign:
+      return stations::change_mistaken_callsign;
     case ScreenId::add_traffic:
+      return stations::add_traffic;
     case ScreenId::close_station:
-      // Not built yet: the key is ignored as an unknown key is, and the command line reprinted.
-      return netops::roster_prompt;
+      return stations::close_station;
     case ScreenId::maintenance_menu:
       // Not built yet: the key restarts, as any other key at the main menu does.
       return restart_program;

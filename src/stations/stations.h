@@ -1,5 +1,6 @@
 // Station operations: the station prompt and roster lookup shared by the operations that
-// begin with a callsign, the search, station comments and the closing of the net.
+// begin with a callsign, the search, station comments, the closing of the net, station
+// closing, adding traffic and the mistaken callsign change.
 #pragma once
 #include <optional>
 #include <string>
@@ -22,5 +23,13 @@ flow::ScreenId search_roster(flow::Program& program);
 flow::ScreenId add_station_comment(flow::Program& program);
 // Writes the close record and the member list, closes every file and restarts.
 flow::ScreenId close_net(flow::Program& program);
+// "Q": after a "Y", replaces the station's status line by the closing text and logs it.
+flow::ScreenId close_station(flow::Program& program);
+// "A": after a "Y", files further traffic lines of a station in the lists and its summary,
+// and records each non-empty line.
+flow::ScreenId add_traffic(flow::Program& program);
+// "M": gives a roster entry chosen by number the callsign, name, location and state/ZIP of
+// the corrected callsign, and logs the correction.
+flow::ScreenId change_mistaken_callsign(flow::Program& program);
 
 }  // namespace stations

@@ -1,0 +1,77 @@
+#include "console/line_entry.h"
+#include "flow/identity_lines.h"
+#include "netops/netops.h"
+#include "stations/stations.h"
+
+namespace stations {
+namespace {
+
+constexpr const char* traffic_prompt = "ADD Traffic: <P-/R-/C-> <ENTER>=Done   ? ";
+
+// The record of entry n, written for every non-empty traffic line, filed or not.
+void print_added_traffic(flow::Program& program, int n) {
+  const flow::RosterEntry& entry = program.roster.at(n);
+  auto& out = program.printer();
+  out.end_line();
+  out.text("* ADDED TRAFFIC  ").text(program.net.current_dtg).end_line();
+  out.line(" ");
+  flow::print_identity_line(out, {.indent = "    ", .number = n, .gap = flow::NumberGap::zone},
+                            entry);
+  out.text("    ").text(entry.traffic_summary).end_line();
+  out.text("    ").text(entry.status_line).end_line();
+  out.line(" ");
+}
+
+void log_added_traffic(flow::Program& program, int n) {
+  const flow::RosterEntry& entry = program.roster.at(n);
+  auto& out = program.log();
+  out.text("* ADDED TRAFFIC  ").zone().text(program.net.current_dtg).end_line();
+  flow::print_identity_line(out, {}, entry);
+  out.line(entry.traffic_summary);
+  out.line(entry.status_line);
+}
+
+enum class Filing { filed, not_traffic, list_full };
+
+// The item is the entry's callsign run straight into the line, with no blank between; the
+// summary grows by one blank and the line whatever the list.
+Filing file_added_line(flow::Program& program, int n, const std::string& line) {
+  std::optional<netops::TrafficTarget> target = netops::traffic_target_for(program, line);
+  if (!target) return Filing::not_traffic;
+  flow::RosterEntry& entry = program.roster.at(n);
+  if (!target->list->append(entry.callsign + line)) {
+    program.screen().line(netops::list_full_message(*target));
+    return Filing::list_full;
+  }
+  entry.traffic_summary += " " + line;
+  return Filing::filed;
+}
+
+bool confirms_adding(flow::Program& program, const std::string& callsign) {
+  auto& out = program.screen();
+  out.end_line().text("Change ").text(callsign).text("  <Y/N> ").end_line();
+  std::string answer = console::enter_item(program.console, "");
+  out.end_line();
+  return answer == "Y";
+}
+
+}  // namespace
+
+flow::ScreenId add_traffic(flow::Program& program) {
+  std::string callsign = station_prompt(program, "ADD Traffic CALLSIGN <CALLX> ");
+  if (callsign.empty()) return flow::ScreenId::roster_page;
+  if (!confirms_adding(program, callsign)) return flow::ScreenId::roster_page;
+  std::optional<int> n = find_roster_entry(program.roster, callsign);
+  if (!n) return report_not_found(program);
+  // Each round waits for a typed line; an empty one ends the operation.
+  for (;;) {
+    std::string line = console::enter_whole_line(program.console, traffic_prompt);
+    if (line.empty()) return flow::ScreenId::roster_page;
+    // A refused line is not recorded: nothing about the station changed.
+    if (file_added_line(program, *n, line) == Filing::list_full) continue;
+    if (program.printing()) print_added_traffic(program, *n);
+    log_added_traffic(program, *n);
+  }
+}
+
+}  // namespace stations

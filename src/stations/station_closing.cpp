@@ -1,0 +1,52 @@
+#include "console/line_entry.h"
+#include "flow/identity_lines.h"
+#include "stations/stations.h"
+
+namespace stations {
+namespace {
+
+// The closing text replaces whatever the status line held: check-in, comments, a closing.
+std::string closing_status(const flow::Program& program) {
+  return "* CLOSED STATION " + program.net.current_dtg + " ";
+}
+
+void print_closing(flow::Program& program, const flow::RosterEntry& entry) {
+  auto& out = program.printer();
+  out.line("* STATION CLOSING").line(" ");
+  flow::print_identity_line(out, {.indent = "    "}, entry);
+  out.end_line();
+  out.text("    ").text(entry.status_line).end_line();
+  out.line(" ");
+}
+
+void log_closing(flow::Program& program, const flow::RosterEntry& entry) {
+  auto& out = program.log();
+  out.line("* STATION CLOSING");
+  flow::print_identity_line(out, {}, entry);
+  out.line(entry.status_line);
+}
+
+// The confirmation shows the callsign as typed, before the blank fill.
+bool confirms_closing(flow::Program& program, const std::string& callsign) {
+  program.screen().text("CLOSE ").text(callsign).text(" <Y/N> ");
+  program.key = program.console.wait_key();
+  program.screen().end_line();
+  return program.key.is('Y');
+}
+
+}  // namespace
+
+flow::ScreenId close_station(flow::Program& program) {
+  std::string callsign = station_prompt(program, "Closing Station <CALLX> ");
+  if (callsign.empty()) return flow::ScreenId::roster_page;
+  if (!confirms_closing(program, callsign)) return flow::ScreenId::roster_page;
+  std::optional<int> n = find_roster_entry(program.roster, callsign);
+  if (!n) return report_not_found(program);
+  flow::RosterEntry& entry = program.roster.at(*n);
+  entry.status_line = closing_status(program);
+  if (program.printing()) print_closing(program, entry);
+  log_closing(program, entry);
+  return flow::ScreenId::roster_page;
+}
+
+}  // namespace stations
