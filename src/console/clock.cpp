@@ -1,8 +1,24 @@
 #include "console/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace console {
+
+long long calendar_hour(const ClockReading& reading) {
+  using namespace std::chrono;
+  year_month_day date{year{reading.year}, month{static_cast<unsigned>(reading.month)},
+                      day{static_cast<unsigned>(reading.day)}};
+  return static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 24 + reading.hour;
+}
+
+int days_in_month(int year, int month) {
+  if (month < 1 || month > 12) return 31;
+  std::chrono::year_month_day_last last{std::chrono::year{year} /
+                                        std::chrono::month{static_cast<unsigned>(month)} /
+                                        std::chrono::last};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
+}
 
 ClockReading SystemClock::now() const {
   timespec now{};

@@ -1,4 +1,4 @@
-// The system clock: the date for log file names, the minutes for the running DTG.
+// The system clock: the date for log file names, the time for the running DTG.
 #pragma once
 
 namespace console {
@@ -18,6 +18,13 @@ class Clock {
   virtual ~Clock() = default;
   virtual ClockReading now() const = 0;
 };
+
+// The hours from 1970-01-01 00:00 to the reading's hour, counted on the calendar alone: the
+// difference of two readings is the number of hour boundaries the wall clock passed.
+long long calendar_hour(const ClockReading& reading);
+
+// The number of days of the month (1-12) in the year, leap years included.
+int days_in_month(int year, int month);
 
 // Local time of the host.
 class SystemClock final : public Clock {

@@ -47,6 +47,9 @@ struct NetParameters {
   std::string log_file_name;
   std::string ncs_callsign;
   int printer_online = 0;
+  // The system time when the opening DTG was typed: the running DTG's day and hour are the
+  // typed ones moved on by the hours the clock has passed since.
+  console::ClockReading setup_time;
 };
 
 struct RosterEntry {

@@ -5,6 +5,7 @@
 #include "console/line_entry.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
+#include "netops/running_dtg.h"
 
 namespace netops {
 namespace {
@@ -32,14 +33,13 @@ void empty_per_entry_values(flow::Program& program) {
   program.traffic_summary.clear();
 }
 
-// Characters 5 and 6 of the running DTG take the system minutes, as far as the DTG reaches.
+// The running DTG follows the system clock: its minutes, and the hours passed since set-up.
 void refresh_clock(flow::Program& program) {
-  int minute = program.console.clock.now().minute;
-  std::string digits{static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
-  std::string& dtg = program.net.current_dtg;
-  for (size_t i = 0; i < digits.size() && 4 + i < dtg.size(); ++i) dtg[4 + i] = digits[i];
+  flow::NetParameters& net = program.net;
+  net.current_dtg =
+      running_dtg(net.current_dtg, net.opening_dtg, net.setup_time, program.console.clock.now());
   program.console.screen.locate(clock_row, clock_column);
-  program.screen().text(dtg);
+  program.screen().text(net.current_dtg);
 }
 
 std::chrono::milliseconds time_to_next_minute(const console::ClockReading& now) {

@@ -53,17 +53,21 @@ TEST(RosterPrompt, PrintsTheCommandLineInPlaceAndTheClockAtTheTopRight) {
   EXPECT_EQ(f.program.net.current_dtg, "100837Z");
 }
 
-TEST(RosterPrompt, ClockFollowsTheSystemMinuteWhileItWaits) {
+TEST(RosterPrompt, ClockFollowsTheSystemTimeWhileItWaits) {
   NetFixture f;
+  f.program.net.opening_dtg = "221437Z DEC 26";
+  f.program.net.current_dtg = "221437Z";
+  f.program.net.setup_time = f.clock.reading;  // 2026-12-22 14:37
   struct Tick {
-    int hour, minute;
+    int day, hour, minute;
   };
-  // Into the next hour and past midnight: only the minutes ever change.
-  std::vector<Tick> ticks = {{14, 38}, {14, 59}, {15, 0}, {0, 7}};
+  // Into the next hour and past midnight: the hour and the day move on with the clock.
+  std::vector<Tick> ticks = {{22, 14, 38}, {22, 14, 59}, {22, 15, 0}, {23, 0, 7}};
   std::vector<std::string> shown;
   f.keys.on_timeout = [&] {
     shown.push_back(f.row(1));
     const Tick& tick = ticks[shown.size() - 1];
+    f.clock.reading.day = tick.day;
     f.clock.reading.hour = tick.hour;
     f.clock.reading.minute = tick.minute;
   };
@@ -73,10 +77,10 @@ TEST(RosterPrompt, ClockFollowsTheSystemMinuteWhileItWaits) {
   f.run_from(ScreenId::roster_prompt);
 
   EXPECT_EQ(shown,
-            (std::vector<std::string>{row_of({{70, "100837Z"}}), row_of({{70, "100838Z"}}),
-                                      row_of({{70, "100859Z"}}), row_of({{70, "100800Z"}})}));
-  EXPECT_EQ(f.row(1), row_of({{70, "100807Z"}}));
-  EXPECT_EQ(f.program.net.current_dtg, "100807Z");
+            (std::vector<std::string>{row_of({{70, "221437Z"}}), row_of({{70, "221438Z"}}),
+                                      row_of({{70, "221459Z"}}), row_of({{70, "221500Z"}})}));
+  EXPECT_EQ(f.row(1), row_of({{70, "230007Z"}}));
+  EXPECT_EQ(f.program.net.current_dtg, "230007Z");
 }
 
 TEST(RosterPrompt, EachWaitBlocksUntilJustAfterTheNextMinuteBegins) {

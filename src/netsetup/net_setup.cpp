@@ -58,6 +58,7 @@ void take_net_values(flow::Program& program) {
   print_header_line(program, "NET CALL - ", net.net_call);
   net.opening_dtg = console::enter_item(program.console, "     Opening DTG <100800Z JAN 88> ");
   net.current_dtg = net.opening_dtg.substr(0, 7);
+  net.setup_time = program.console.clock.now();
   print_header_line(program, "NET OPEN DTG - ", net.opening_dtg);
   net.log_file_name = log_file_name(program.console.clock.now(), net.opening_dtg);
   program.console.log.open(program.console.disk, net.log_file_name);
