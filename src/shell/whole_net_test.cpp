@@ -202,5 +202,169 @@ TEST(WholeNet, PagesAndRogersAcrossListHelpAndEnter) {
   EXPECT_EQ(f.keys.remaining(), 0u);
 }
 
+// Traffic listed at check-in and added later, items handled from each list, a station
+// closed and a callsign corrected: every record on paper and in the log, byte for byte.
+TEST(WholeNet, TrafficStationClosingAndCorrectionWriteTheirRecords) {
+  NetScript f('Y');
+  f.check_in("K5XYZ", "P-1 AUSTIN\rR-2\rC-3 W5ZZZ\r");
+  f.check_in(visitor(3), "");
+  f.keys.type("\r");                         // the roger batch
+  f.keys.type("P1\rW1ABC\r\r");              // priority item 1 to W1ABC
+  f.keys.type("AK5XYZ\rY\rP-4 DALLAS\r\r");  // one more priority item
+  f.keys.type("P2\rW3XX\r\r");
+  f.keys.type("R1\rW1ABC\r\r");
+  f.keys.type("C1\rW3XX\r\r");
+  f.keys.type("QW3XX\rY");
+  f.keys.type("M3\rY\rKA1NEW\r");
+  f.keys.type("IW1ABC\rNET CLOSED\rY");
+  f.keys.type("Q");
+
+  ASSERT_EQ(f.run(), flow::ScreenId::quit);
+
+  const std::string summary = " P-1 AUSTIN  R-2   C-3 W5ZZZ   ";
+  const std::string added = summary + " P-4 DALLAS";
+  const std::string closed = "* CLOSED STATION " + dtg + " ";
+  const std::string k5xyz = "K5XYZ  ";
+  const std::string k5xyz_fields[] = {"MARY      ", "SHELBYVILLE         ", "QQ 23456      "};
+  const std::string ka1new = "KA1NEW ";
+  std::vector<std::string> log = {
+      ncs_line,
+      "",
+      "NET DESIGNATOR - 31ABC",
+      "NET CALL - CALLX/1",
+      "NET OPEN DTG - 100800Z JAN 88",
+      "NET CONTROL STATION - W1ABC",
+      k5xyz_line,
+      summary,
+      status,
+      logged_visitor(3),
+      "   ",
+      status,
+      "* ROGERED",
+      "* PRIORITY TRAFFIC HANDLED",
+      "K5XYZ   P-1 AUSTIN PASSED TO W1ABC " + dtg,
+      placed({{1, "* ADDED TRAFFIC  "}, {29, dtg}}),
+      placed({{1, k5xyz}, {15, k5xyz_fields[0]}, {29, k5xyz_fields[1]}, {57, k5xyz_fields[2]}}),
+      added,
+      status,
+      "* PRIORITY TRAFFIC HANDLED",
+      "K5XYZ  P-4 DALLAS PASSED TO W3XX " + dtg,
+      "* ROUTINE TRAFFIC HANDLED",
+      "K5XYZ   R-2 PASSED TO W1ABC " + dtg + " ",
+      "* CONTACT",
+      "K5XYZ   C-3 W5ZZZ  CONTACTED W3XX " + dtg + " ",
+      "* STATION CLOSING",
+      placed({{1, "W3XX   "}, {15, "???"}, {29, "???"}, {43, "???"}}),
+      closed,
+      "* MISTAKEN ENTRY ",
+      placed({{1, " 3 "}, {15, ka1new}, {29, "???"}, {43, "???"}, {57, "???"}}),
+      "   ",
+      closed,
+      placed({{1, "* NET CLOSED "}, {15, dtg}}),
+      "   <NET MEMBERS>",
+      ncs_line,
+      k5xyz_line,
+      placed({{1, " 3 . " + ka1new}, {15, "???"}, {29, "???"}, {43, "???"}})};
+  EXPECT_EQ(f.file(log_name), crlf(log));
+
+  auto columned = [](int n, const std::string& callsign, const std::string& name,
+                     const std::string& location, const std::string& state_zip) {
+    return placed({{1, " " + std::to_string(n) + " "},
+                   {5, callsign},
+                   {15, name},
+                   {40, location},
+                   {60, state_zip}});
+  };
+  const std::string ncs =
+      columned(1, "W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      ");
+  const std::string k5xyz_printed =
+      columned(2, k5xyz, k5xyz_fields[0], k5xyz_fields[1], k5xyz_fields[2]);
+  std::vector<std::string> paper = {
+      "",
+      "NET OPERATIONS LOG - TALLYNET",
+      "",
+      "NET DESIGNATOR - 31ABC",
+      "NET CALL - CALLX/1",
+      "NET OPEN DTG - 100800Z JAN 88",
+      "NET CONTROL STATION - W1ABC",
+      " ",
+      ncs,
+      "    ",
+      " ",
+      k5xyz_printed,
+      "    " + summary,
+      "    " + status,
+      " ",
+      columned(3, "W3XX   ", "???", "???", "???"),
+      "       ",
+      "    " + status,
+      " ",
+      "* ROGERED",
+      " ",
+      "* PRIORITY TRAFFIC HANDLED",
+      " ",
+      "    K5XYZ   P-1 AUSTIN PASSED TO W1ABC " + dtg,
+      " ",
+      "",
+      "* ADDED TRAFFIC  " + dtg,
+      " ",
+      placed({{5, " 2 "}, {15, k5xyz}, {29, k5xyz_fields[0]}, {43, k5xyz_fields[1]}}),
+      k5xyz_fields[2],
+      "    " + added,
+      "    " + status,
+      " ",
+      "* PRIORITY TRAFFIC HANDLED",
+      " ",
+      "    K5XYZ  P-4 DALLAS PASSED TO W3XX " + dtg,
+      " ",
+      "* ROUTINE TRAFFIC HANDLED",
+      " ",
+      "    K5XYZ   R-2 PASSED TO W1ABC " + dtg + " ",
+      " ",
+      "* CONTACT",
+      " ",
+      "    K5XYZ   C-3 W5ZZZ  CONTACTED W3XX " + dtg + " ",
+      " ",
+      "* STATION CLOSING",
+      " ",
+      placed({{5, "W3XX   "}, {15, "???"}, {29, "???"}, {43, "???"}}),
+      "",
+      "    " + closed,
+      " ",
+      "* MISTAKEN ENTRY ",
+      " ",
+      placed({{5, " 3 "}, {15, ka1new}, {29, "???"}, {43, "???"}, {57, "???"}}),
+      " ",
+      "       ",
+      "    " + closed,
+      " ",
+      "* NET CLOSED " + dtg,
+      " ",
+      "           <NET MEMBERS> ",
+      " ",
+      ncs,
+      " ",
+      k5xyz_printed,
+      " ",
+      columned(3, ka1new, "???", "???", "???"),
+      " ",
+      " ",
+      " "};
+  EXPECT_EQ(f.printer_output(), crlf(paper));
+}
+
+// Set-up remembers the time: a check-in an hour boundary later is stamped with the next hour.
+TEST(WholeNet, ACheckInAfterTheHourIsStampedWithTheNextHour) {
+  NetScript f('N');
+  ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);  // set up at 14:37
+  f.clock.reading.hour = 15;
+  f.clock.reading.minute = 2;
+  f.check_in("K5XYZ", "");
+  f.run_from(flow::ScreenId::roster_prompt);
+
+  EXPECT_EQ(f.program.roster.at(2).status_line, "   * IN 100902Z ");
+  EXPECT_EQ(f.row(1), shell::testing::row_of({{70, "100902Z"}}));
+}
+
 }  // namespace
 }  // namespace shell
