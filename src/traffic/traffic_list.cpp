@@ -23,8 +23,9 @@ void show_choice_lines(flow::Program& program, const TrafficTexts& texts, int co
   if (continue_line) out.line("<L> = Continue List");
 }
 
-// What the operator typed at a choice line.
-enum class Choice { roster, again_or_continue, item };
+// What the operator typed at a choice line. "L" continues with the next page at a pause and
+// starts the list again at its end.
+enum class Choice { roster, continue_list, item };
 
 struct ChoiceRead {
   Choice choice;
@@ -36,7 +37,7 @@ struct ChoiceRead {
 std::optional<ChoiceRead> read_choice(flow::Program& program, int count) {
   std::string choice = console::enter_item(program.console, "");
   if (choice.empty()) return ChoiceRead{Choice::roster};
-  if (choice == "L") return ChoiceRead{Choice::again_or_continue};
+  if (choice == "L") return ChoiceRead{Choice::continue_list};
   std::optional<int> n = console::whole_number_in(console::numeric_value(choice), 1, count);
   if (!n) return std::nullopt;
   return ChoiceRead{Choice::item, *n};
@@ -63,7 +64,7 @@ std::optional<ChoiceRead> show_list_once(flow::Program& program, flow::TrafficKi
     if (n % page_size != 0 || n == count) continue;
     show_choice_lines(program, texts, count, true);
     std::optional<ChoiceRead> read = read_choice(program, count);
-    if (!read || read->choice != Choice::again_or_continue) return read;
+    if (!read || read->choice != Choice::continue_list) return read;
     program.console.screen.clear();
   }
   show_choice_lines(program, texts, count, count > page_size);
