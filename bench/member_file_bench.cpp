@@ -36,7 +36,7 @@ struct FullMemberFile : console::testing::FakeConsole {
 void BM_LoadFiftyMembers(benchmark::State& state) {
   FullMemberFile file;
   for (auto _ : state) {
-    members::MemberTable table = members::load_member_file(file.console, "31ABC");
+    members::MemberTable table = *members::load_member_file(file.console.disk, "31ABC");
     benchmark::DoNotOptimize(table.record_count);
   }
 }
@@ -44,7 +44,7 @@ BENCHMARK(BM_LoadFiftyMembers);
 
 void lookup(benchmark::State& state, const std::string& typed) {
   FullMemberFile file;
-  members::MemberDirectory directory = members::load_member_directory(file.console, "31ABC");
+  members::MemberDirectory directory = *members::load_member_directory(file.console.disk, "31ABC");
   std::string callsign = members::pad_callsign(typed);
   for (auto _ : state) {
     members::FoundMember found = members::lookup_member(directory, callsign);

@@ -1,0 +1,71 @@
+#include "console/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "console/testing/fakes.h"
+
+namespace console {
+namespace {
+
+TEST(ListingCell, NameAndExtensionFilledToTheirColumnsInCellsOf18) {
+  struct Case {
+    std::string name;
+    bool is_directory;
+    std::string cell;
+  };
+  const std::vector<Case> cases = {
+      {"N31ABC.DAT", false, "N31ABC  .DAT      "},
+      {"N.DAT", false, "N       .DAT      "},
+      {"N1234567.LOG", false, "N1234567.LOG      "},
+      {"OLD.DAT", true, "OLD     .DAT<DIR> "},
+      {"README", false, "README  .         "},
+      {".DAT", false, "        .DAT      "},
+      // Longer than 8.3: shown whole, in as many cells as it needs.
+      {"N31ABCDEF.DAT", false, "N31ABCDEF.DAT      " + std::string(17, ' ')},
+      {"N31ABCDEFGHIJKLMNOPQRSTUVWXYZ.DAT", true,
+       "N31ABCDEFGHIJKLMNOPQRSTUVWXYZ.DAT<DIR> " + std::string(15, ' ')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listing_cell({c.name, c.is_directory}), c.cell) << c.name;
+  }
+}
+
+TEST(DirectoryListing, FourCellsToALineThenTheFreeBytes) {
+  testing::TemporaryDirectory directory;
+  for (std::string name :
+       {"N1.DAT", "N2.DAT", "N3.DAT", "N4.DAT", "N5LONGNAME.DAT", "N6.DAT", "N7.LOG"}) {
+    directory.write(name, "x");
+  }
+  Disk disk(directory.path());
+  StringChannel out(80);
+  out.text("AFTER SOMETHING");
+  ASSERT_TRUE(print_directory_listing(out, disk, "*.DAT"));
+  const std::string cell_of_n = "      .DAT      ";
+  const std::string cells =
+      "AFTER SOMETHING\r\n"
+      "N1" +
+      cell_of_n + "N2" + cell_of_n + "N3" + cell_of_n + "N4" + cell_of_n + "\r\nN5LONGNAME.DAT" +
+      std::string(22, ' ') + "N6" + cell_of_n + "\r\n";
+  ASSERT_EQ(out.bytes().substr(0, cells.size()), cells);
+  // The free space changes while other programs write, so only its form is fixed here.
+  EXPECT_TRUE(
+      std::regex_match(out.bytes().substr(cells.size()), std::regex(" [0-9]+ Bytes free\r\n")))
+      << out.bytes().substr(cells.size());
+}
+
+TEST(DirectoryListing, NoMatchingNamePrintsNothing) {
+  testing::TemporaryDirectory directory;
+  directory.write("n31abc.dat", "x");
+  Disk disk(directory.path());
+  StringChannel out(80);
+  EXPECT_FALSE(print_directory_listing(out, disk, "*.DAT"));
+  EXPECT_EQ(out.bytes(), "");
+}
+
+}  // namespace
+}  // namespace console
