@@ -76,9 +76,9 @@ TEST(DirectoryListings, CWithNoMemberFileAndYCreatesAtOnceBehindTheQuestion) {
   MaintenanceFixture f;
   f.keys.type("CY");
   f.run_menu();
-  f.expect_rows(1, {"", no_member_files, "",
-                    first_file_question + " >> Creating New NET MEMBER File <<", "",
-                    "Net Designator <31ABC>:"});
+  f.expect_rows(
+      1, {"", no_member_files, "", first_file_question + " >> Creating New NET MEMBER File <<", "",
+          "Net Designator <31ABC>:"});
 }
 
 TEST(DirectoryListings, WithNoLogFileAPauseAndThenTheLogFileNameIsAskedAllTheSame) {

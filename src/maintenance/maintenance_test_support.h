@@ -65,11 +65,13 @@ struct MaintenanceFixture : shell::testing::ProgramFixture {
   // Runs the maintenance menu, as "F" at the main menu enters it, until the keys run out.
   flow::ScreenId run_menu() { return run_from(flow::ScreenId::maintenance_menu); }
 
-  // Rows first, first + 1, ... hold the texts (trailing blanks left out).
+  // Rows first, first + 1, ... hold the texts; trailing blanks do not count, since a blank
+  // cell looks the same whether a blank was printed there or not.
   void expect_rows(int first, const std::vector<std::string>& rows) const {
     for (size_t i = 0; i < rows.size(); ++i) {
       int r = first + static_cast<int>(i);
-      EXPECT_EQ(trimmed_row(r), rows[i]) << "row " << r;
+      std::string expected = rows[i].substr(0, rows[i].find_last_not_of(' ') + 1);
+      EXPECT_EQ(trimmed_row(r), expected) << "row " << r;
     }
   }
   void expect_cursor(int row, int column) const {
