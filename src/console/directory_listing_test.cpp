@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/testing/fakes.h"
 
 namespace console {
 namespace {
+
+// The free-space line: the number format (a blank, digits, a blank), then "Bytes free".
+bool is_free_bytes_line(std::string_view line) {
+  constexpr std::string_view tail = " Bytes free";
+  if (line.size() < 2 + tail.size() || line.front() != ' ' || !line.ends_with(tail)) return false;
+  std::string_view digits = line.substr(1, line.size() - 1 - tail.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 TEST(ListingCell, NameAndExtensionFilledToTheirColumnsInCellsOf18) {
   struct Case {
@@ -53,9 +62,9 @@ TEST(DirectoryListing, FourCellsToALineThenTheFreeBytes) {
       std::string(22, ' ') + "N6" + cell_of_n + "\r\n";
   ASSERT_EQ(out.bytes().substr(0, cells.size()), cells);
   // The free space changes while other programs write, so only its form is fixed here.
-  EXPECT_TRUE(
-      std::regex_match(out.bytes().substr(cells.size()), std::regex(" [0-9]+ Bytes free\r\n")))
-      << out.bytes().substr(cells.size());
+  std::string last_line = out.bytes().substr(cells.size());
+  ASSERT_TRUE(last_line.ends_with("\r\n")) << last_line;
+  EXPECT_TRUE(is_free_bytes_line(last_line.substr(0, last_line.size() - 2))) << last_line;
 }
 
 TEST(DirectoryListing, NoMatchingNamePrintsNothing) {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maintenance/maintenance.h"
@@ -18,8 +19,12 @@ const std::string no_member_files = "*** NO NET MEMBER Data (.DAT) Files In Dire
 const std::string first_file_question = "Is This The FIRST NET MEMBER Data File <Y/N>";
 const std::string listing_pause = "  Press <ENTER> To Continue ?";
 
-bool is_free_bytes_line(const std::string& row) {
-  return std::regex_match(row, std::regex(" [0-9]+ Bytes free"));
+// The free-space line: the number format (a blank, digits, a blank), then "Bytes free".
+bool is_free_bytes_line(std::string_view line) {
+  constexpr std::string_view tail = " Bytes free";
+  if (line.size() < 2 + tail.size() || line.front() != ' ' || !line.ends_with(tail)) return false;
+  std::string_view digits = line.substr(1, line.size() - 1 - tail.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 TEST(DirectoryListings, MemberFilesInCellsOf18ThenTheFreeBytesAndTwoBlankLines) {
