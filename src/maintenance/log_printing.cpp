@@ -37,7 +37,7 @@ void show_item(flow::Program& program, const std::string& item, int& screen_line
   }
   if (screen_line_count > items_per_screen) {
     program.screen().line();
-    pause_for_enter(program, "Press <ENTER> To Continue ");
+    pause_for_enter(program, continue_prompt);
     screen_line_count = 0;
   }
 }
@@ -59,7 +59,7 @@ void print_log_file(flow::Program& program) {
       fill_page(program);
       program.console.close_files();
       program.screen().line();
-      pause_for_enter(program, "Press <ENTER> To Continue ");
+      pause_for_enter(program, continue_prompt);
       return;
     }
     show_item(program, log.read_item(), screen_line_count);

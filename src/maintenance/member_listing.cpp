@@ -68,7 +68,7 @@ void list_member_file(flow::Program& program) {
   }
   fill_page(program);
   out.line();
-  pause_for_enter(program, "Press <ENTER> To Continue ");
+  pause_for_enter(program, continue_prompt);
 }
 
 }  // namespace maintenance

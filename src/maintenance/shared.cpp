@@ -39,7 +39,7 @@ int find_member(const flow::Program& program, std::string_view typed, int from) 
 
 void report_member_not_found(flow::Program& program) {
   program.screen().line(">> Member NOT FOUND In NET MEMBER List <<").line();
-  pause_for_enter(program, "Press <ENTER> To Continue ");
+  pause_for_enter(program, continue_prompt);
 }
 
 void rewrite_maintenance_file(flow::Program& program) {

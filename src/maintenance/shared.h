@@ -14,6 +14,8 @@ inline constexpr int printer_page_body = 54;
 int member_count(const flow::Program& program);
 void set_member_count(flow::Program& program, int count);
 
+inline constexpr std::string_view continue_prompt = "Press <ENTER> To Continue ";
+
 // A line entry whose answer is not used.
 void pause_for_enter(flow::Program& program, std::string_view prompt);
 
