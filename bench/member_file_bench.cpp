@@ -1,5 +1,5 @@
-// Loading a full member file (50 members and the end record) from the disk, and looking a
-// callsign up in the loaded directory: the last member (the longest hit) and a miss.
+// Loading a full member file (50 members and the end record) from the disk, rewriting it, and
+// looking a callsign up in the loaded directory: the last member (the longest hit) and a miss.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -36,15 +36,26 @@ struct FullMemberFile : console::testing::FakeConsole {
 void BM_LoadFiftyMembers(benchmark::State& state) {
   FullMemberFile file;
   for (auto _ : state) {
-    members::MemberTable table = members::load_member_file(file.console, "31ABC");
+    members::MemberTable table = *members::load_member_file(file.console.disk, "31ABC");
     benchmark::DoNotOptimize(table.record_count);
   }
 }
 BENCHMARK(BM_LoadFiftyMembers);
 
+// The rewrite that ends an edit, an addition or a deletion: the whole file replaced in one
+// step and made durable.
+void BM_RewriteFiftyMembers(benchmark::State& state) {
+  FullMemberFile file;
+  members::MemberTable table = *members::load_member_file(file.console.disk, "31ABC");
+  for (auto _ : state) {
+    members::rewrite_member_file(file.console.disk, "31ABC", table, table.member_count());
+  }
+}
+BENCHMARK(BM_RewriteFiftyMembers);
+
 void lookup(benchmark::State& state, const std::string& typed) {
   FullMemberFile file;
-  members::MemberDirectory directory = members::load_member_directory(file.console, "31ABC");
+  members::MemberDirectory directory = *members::load_member_directory(file.console.disk, "31ABC");
   std::string callsign = members::pad_callsign(typed);
   for (auto _ : state) {
     members::FoundMember found = members::lookup_member(directory, callsign);

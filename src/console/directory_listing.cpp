@@ -12,9 +12,13 @@ std::string padded(std::string text, size_t width) {
 
 std::string listing_cell(const DirectoryEntry& entry) {
   size_t dot = entry.name.rfind('.');
-  std::string base = dot == std::string::npos || dot == 0 ? entry.name : entry.name.substr(0, dot);
-  std::string extension = base.size() == entry.name.size() ? "" : entry.name.substr(dot + 1);
-  return padded(base, 8) + "." + padded(extension, 3) + (entry.is_directory ? "<DIR> " : "      ");
+  std::string base = dot == std::string::npos ? entry.name : entry.name.substr(0, dot);
+  std::string extension = dot == std::string::npos ? "" : entry.name.substr(dot + 1);
+  std::string cell =
+      padded(base, 8) + "." + padded(extension, 3) + (entry.is_directory ? "<DIR> " : "      ");
+  // A long name keeps the columns of the cells behind it in line.
+  size_t cells = (cell.size() + listing_cell_width - 1) / listing_cell_width;
+  return padded(cell, cells * listing_cell_width);
 }
 
 bool print_directory_listing(PrintChannel& out, const Disk& disk, std::string_view pattern) {

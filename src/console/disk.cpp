@@ -18,8 +18,8 @@ constexpr std::string_view refused_by_dos = "\"*+,/:;<=>?[\\]|";
 constexpr char end_of_text = 26;
 constexpr size_t max_item_length = 255;
 
-// Whether the byte is one of the set; unlike strchr, a zero byte is never in it.
-bool is_one_of(char byte, std::string_view set) { return set.find(byte) != std::string_view::npos; }
+// A comma, CR or LF ends a text item.
+bool is_item_end(int c) { return c == ',' || c == '\r' || c == '\n'; }
 
 [[noreturn]] void fail(const std::string& name) {
   throw PlatformFault(fault_for_errno(errno), name);
@@ -126,13 +126,58 @@ void Disk::replace_atomically(std::string_view name, std::string_view bytes) con
 std::vector<DirectoryEntry> Disk::list(std::string_view pattern) const {
   std::vector<DirectoryEntry> entries;
   std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(directory_, ec)) {
-    std::string name = item.path().filename().string();
-    if (matches_pattern(name, pattern)) entries.push_back({name, item.is_directory(ec)});
+  std::filesystem::directory_iterator item(directory_, ec), end;
+  for (; !ec && item != end; item.increment(ec)) {
+    std::string name = item->path().filename().string();
+    std::error_code type_ec;
+    if (matches_pattern(name, pattern)) entries.push_back({name, item->is_directory(type_ec)});
   }
+  // A directory that cannot be read is a fault, never an empty listing.
+  if (ec) throw PlatformFault(fault_for_errno(ec.value()), std::string(pattern));
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+void Disk::copy_atomically(std::string_view from, std::string_view to) const {
+  std::string label(from);
+  int in = ::open(host_path(from).c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) fail(label);
+  std::filesystem::path target = host_path(to);
+  std::filesystem::path temporary = target;
+  temporary += ".new";
+  int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    int saved = errno;
+    ::close(in);
+    errno = saved;
+    fail(std::string(to));
+  }
+  try {
+    char buffer[8192];
+    for (;;) {
+      ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(label);
+      if (n == 0) break;
+      write_all(out, std::string_view(buffer, static_cast<size_t>(n)), std::string(to));
+    }
+    if (::fsync(out) != 0) fail(std::string(to));
+  } catch (...) {
+    ::close(in);
+    ::close(out);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(in);
+  ::close(out);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    fail(std::string(to));
+  }
+  sync_directory(directory_);
 }
 
 std::uint64_t Disk::free_bytes() const {
@@ -141,52 +186,93 @@ std::uint64_t Disk::free_bytes() const {
   return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
-TextItemReader::TextItemReader(const Disk& disk, std::string_view name)
-    : name_(name), bytes_(disk.read_all(name)) {
-  size_t stop = bytes_.find(end_of_text);
-  if (stop != std::string::npos) bytes_.resize(stop);
+TextItemReader::TextItemReader(const Disk& disk, std::string_view name) : name_(name) {
+  fd_ = ::open(disk.host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fail(name_);
 }
 
-bool TextItemReader::at_end() const { return position_ >= bytes_.size(); }
+TextItemReader::~TextItemReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextItemReader::fill() const {
+  constexpr size_t buffer_size = 4096;
+  buffer_.resize(buffer_size);
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(name_);
+    buffer_.resize(static_cast<size_t>(n));
+    break;
+  }
+  position_ = 0;
+  size_t stop = buffer_.find(end_of_text);
+  if (stop != std::string::npos) buffer_.resize(stop);
+  if (buffer_.empty() || stop != std::string::npos) ended_ = true;
+}
+
+int TextItemReader::peek() const {
+  if (position_ >= buffer_.size()) {
+    if (ended_) return -1;
+    fill();
+    if (position_ >= buffer_.size()) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[position_]);
+}
+
+bool TextItemReader::at_end() const { return peek() < 0; }
 
 void TextItemReader::skip_item_end() {
-  if (at_end()) return;
-  char c = bytes_[position_++];
+  int c = peek();
+  if (c < 0) return;
+  advance();
   if (c == '\r') {
-    while (!at_end() && bytes_[position_] == '\n') ++position_;
+    while (peek() == '\n') advance();
   }
+}
+
+std::string TextItemReader::read_quoted_rest() {
+  std::string item;
+  for (int c; (c = peek()) >= 0 && c != '"'; advance()) {
+    if (item.size() == max_item_length) return item;  // inside_quotes_ stays set
+    item += static_cast<char>(c);
+  }
+  inside_quotes_ = false;
+  if (peek() == '"') advance();
+  // Whatever stands between the closing quote and the item's end is not part of it.
+  while (peek() >= 0 && !is_item_end(peek())) advance();
+  skip_item_end();
+  return item;
 }
 
 std::string TextItemReader::read_item() {
   if (at_end()) throw PlatformFault("input past end", name_);
-  while (!at_end() && bytes_[position_] == ' ') ++position_;
-  std::string item;
-  if (!at_end() && bytes_[position_] == '"') {
-    size_t close = bytes_.find('"', position_ + 1);
-    size_t stop = close == std::string::npos ? bytes_.size() : close;
-    item = bytes_.substr(position_ + 1, std::min(stop - position_ - 1, max_item_length));
-    position_ = std::min(bytes_.size(), position_ + 1 + item.size() + 1);
-    while (!at_end() && !is_one_of(bytes_[position_], ",\r\n")) ++position_;
-    skip_item_end();
-    return item;
+  if (inside_quotes_) return read_quoted_rest();
+  while (peek() == ' ') advance();
+  if (peek() == '"') {
+    advance();
+    inside_quotes_ = true;
+    return read_quoted_rest();
   }
-  while (!at_end() && item.size() < max_item_length && !is_one_of(bytes_[position_], ",\r\n")) {
-    item += bytes_[position_++];
+  std::string item;
+  for (int c; (c = peek()) >= 0 && !is_item_end(c) && item.size() < max_item_length; advance()) {
+    item += static_cast<char>(c);
   }
   // A run cut at 255 characters goes on as the next item; one that ends there is complete.
-  if (!at_end() && is_one_of(bytes_[position_], ",\r\n")) skip_item_end();
+  if (is_item_end(peek())) skip_item_end();
   return item;
 }
 
 double TextItemReader::read_number() {
-  while (!at_end() && is_one_of(bytes_[position_], " \r\n")) ++position_;
+  while (peek() == ' ' || peek() == '\r' || peek() == '\n') advance();
   if (at_end()) throw PlatformFault("input past end", name_);
   std::string item;
-  while (!at_end() && !is_one_of(bytes_[position_], " ,\r\n")) {
-    item += bytes_[position_++];
+  for (int c; (c = peek()) >= 0 && c != ' ' && !is_item_end(c); advance()) {
+    // A number is never longer than a line; the rest of an endless run is skipped.
+    if (item.size() < max_item_length) item += static_cast<char>(c);
   }
-  while (!at_end() && bytes_[position_] == ' ') ++position_;
-  if (!at_end() && bytes_[position_] == ',') ++position_;
+  while (peek() == ' ') advance();
+  if (peek() == ',') advance();
   std::string_view text = item;
   if (!begins_with_number(text)) throw PlatformFault("illegal value", name_);
   return numeric_value(text);
@@ -241,6 +327,10 @@ void RecordFile::write(long number, std::string_view record) {
     if (n < 0) fail(name_);
     done += static_cast<size_t>(n);
   }
+}
+
+void RecordFile::sync() {
+  if (::fsync(fd_) != 0) fail(name_);
 }
 
 TextFileWriter::TextFileWriter() : ByteChannel(0) {}

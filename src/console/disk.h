@@ -33,7 +33,11 @@ class Disk {
   std::string read_all(std::string_view name) const;
   // Replaces the file so that a crash leaves either the old or the new contents, never a mix.
   void replace_atomically(std::string_view name, std::string_view bytes) const;
-  // Names matching a DOS wildcard pattern ("*.DAT", "N*.LOG"), sorted.
+  // Copies the file to the other name so that a crash leaves either the older copy or the
+  // whole new one, never a mix; a missing source throws "file not found".
+  void copy_atomically(std::string_view from, std::string_view to) const;
+  // Names matching a DOS wildcard pattern ("*.DAT", "N*.LOG") exactly as written, sorted. A
+  // directory that cannot be read throws a fault named after the pattern.
   std::vector<DirectoryEntry> list(std::string_view pattern) const;
   std::uint64_t free_bytes() const;
   const std::filesystem::path& directory() const { return directory_; }
@@ -46,11 +50,17 @@ class Disk {
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
 // A text file read as items: blanks skipped at the start; a quoted item runs to the next
-// quote; any other runs to a comma, CR or LF; at most 255 characters; ends at Ctrl-Z.
+// quote; any other runs to a comma, CR or LF; at most 255 characters, a longer run going on
+// as the next item; the file ends at its last byte or at a Ctrl-Z. The file is read as a
+// stream through a fixed buffer, so a file of any length takes the same memory.
 class TextItemReader {
  public:
-  // Opens and reads the file; a missing file throws "file not found".
+  // Opens the file; a missing file throws "file not found".
   TextItemReader(const Disk& disk, std::string_view name);
+  ~TextItemReader();
+  TextItemReader(const TextItemReader&) = delete;
+  TextItemReader& operator=(const TextItemReader&) = delete;
+
   bool at_end() const;
   // The next text item; at the end throws "input past end".
   std::string read_item();
@@ -58,10 +68,20 @@ class TextItemReader {
   double read_number();
 
  private:
+  // The next byte without taking it, or -1 at the end of the file.
+  int peek() const;
+  void advance() { ++position_; }
+  void fill() const;
   void skip_item_end();
+  std::string read_quoted_rest();
+
   std::string name_;
-  std::string bytes_;
-  size_t position_ = 0;
+  int fd_ = -1;
+  mutable std::string buffer_;
+  mutable size_t position_ = 0;
+  mutable bool ended_ = false;
+  // A quoted item cut at 255 characters goes on, still quoted, as the next item.
+  bool inside_quotes_ = false;
 };
 
 // Fixed-length records numbered from 1: reading past the end gives zero bytes, writing past
@@ -98,6 +118,8 @@ class RecordFile final : public RecordStore {
 
   std::string read(long number) const override;
   void write(long number, std::string_view record) override;
+  // Makes everything written so far durable (fsync).
+  void sync();
 
  private:
   std::string name_;

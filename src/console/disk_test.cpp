@@ -178,6 +178,40 @@ TEST(Disk, ListGivesTheMatchingNamesSortedWithTheirDirectoryMark) {
   EXPECT_GT(disk.free_bytes(), 0u);
 }
 
+TEST(Disk, ListMatchesTheExtensionExactlyAsWritten) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  for (std::string name : {"N31ABC.DAT", "n31abc.dat", "N1.Dat", "N2.DATA", "N3.LOG"}) {
+    directory.write(name, "x");
+  }
+  std::vector<DirectoryEntry> entries = disk.list("*.DAT");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "N31ABC.DAT");
+}
+
+TEST(Disk, AListingOfADirectoryThatCannotBeReadIsAFault) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path() / "GONE");
+  EXPECT_EQ(fault_of([&] { disk.list("*.DAT"); }).report(), "*.DAT: file not found");
+}
+
+TEST(Disk, CopyAtomicallyReplacesTheTargetWholeAndLeavesNothingElse) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "RECORD " + std::to_string(i) + "\r\n";
+  directory.write("N31ABC.DAT", bytes);
+  directory.write("N31ABC.BAK", "AN OLDER COPY");
+  disk.copy_atomically("N31ABC.DAT", "N31ABC.BAK");
+  EXPECT_EQ(directory.read("N31ABC.BAK"), bytes);
+  EXPECT_EQ(directory.read("N31ABC.DAT"), bytes);
+  EXPECT_EQ(file_names(directory.path()), (std::vector<std::string>{"N31ABC.BAK", "N31ABC.DAT"}));
+
+  EXPECT_EQ(fault_of([&] { disk.copy_atomically("NONE.DAT", "NONE.BAK"); }).report(),
+            "NONE.DAT: file not found");
+  EXPECT_FALSE(directory.exists("NONE.BAK"));
+}
+
 // The same record semantics for the file on disk and for the image in memory.
 class RecordStores : public ::testing::TestWithParam<bool> {
  protected:
@@ -317,11 +351,33 @@ TEST(TextItemReader, Items) {
       {a255 + "\r\nD", {a255, "D"}},
       {a255 + ",D", {a255, "D"}},
       {a255, {a255}},
+      {"\"" + a255 + "BC\",D", {a255, "BC", "D"}},  // a long quoted run goes on, still quoted
+      {"\"" + a255 + "\",D", {a255, "D"}},
       {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shown(items_of(c.bytes)), shown(c.expected)) << "bytes \"" << c.bytes << "\"";
   }
+}
+
+TEST(TextItemReader, AFileLongerThanTheBufferIsReadWholeAcrossItsSeams) {
+  // Items of 7 and 9 bytes with CR LF, so that items, CR LF pairs and quotes fall across
+  // every boundary of the read buffer somewhere in the file.
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string item = i % 2 == 0 ? "ITEM" + std::to_string(1000 + i).substr(1)
+                                  : "Q, " + std::to_string(100000 + i);
+    bytes += i % 2 == 0 ? item + "\r\n" : "\"" + item + "\"\r\n";
+    expected.push_back(item);
+  }
+  TemporaryDirectory directory;
+  directory.write("BIG.LOG", bytes + "\x1a" + "NOT READ\r\n");
+  Disk disk(directory.path());
+  TextItemReader reader(disk, "BIG.LOG");
+  std::vector<std::string> items;
+  while (!reader.at_end()) items.push_back(reader.read_item());
+  EXPECT_EQ(items, expected);
 }
 
 // The numbers read one after the other until the reader throws; the fault ends the list.

@@ -15,11 +15,17 @@ TEST(MakeAttribute, ForegroundBlinkingAndBackgroundBits) {
     std::uint8_t expected;
   };
   const std::vector<Case> cases = {
-      {14, 1, 0x1E},  {7, 0, 0x07},  {0, 7, 0x70},  {15, 0, 0x0F},
-      {30, 1, 0x9E},                                 // 16-31 are the same colours, blinking
-      {16, 0, 0x80},  {31, 7, 0xFF}, {14, 9, 0x1E},  // only the low three bits of the background
-                                                     // take effect
-      {14, 15, 0x7E}, {14, 8, 0x0E},
+      {14, 1, 0x1E},
+      {7, 0, 0x07},
+      {0, 7, 0x70},
+      {15, 0, 0x0F},
+      {30, 1, 0x9E},  // 16-31 are the same colours, blinking
+      {16, 0, 0x80},
+      {31, 7, 0xFF},
+      {14, 9, 0x1E},  // only the low three bits of the background
+                      // take effect
+      {14, 15, 0x7E},
+      {14, 8, 0x0E},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(make_attribute(c.foreground, c.background), c.expected)

@@ -85,6 +85,9 @@ struct ProgramState {
   std::string traffic_summary;
   std::string status_line;
   members::MemberTable maintenance;
+  // File maintenance's last hard-copy answer and the line count of its printer page.
+  std::string hard_copy;
+  int printed_line_count = 0;
   console::Key key;
 };
 

@@ -2,8 +2,9 @@
 
 namespace members {
 
-MemberDirectory load_member_directory(console::Console& console, std::string_view designator) {
-  return load_member_file(console, designator);
+std::optional<MemberDirectory> load_member_directory(const console::Disk& disk,
+                                                     std::string_view designator) {
+  return load_member_file(disk, designator);
 }
 
 FoundMember lookup_member(const MemberDirectory& directory, std::string_view callsign) {

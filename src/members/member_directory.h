@@ -1,10 +1,11 @@
 // The net's member directory, loaded once at set-up, and the callsign rules that make a typed
 // callsign comparable with the 7-character callsign field.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/disk.h"
 #include "members/member_file.h"
 
 namespace members {
@@ -14,8 +15,9 @@ using MemberDirectory = MemberTable;
 // The member a lookup found, or the callsign with "???" for the other three fields.
 using FoundMember = MemberRecord;
 
-// Loads the net's member file; stops the program when it has no end record.
-MemberDirectory load_member_directory(console::Console& console, std::string_view designator);
+// Loads the net's member file; nothing when it has no end record among its first 51 records.
+std::optional<MemberDirectory> load_member_directory(const console::Disk& disk,
+                                                     std::string_view designator);
 
 // The first slot before the end record whose callsign equals the callsign exactly.
 FoundMember lookup_member(const MemberDirectory& directory, std::string_view callsign);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,7 @@ TEST_F(LoadMemberDirectory, LoadsTheNetsMemberFileForLookups) {
                   "K5XYZ  MARY      AUSTIN              QQ 54321      \r\n"
                   "ZZZZEND\x1a         AUSTIN              QQ 54321      \r\n"
                   "N0QQQ  BEHIND    OLD                 QQ 00000      \r\n");
-  MemberDirectory loaded = load_member_directory(console, "31ABC");
+  MemberDirectory loaded = *load_member_directory(console.disk, "31ABC");
   EXPECT_EQ(loaded.member_count(), 2);
   EXPECT_EQ(lookup_member(loaded, pad_callsign("K5XYZ")),
             (FoundMember{"K5XYZ  ", "MARY      ", padded("AUSTIN", 20), padded("QQ 54321", 14)}));
@@ -136,17 +137,13 @@ TEST_F(LoadMemberDirectory, LoadsTheNetsMemberFileForLookups) {
 
 TEST_F(LoadMemberDirectory, OnlyTheEndRecordLoadsAndEveryLookupGivesQuestionMarks) {
   directory.write("N31ABC.DAT", "ZZZZEND\x1a         " + std::string(34, ' ') + "\r\n");
-  MemberDirectory loaded = load_member_directory(console, "31ABC");
+  MemberDirectory loaded = *load_member_directory(console.disk, "31ABC");
   EXPECT_EQ(loaded.member_count(), 0);
   EXPECT_EQ(lookup_member(loaded, pad_callsign("W1AB")).name, "???");
 }
 
-TEST_F(LoadMemberDirectory, AMissingFileStopsTheProgramAndLeavesAnEmptyFile) {
-  console.display.line("Net Designator <31ABC> ? 99XYZ");
-  EXPECT_THROW(load_member_directory(console, "99XYZ"), console::ProgramStop);
-  std::string row2 = console.screen.row_text(2);
-  EXPECT_EQ(row2.substr(0, row2.find_last_not_of(' ') + 1),
-            ">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<");
+TEST_F(LoadMemberDirectory, AMissingFileGivesNoDirectoryAndLeavesAnEmptyFile) {
+  EXPECT_EQ(load_member_directory(console.disk, "99XYZ"), std::nullopt);
   EXPECT_TRUE(directory.exists("N99XYZ.DAT"));
   EXPECT_EQ(directory.read("N99XYZ.DAT"), "");
 }

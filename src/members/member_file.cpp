@@ -1,7 +1,5 @@
 #include "members/member_file.h"
 
-#include "console/fatal_error.h"
-
 namespace members {
 
 std::string member_file_name(std::string_view designator) {
@@ -22,22 +20,19 @@ void MemberFile::write_end_record(long n) {
   store_.write(n, last_written_);
 }
 
-MemberTable load_member_file(console::Console& console, std::string_view designator) {
+std::optional<MemberTable> load_member_file(const console::Disk& disk,
+                                            std::string_view designator) {
   MemberTable table;
-  {
-    console::RecordFile file(console.disk, member_file_name(designator), record_length);
-    MemberFile records(file);
-    for (int n = 1; n <= member_scan_limit; ++n) {
-      table.at(n) = records.read_member_record(n);
-      if (is_end_record(table.at(n))) {
-        table.record_count = n;
-        return table;
-      }
+  console::RecordFile file(disk, member_file_name(designator), record_length);
+  MemberFile records(file);
+  for (int n = 1; n <= member_scan_limit; ++n) {
+    table.at(n) = records.read_member_record(n);
+    if (is_end_record(table.at(n))) {
+      table.record_count = n;
+      return table;
     }
   }
-  console.display.line(">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<").line();
-  console.close_files();
-  throw console::ProgramStop{1};
+  return std::nullopt;
 }
 
 void rewrite_member_file(const console::Disk& disk, std::string_view designator,

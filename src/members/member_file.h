@@ -3,10 +3,10 @@
 // the old file or the new one, never a mix.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "console/disk.h"
 #include "members/member_record.h"
 
@@ -37,9 +37,9 @@ struct MemberTable {
 };
 
 // Reads records 1, 2, ... up to the end record into the table (creating an empty file when
-// there is none). Without an end record among the first 51, prints the end-of-file message
-// and a blank line and stops the program.
-MemberTable load_member_file(console::Console& console, std::string_view designator);
+// there is none). Nothing when no end record stands among the first 51 records (a missing or
+// empty file, one of more than 50 members): the caller's screen reports it.
+std::optional<MemberTable> load_member_file(const console::Disk& disk, std::string_view designator);
 
 // Writes the first member_count entries (leaving out deleted ones) and the end record behind
 // them over the old file; older records behind the new end record stay.

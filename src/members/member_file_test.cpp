@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,24 +43,9 @@ std::string member_file(int count, const std::string& end = end_bytes()) {
 
 class MemberFileTest : public ::testing::Test, protected console::testing::FakeConsole {
  protected:
-  std::string row(int r) const {
-    std::string text = console.screen.row_text(r);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-
-  // Loads and expects the end-of-file stop with its message at the cursor row.
-  void expect_end_of_file_stop(const std::string& designator) {
-    int message_row = console.screen.row();
-    try {
-      load_member_file(console, designator);
-      ADD_FAILURE() << "the load of " << designator << " went on";
-    } catch (const console::ProgramStop& stop) {
-      EXPECT_NE(stop.exit_status, 0);
-    }
-    EXPECT_EQ(row(message_row), ">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<") << designator;
-    EXPECT_EQ(row(message_row + 1), "") << designator;
-    EXPECT_EQ(console.screen.row(), message_row + 2) << designator;
-    EXPECT_EQ(console.screen.column(), 1) << designator;
+  // Loads and expects no table: the file has no end record among its first 51 records.
+  void expect_refused(const std::string& designator) {
+    EXPECT_EQ(load_member_file(console.disk, designator), std::nullopt) << designator;
   }
 };
 
@@ -90,7 +76,7 @@ TEST_F(MemberFileTest, LoadGivesTheRecordsUpToAndIncludingTheEndRecord) {
   };
   for (const auto& c : cases) {
     directory.write("N31ABC.DAT", c.bytes);
-    MemberTable table = load_member_file(console, "31ABC");
+    MemberTable table = *load_member_file(console.disk, "31ABC");
     EXPECT_EQ(table.record_count, c.record_count) << c.what;
     EXPECT_EQ(table.member_count(), c.record_count - 1) << c.what;
     EXPECT_TRUE(is_end_record(table.at(c.record_count))) << c.what;
@@ -104,41 +90,36 @@ TEST_F(MemberFileTest, LoadGivesTheRecordsUpToAndIncludingTheEndRecord) {
 TEST_F(MemberFileTest, TheEndRecordIsKeptInItsSlot) {
   const std::string tail = std::string(20, 'L') + std::string(16, 'S');
   directory.write("N31ABC.DAT", member_file(1, end_bytes(tail)));
-  MemberTable table = load_member_file(console, "31ABC");
+  MemberTable table = *load_member_file(console.disk, "31ABC");
   EXPECT_EQ(table.at(2),
             (MemberRecord{"ZZZZEND", "\x1a         ", std::string(20, 'L'), std::string(14, 'S')}));
 }
 
-TEST_F(MemberFileTest, FiftyOneMembersAreRefusedWithTheEndOfFileMessage) {
+TEST_F(MemberFileTest, FiftyOneMembersAreRefused) {
   directory.write("N31ABC.DAT", member_file(51));
-  console.screen.locate(9, 30);
-  console.display.end_line();  // the designator prompt's line entry left the cursor here
-  console.log.open(console.disk, "N1222103.LOG");
-  expect_end_of_file_stop("31ABC");
-  EXPECT_FALSE(console.log.is_open()) << "all files are closed";
+  expect_refused("31ABC");
   EXPECT_EQ(directory.read("N31ABC.DAT"), member_file(51));
 }
 
 TEST_F(MemberFileTest, AnEmptyOrMissingFileIsRefusedAndAnEmptyFileStays) {
   directory.write("N31ABC.DAT", "");
-  expect_end_of_file_stop("31ABC");
+  expect_refused("31ABC");
   EXPECT_TRUE(directory.exists("N31ABC.DAT"));
   EXPECT_EQ(directory.read("N31ABC.DAT"), "");
 
-  console.screen.clear();
-  expect_end_of_file_stop("NONE");
+  expect_refused("NONE");
   EXPECT_TRUE(directory.exists("NNONE.DAT"));
   EXPECT_EQ(directory.read("NNONE.DAT"), "");
 }
 
 TEST_F(MemberFileTest, AFileWithoutAnEndRecordIsRefused) {
   directory.write("N31ABC.DAT", member_file(5, bytes_of(member(6))));
-  expect_end_of_file_stop("31ABC");
+  expect_refused("31ABC");
 }
 
 TEST_F(MemberFileTest, ADesignatorThatMakesABadFileNameIsAPlatformFault) {
   try {
-    load_member_file(console, "../31ABC");
+    load_member_file(console.disk, "../31ABC");
     FAIL() << "no fault";
   } catch (const console::PlatformFault& fault) {
     EXPECT_EQ(fault.report(), "N../31ABC.DAT: bad file name");
@@ -147,7 +128,7 @@ TEST_F(MemberFileTest, ADesignatorThatMakesABadFileNameIsAPlatformFault) {
 
 TEST_F(MemberFileTest, LoadThenRewriteUnchangedKeepsTheMembersByteForByte) {
   directory.write("N31ABC.DAT", member_file(3) + "OLD TAIL");
-  MemberTable table = load_member_file(console, "31ABC");
+  MemberTable table = *load_member_file(console.disk, "31ABC");
   rewrite_member_file(console.disk, "31ABC", table, table.member_count());
   // The end record now repeats the last member's location, state/ZIP and line end.
   std::string expected =
@@ -158,7 +139,7 @@ TEST_F(MemberFileTest, LoadThenRewriteUnchangedKeepsTheMembersByteForByte) {
 TEST_F(MemberFileTest, RewriteDropsDeletedMembersAndLeavesTheOldEndRecordBehindTheNewOne) {
   std::string original = member_file(3);
   directory.write("N31ABC.DAT", original);
-  MemberTable table = load_member_file(console, "31ABC");
+  MemberTable table = *load_member_file(console.disk, "31ABC");
   table.at(2).callsign = "XXXXXXX";
   rewrite_member_file(console.disk, "31ABC", table, table.member_count());
 
@@ -168,7 +149,7 @@ TEST_F(MemberFileTest, RewriteDropsDeletedMembersAndLeavesTheOldEndRecordBehindT
   EXPECT_EQ(directory.read("N31ABC.DAT"), expected);
   EXPECT_EQ(directory.read("N31ABC.DAT").size(), original.size());
 
-  MemberTable again = load_member_file(console, "31ABC");
+  MemberTable again = *load_member_file(console.disk, "31ABC");
   EXPECT_EQ(again.member_count(), 2);
   EXPECT_EQ(again.at(2), member(3));
 }
@@ -192,17 +173,17 @@ TEST_F(MemberFileTest, RewriteOfAnEmptyTablePutsTheEndRecordFirstWithBlanksAndCr
 
   // Every member deleted: the same end record as record 1, the older records behind it.
   directory.write("N31ABC.DAT", member_file(2));
-  MemberTable table = load_member_file(console, "31ABC");
+  MemberTable table = *load_member_file(console.disk, "31ABC");
   table.at(1).callsign = "XXXXXXX";
   table.at(2).callsign = "XXXXXXX";
   rewrite_member_file(console.disk, "31ABC", table, 2);
   EXPECT_EQ(directory.read("N31ABC.DAT"), blank_end + member_file(2).substr(53));
-  EXPECT_EQ(load_member_file(console, "31ABC").member_count(), 0);
+  EXPECT_EQ(load_member_file(console.disk, "31ABC")->member_count(), 0);
 }
 
 TEST_F(MemberFileTest, RewriteWritesOnlyTheFirstMemberCountEntries) {
   directory.write("N31ABC.DAT", member_file(3));
-  MemberTable table = load_member_file(console, "31ABC");
+  MemberTable table = *load_member_file(console.disk, "31ABC");
   rewrite_member_file(console.disk, "31ABC", table, 1);
   EXPECT_EQ(directory.read("N31ABC.DAT"),
             bytes_of(member(1)) + end_bytes(member(1).location + member(1).state_zip + "\r\n") +
@@ -211,7 +192,7 @@ TEST_F(MemberFileTest, RewriteWritesOnlyTheFirstMemberCountEntries) {
 
 TEST_F(MemberFileTest, RewriteLeavesNoOtherFileBehind) {
   directory.write("N31ABC.DAT", member_file(2));
-  MemberTable table = load_member_file(console, "31ABC");
+  MemberTable table = *load_member_file(console.disk, "31ABC");
   rewrite_member_file(console.disk, "31ABC", table, 2);
   std::vector<std::string> names;
   for (const auto& item : std::filesystem::directory_iterator(directory.path())) {

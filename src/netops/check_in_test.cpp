@@ -35,7 +35,7 @@ const std::string state_zip = "QQ 23456      ";
 struct NetFixture : ProgramFixture {
   explicit NetFixture(int entries = 1, int printer_online = 0) {
     write_member_file("31ABC", {{"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
-    program.directory = members::load_member_directory(console, "31ABC");
+    program.directory = *members::load_member_directory(console.disk, "31ABC");
     program.net.current_dtg = "100800Z";
     program.net.printer_online = printer_online;
     for (int n = 1; n <= entries; ++n) program.roster.append(member_entry(n));

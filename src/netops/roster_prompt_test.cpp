@@ -24,7 +24,7 @@ const std::string command_row = row_of({{5, command_line}});
 struct NetFixture : ProgramFixture {
   NetFixture() {
     write_member_file("31ABC", {{"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
-    program.directory = members::load_member_directory(console, "31ABC");
+    program.directory = *members::load_member_directory(console.disk, "31ABC");
     program.net.current_dtg = "100800Z";
     program.roster.append(member_entry(1));
     program.last_rogered = 1;

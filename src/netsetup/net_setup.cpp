@@ -4,6 +4,7 @@
 
 #include "console/line_entry.h"
 #include "flow/banner.h"
+#include "flow/member_file_stop.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
 
@@ -49,7 +50,8 @@ void print_header_line(flow::Program& program, std::string_view label, std::stri
 void take_net_values(flow::Program& program) {
   flow::NetParameters& net = program.net;
   net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
-  program.directory = members::load_member_directory(program.console, net.net_designator);
+  program.directory = flow::require_end_record(
+      program, members::load_member_directory(program.console.disk, net.net_designator));
   if (program.printing()) {
     program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
   }

@@ -1,5 +1,6 @@
 #include "shell/screen_table.h"
 
+#include "maintenance/maintenance.h"
 #include "netops/netops.h"
 #include "netsetup/net_setup.h"
 #include "shell/main_menu.h"
@@ -60,8 +61,7 @@ flow::ScreenFunction screen_for(ScreenId id) {
     case ScreenId::close_station:
       return stations::close_station;
     case ScreenId::maintenance_menu:
-      // Not built yet: the key restarts, as any other key at the main menu does.
-      return restart_program;
+      return maintenance::maintenance_menu;
     case ScreenId::quit:
       break;
   }

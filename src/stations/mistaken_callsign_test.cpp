@@ -23,7 +23,7 @@ const std::string status = "   * IN 221430Z ";
 struct MistakeFixture : NetFixture {
   explicit MistakeFixture(int printer_online = 0) : NetFixture(printer_online) {
     write_member_file("31ABC", {{"K5XYZ", "MARY", "SHELBYVILLE", "QQ 23456"}});
-    program.directory = members::load_member_directory(console, "31ABC");
+    program.directory = *members::load_member_directory(console.disk, "31ABC");
     check_in(net_control());
     flow::RosterEntry w1abd = member("W1ABD", "JOHN", "SPRINGFIELD", "QQ 12345");
     w1abd.traffic_summary = " P-1 AUSTIN   ";

@@ -1,0 +1,58 @@
+#include <string>
+
+#include "console/disk.h"
+#include "console/line_entry.h"
+#include "maintenance/maintenance.h"
+#include "maintenance/shared.h"
+#include "members/member_file.h"
+
+namespace maintenance {
+namespace {
+
+// One whole-line entry and the blank line below it.
+std::string take_item(flow::Program& program, std::string_view prompt) {
+  std::string item = console::enter_whole_line(program.console, prompt);
+  program.screen().line();
+  return item;
+}
+
+// Create writes over an existing file's records from the first one on; the copy keeps the
+// roster that was there in case the designator was chosen by mistake.
+void back_up(const console::Disk& disk, std::string_view designator) {
+  std::string name = members::member_file_name(designator);
+  if (!disk.exists(name)) return;
+  std::string backup = "N";
+  backup.append(designator).append(".BAK");
+  disk.copy_atomically(name, backup);
+}
+
+}  // namespace
+
+void create_member_file(flow::Program& program) {
+  program.screen().line(">> Creating New NET MEMBER File <<").line();
+  std::string& designator = program.net.net_designator;
+  designator = console::enter_whole_line(program.console, "Net Designator <31ABC>: ");
+  back_up(program.console.disk, designator);
+  console::RecordFile file(program.console.disk, members::member_file_name(designator),
+                           members::record_length);
+  members::MemberFile records(file);
+  int n = 1;
+  for (;; ++n) {
+    std::string callsign = take_item(program, "Member Callsign:     <ENTER>=Done ");
+    // A file holds at most 50 members: a 51st ends the entry as an empty callsign does.
+    if (callsign.empty() || n > members::max_members) break;
+    members::MemberRecord& member = program.maintenance.at(n);
+    member.callsign = callsign;
+    member.name = take_item(program, "Member Name (MAX=10 Chars): ");
+    member.location = take_item(program, "Member City (MAX=20 Chars): ");
+    member.state_zip = take_item(program, "Member State/ZIP <QQ 12345>: ");
+    records.write_member_record(n, member);
+    file.sync();
+    program.console.screen.clear();
+  }
+  records.write_end_record(n);
+  file.sync();
+  set_member_count(program, n - 1);
+}
+
+}  // namespace maintenance

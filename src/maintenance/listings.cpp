@@ -1,0 +1,65 @@
+#include "console/directory_listing.h"
+#include "console/fatal_error.h"
+#include "console/line_entry.h"
+#include "flow/member_file_stop.h"
+#include "maintenance/maintenance.h"
+#include "maintenance/shared.h"
+#include "members/member_file.h"
+
+namespace maintenance {
+namespace {
+
+constexpr std::string_view listing_pause = "  Press <ENTER> To Continue ";
+
+// The listing of the pattern on a cleared screen; false when no name matches. A directory
+// that cannot be read is reported and listed again after Enter, never retried unasked.
+bool listed(flow::Program& program, std::string_view pattern) {
+  auto& out = program.screen();
+  for (;;) {
+    program.console.screen.clear();
+    out.line();
+    try {
+      if (!console::print_directory_listing(out, program.console.disk, pattern)) return false;
+      out.line().line();
+      return true;
+    } catch (const console::PlatformFault& fault) {
+      program.console.screen.clear();
+      out.line().line(fault.report()).line();
+      pause_for_enter(program, listing_pause);
+    }
+  }
+}
+
+void show_no_files(flow::Program& program, std::string_view message) {
+  program.console.screen.clear();
+  program.screen().line().text(message).end_line().line();
+}
+
+}  // namespace
+
+void list_member_files(flow::Program& program) {
+  while (!listed(program, "*.DAT")) {
+    show_no_files(program, "*** NO NET MEMBER Data (.DAT) Files In Directory *** ");
+    program.screen().text("Is This The FIRST NET MEMBER Data File <Y/N> ");
+    program.key = program.console.wait_key();
+    if (program.key.is('Y')) return;
+    program.screen().end_line();
+    pause_for_enter(program, listing_pause);
+  }
+}
+
+void list_log_files(flow::Program& program) {
+  if (listed(program, "*.LOG")) return;
+  show_no_files(program, "*** NO Net LOG (.LOG) Files In Directory *** ");
+  program.screen().line();
+  pause_for_enter(program, listing_pause);
+}
+
+void load_maintenance_table(flow::Program& program) {
+  program.net.net_designator = console::enter_item(program.console, "Net Designator <31ABC> ");
+  program.screen().line(">> LOADING MEMBER FILE <<");
+  program.maintenance = flow::require_end_record(
+      program, members::load_member_file(program.console.disk, program.net.net_designator));
+}
+
+}  // namespace maintenance
