@@ -242,7 +242,6 @@ class LogReader {
       fail(at_, "expected \"* ADDED TRAFFIC  \" and the DTG at the next zone");
     CheckInRow& row = entry_of(identity_line("an added-traffic record"));
     std::string summary(next("an added-traffic record"));
-    next("an added-traffic record");  // the status line, unchanged by added traffic
     if (summary != row.summary) {
       std::string start = row.summary + " ";
       int list = summary.size() > start.size() && starts_with(summary, start)
@@ -253,6 +252,7 @@ class LogReader {
       ++net().traffic[list].listed;
       row.summary = summary;
     }
+    next("an added-traffic record");  // the status line, unchanged by added traffic
   }
 
   void correct_entry() {
