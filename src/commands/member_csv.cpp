@@ -41,7 +41,8 @@ class Refuser {
     throw CommandFault(csv_name_ + " line " + std::to_string(line) + ": " + why);
   }
   [[noreturn]] void field(int line, std::string_view field, const std::string& why) const {
-    this->line(line, "field " + std::string(field) + ": " + why);
+    throw CommandFault(csv_name_ + " line " + std::to_string(line) + ", field " +
+                       std::string(field) + ": " + why);
   }
 
  private:
