@@ -50,8 +50,9 @@ void close_quietly(console::Console& console, std::string& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  commands::Invocation options = commands::parse_invocation(
-      std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
+  commands::Invocation options =
+      commands::parse_invocation(std::vector<std::string>(argv + 1, argv + argc),
+                                 [](const char* name) { return std::getenv(name); });
   if (options.action != commands::Invocation::Action::run_screens)
     return commands::run_without_screens(options);
   console::install_signal_handlers();
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   try {
     console::CursesTerminal terminal;
     console::CapsLockKeyboard caps_lock(terminal);
-    console::Keyboard& keyboard = options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
+    console::Keyboard& keyboard =
+        options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
     status = run(console, report);

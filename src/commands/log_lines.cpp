@@ -29,7 +29,8 @@ std::optional<Identity> member_identity(std::string_view text, int column) {
   size_t at = 0;
   for (size_t i = 0; i < widths.size(); ++i) {
     if (i > 0) {
-      std::optional<std::string_view> rest = after_zone_advance(text.substr(at), column + static_cast<int>(at));
+      std::optional<std::string_view> rest =
+          after_zone_advance(text.substr(at), column + static_cast<int>(at));
       if (!rest) return std::nullopt;
       at = text.size() - rest->size();
     }
@@ -73,7 +74,8 @@ std::optional<LeadingNumber> leading_number(std::string_view line) {
 
 std::optional<std::string_view> after_zone_advance(std::string_view line, int column) {
   size_t blanks = static_cast<size_t>(next_zone(column) - column);
-  if (line.size() < blanks || line.substr(0, blanks).find_first_not_of(' ') != std::string_view::npos)
+  if (line.size() < blanks ||
+      line.substr(0, blanks).find_first_not_of(' ') != std::string_view::npos)
     return std::nullopt;
   return line.substr(blanks);
 }

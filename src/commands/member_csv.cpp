@@ -91,8 +91,7 @@ void check_callsign(const std::string& callsign, int line, std::map<std::string,
   }
 }
 
-MemberRecord member_of(const CsvRow& row, std::map<std::string, int>& seen,
-                       const Refuser& refuse) {
+MemberRecord member_of(const CsvRow& row, std::map<std::string, int>& seen, const Refuser& refuse) {
   if (row.fields.size() != columns.size()) {
     refuse.line(row.line, std::to_string(row.fields.size()) + " fields; a row needs 4 (" +
                               std::string(member_csv_header) + ")");

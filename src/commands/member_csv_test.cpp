@@ -47,7 +47,8 @@ TEST(MemberCsv, ARowThatDoesNotFitItsFieldIsRefusedNamingTheLineAndTheField) {
       {header + "W1ABC,JOHN,SPRINGFIELD\r\n",
        "line 2: 3 fields; a row needs 4 (callsign,name,location,state_zip)"},
       {header + "W1ABCDEF,JOHN,X,Y\r\n", "line 2, field callsign: 8 characters; the field holds 7"},
-      {header + "W1ABC,JOHNATHANXX,X,Y\r\n", "line 2, field name: 11 characters; the field holds 10"},
+      {header + "W1ABC,JOHNATHANXX,X,Y\r\n",
+       "line 2, field name: 11 characters; the field holds 10"},
       {header + "W1ABC,J,\"" + std::string(21, 'L') + "\",Y\r\n",
        "line 2, field location: 21 characters; the field holds 20"},
       {header + "W1ABC,J,L,QQ 12345-678901\r\n",
@@ -79,7 +80,8 @@ TEST(MemberCsv, AcceptsWhatSpreadsheetsWrite) {
   // A byte order mark, a header in capitals, LF line ends, blanks behind a full field,
   // quotes where none were needed, values that fill their fields, and no line end at the end.
   std::string csv =
-      "\xEF\xBB\xBF" "CALLSIGN,Name,LOCATION,State_ZIP\n"
+      "\xEF\xBB\xBF"
+      "CALLSIGN,Name,LOCATION,State_ZIP\n"
       "W1ABC,JOHNATHANX   ,\"SPRINGFIELD\",QQ 12345\n"
       "K5XYZAB,MARY,SHELBYVILLE HEIGHTSX, QQ 23456-7890";
   EXPECT_EQ(members_from_csv(csv, "roster.csv"),

@@ -51,9 +51,11 @@ void count_listed(std::string_view summary, std::array<TrafficCount, 3>& traffic
 
 std::string comment_prefix(std::string_view callsign) {
   std::string line(callsign);
-  line.append(static_cast<size_t>(next_zone(static_cast<int>(line.size()) + 1)) - line.size() - 1, ' ');
+  line.append(static_cast<size_t>(next_zone(static_cast<int>(line.size()) + 1)) - line.size() - 1,
+              ' ');
   line += " Comments ";
-  line.append(static_cast<size_t>(next_zone(static_cast<int>(line.size()) + 1)) - line.size() - 1, ' ');
+  line.append(static_cast<size_t>(next_zone(static_cast<int>(line.size()) + 1)) - line.size() - 1,
+              ' ');
   return line;
 }
 
@@ -109,7 +111,8 @@ class LogReader {
     if (!number) return std::nullopt;
     size_t dot = static_cast<size_t>(number->next_column) - 1;
     if (line.substr(dot, 2) != ". ") return std::nullopt;
-    std::optional<Identity> identity = parse_identity(line.substr(dot + 2), number->next_column + 2);
+    std::optional<Identity> identity =
+        parse_identity(line.substr(dot + 2), number->next_column + 2);
     if (!identity) fail(at_, "expected the number, the callsign and the station's fields");
     return NumberedIdentity{number->value, *identity};
   }
@@ -142,8 +145,14 @@ class LogReader {
   }
 
   static CheckInRow row_of(int n, const Identity& identity, std::string dtg, std::string summary) {
-    return CheckInRow{n, identity.callsign, identity.name, identity.location, identity.state_zip,
-                      std::move(dtg), std::move(summary), ""};
+    return CheckInRow{n,
+                      identity.callsign,
+                      identity.name,
+                      identity.location,
+                      identity.state_zip,
+                      std::move(dtg),
+                      std::move(summary),
+                      ""};
   }
 
   void read_record(std::string_view line) {
@@ -169,14 +178,16 @@ class LogReader {
     if (!starts_with(status, check_in_status) || status.size() <= check_in_status.size() ||
         status.back() != ' ')
       fail(at_, "expected the check-in's status line \"   * IN \", the DTG and a blank");
-    std::string dtg(status.substr(check_in_status.size(), status.size() - check_in_status.size() - 1));
+    std::string dtg(
+        status.substr(check_in_status.size(), status.size() - check_in_status.size() - 1));
     count_listed(summary, net().traffic);
     net().check_ins.push_back(row_of(entry.number, entry.identity, dtg, summary));
   }
 
   // The DTG and what stands before it at the end of a detail line; nothing when it is not there.
   std::optional<std::string_view> before_dtg(std::string_view text, std::string_view& dtg) const {
-    if (text.size() < dtg_length_ + 1 || text[text.size() - dtg_length_ - 1] != ' ') return std::nullopt;
+    if (text.size() < dtg_length_ + 1 || text[text.size() - dtg_length_ - 1] != ' ')
+      return std::nullopt;
     dtg = text.substr(text.size() - dtg_length_);
     return text.substr(0, text.size() - dtg_length_ - 1);
   }
@@ -186,10 +197,12 @@ class LogReader {
     std::string_view detail = next("a handled-traffic record");
     std::string_view dtg;
     std::optional<std::string_view> handled;
-    if (detail.size() >= kind.tail.size() && detail.substr(detail.size() - kind.tail.size()) == kind.tail)
+    if (detail.size() >= kind.tail.size() &&
+        detail.substr(detail.size() - kind.tail.size()) == kind.tail)
       handled = before_dtg(detail.substr(0, detail.size() - kind.tail.size()), dtg);
     if (!handled)
-      fail(at_, "expected the item, \"" + std::string(kind.log_clause) + "\", the station and the DTG");
+      fail(at_,
+           "expected the item, \"" + std::string(kind.log_clause) + "\", the station and the DTG");
     // An item handled again carries its earlier clauses: the longest earlier text it goes on from.
     std::string* earlier = nullptr;
     for (std::string& text : handled_[list]) {
@@ -200,7 +213,8 @@ class LogReader {
     }
     size_t clause = earlier ? earlier->size() : handled->rfind(kind.log_clause);
     if (clause == std::string_view::npos || handled->size() == clause + kind.log_clause.size())
-      fail(at_, "expected the item, \"" + std::string(kind.log_clause) + "\", the station and the DTG");
+      fail(at_,
+           "expected the item, \"" + std::string(kind.log_clause) + "\", the station and the DTG");
     std::string now = std::string(handled->substr(0, clause)) + std::string(kind.item_clause) +
                       std::string(handled->substr(clause + kind.log_clause.size())) + " " +
                       std::string(dtg);
@@ -259,7 +273,8 @@ class LogReader {
     std::string_view line = next("a mistaken-entry record");
     std::optional<LeadingNumber> number = leading_number(line);
     std::optional<std::string_view> rest;
-    if (number) rest = after_zone_advance(line.substr(number->next_column - 1), number->next_column);
+    if (number)
+      rest = after_zone_advance(line.substr(number->next_column - 1), number->next_column);
     std::optional<Identity> identity;
     if (rest) identity = parse_identity(*rest, next_zone(number->next_column));
     if (!identity) fail(at_, "expected the entry number, the callsign and the station's fields");
@@ -287,8 +302,8 @@ class LogReader {
   }
 
   void close_net(std::string_view line) {
-    std::optional<std::string_view> dtg = after_zone_advance(line.substr(net_closed.size()),
-                                                                static_cast<int>(net_closed.size()) + 1);
+    std::optional<std::string_view> dtg =
+        after_zone_advance(line.substr(net_closed.size()), static_cast<int>(net_closed.size()) + 1);
     if (!dtg) fail(at_, "expected \"* NET CLOSED \" and the DTG at the next zone");
     net().closing_dtg = std::string(*dtg);
     open_ = false;
@@ -315,7 +330,8 @@ std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes);
 
 std::string trimmed(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : without_trailing_blanks(text.substr(start));
+  return start == std::string_view::npos ? std::string()
+                                         : without_trailing_blanks(text.substr(start));
 }
 
 std::string report_line(std::string_view label, std::string_view value) {

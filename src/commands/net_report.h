@@ -20,8 +20,8 @@ struct CheckInRow {
   int number = 0;
   std::string callsign, name, location, state_zip;  // PC bytes, as last logged
   std::string check_in_dtg;
-  std::string summary;      // the traffic summary as last logged
-  std::string closed_dtg;   // empty while the station is not closed
+  std::string summary;     // the traffic summary as last logged
+  std::string closed_dtg;  // empty while the station is not closed
 };
 
 struct NetSummary {

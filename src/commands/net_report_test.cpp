@@ -78,7 +78,13 @@ class LogBuilder {
 
  private:
   static console::PrintChannel& identity(console::PrintChannel& out, const Station& s) {
-    return out.text(s.callsign).zone().text(s.name).zone().text(s.location).zone().text(s.state_zip);
+    return out.text(s.callsign)
+        .zone()
+        .text(s.name)
+        .zone()
+        .text(s.location)
+        .zone()
+        .text(s.state_zip);
   }
   static std::string ncs_of(const Station& s) { return s.callsign.substr(0, s.callsign.find(' ')); }
   console::StringChannel log_;
@@ -206,12 +212,15 @@ TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
        "line 11: expected the item, \" PASSED TO \", the station and the DTG"},
       {net + LogBuilder().station_closing(w3xx, "100840Z").bytes(),
        "line 11: no station of the callsign W3XX has checked in"},
-      {net + LogBuilder().added_traffic(k5xyz, "100840Z", " P-1     RX", in_status("100837Z")).bytes(),
+      {net + LogBuilder()
+                 .added_traffic(k5xyz, "100840Z", " P-1     RX", in_status("100837Z"))
+                 .bytes(),
        "line 12: expected the station's earlier summary, a blank and a line starting P, R or C"},
       {net + LogBuilder().mistaken(3, w3xx, "", in_status("100837Z")).bytes(),
        "line 11: entry 3 has not checked in"},
       {net + "* NET CLOSED  100850Z\r\nW1ABC\r\n", "line 11: expected \"   <NET MEMBERS>\""},
-      {net + " 3 . W3XX\r\n", "line 10: expected the number, the callsign and the station's fields"},
+      {net + " 3 . W3XX\r\n",
+       "line 10: expected the number, the callsign and the station's fields"},
   };
   for (const Case& c : cases) EXPECT_EQ(fault_of(c.log), "N1210086.LOG " + c.fault) << c.log;
 }

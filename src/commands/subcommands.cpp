@@ -96,7 +96,8 @@ SubcommandResult report(const std::vector<std::string>& arguments) {
   Arguments args = split(arguments, {"--csv"}, 1, 1);
   const std::string& path = args.values[0];
   std::vector<NetSummary> nets = read_net_log(console::read_host_file(path, max_log_bytes), path);
-  console::write_standard_output(has_flag(args, "--csv") ? report_csv(nets) : report_text(nets, path));
+  console::write_standard_output(has_flag(args, "--csv") ? report_csv(nets)
+                                                         : report_text(nets, path));
   return {};
 }
 

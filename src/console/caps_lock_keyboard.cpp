@@ -4,7 +4,8 @@ namespace console {
 
 Key with_caps_lock(Key key) {
   // Only the unaccented letters: Caps Lock never touched the PC's accented ones.
-  if (key.code >= 'a' && key.code <= 'z') return Key::byte(static_cast<std::uint8_t>(key.code - 'a' + 'A'));
+  if (key.code >= 'a' && key.code <= 'z')
+    return Key::byte(static_cast<std::uint8_t>(key.code - 'a' + 'A'));
   return key;
 }
 

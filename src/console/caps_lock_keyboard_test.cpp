@@ -13,10 +13,14 @@ TEST(CapsLockKeyboard, LowerCaseLettersArriveAsUpperCaseAndNothingElseChanges) {
     Key arrives;
   };
   const Case cases[] = {
-      {Key::byte('a'), Key::byte('A')},     {Key::byte('z'), Key::byte('Z')},
-      {Key::byte('q'), Key::byte('Q')},     {Key::byte('A'), Key::byte('A')},
-      {Key::byte('1'), Key::byte('1')},     {Key::byte('`'), Key::byte('`')},
-      {Key::byte('{'), Key::byte('{')},     {Key::byte(0x87), Key::byte(0x87)},  // c cedilla
+      {Key::byte('a'), Key::byte('A')},
+      {Key::byte('z'), Key::byte('Z')},
+      {Key::byte('q'), Key::byte('Q')},
+      {Key::byte('A'), Key::byte('A')},
+      {Key::byte('1'), Key::byte('1')},
+      {Key::byte('`'), Key::byte('`')},
+      {Key::byte('{'), Key::byte('{')},
+      {Key::byte(0x87), Key::byte(0x87)},  // c cedilla
       {Key::byte(key_enter), Key::byte(key_enter)},
       {Key::extended(scan_left), Key::extended(scan_left)},
       // Extended codes whose low byte is a letter's stay extended keys.

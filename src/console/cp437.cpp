@@ -43,7 +43,11 @@ void append_utf8(std::string& out, char32_t c) {
 std::optional<char32_t> next_code_point(std::string_view text, size_t& at) {
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(at);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
   if (length == 0 || at + length > text.size()) return std::nullopt;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (int i = 1; i < length; ++i) {
@@ -114,7 +118,8 @@ std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& fau
     if (!b) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
-      fault = "character " + std::to_string(n) + " (" + code + ") has no form in the PC character set";
+      fault =
+          "character " + std::to_string(n) + " (" + code + ") has no form in the PC character set";
       return std::nullopt;
     }
     bytes += static_cast<char>(*b);

@@ -19,10 +19,10 @@ TEST(Cp437, TextThatIsNotUtf8OrHasNoPcFormIsRefusedNamingTheCharacter) {
     std::string fault;
   };
   const Case cases[] = {
-      {"AB\xC3", "character 3 is not UTF-8"},              // cut short
-      {"A\xC0\xAF", "character 2 is not UTF-8"},           // overlong "/"
-      {"\xED\xA0\x80", "character 1 is not UTF-8"},        // a surrogate
-      {"A\x80", "character 2 is not UTF-8"},               // a lone continuation byte
+      {"AB\xC3", "character 3 is not UTF-8"},        // cut short
+      {"A\xC0\xAF", "character 2 is not UTF-8"},     // overlong "/"
+      {"\xED\xA0\x80", "character 1 is not UTF-8"},  // a surrogate
+      {"A\x80", "character 2 is not UTF-8"},         // a lone continuation byte
       {"\xC3\xA9\xE2\x82\xAC", "character 2 (U+20AC) has no form in the PC character set"},
       {"A\tB", "character 2 (U+0009) has no form in the PC character set"},
       {"\n", "character 1 (U+000A) has no form in the PC character set"},

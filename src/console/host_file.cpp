@@ -77,6 +77,8 @@ void write_host_file_atomically(const std::string& path, std::string_view bytes)
   }
 }
 
-void write_standard_output(std::string_view bytes) { write_all(STDOUT_FILENO, bytes, "standard output"); }
+void write_standard_output(std::string_view bytes) {
+  write_all(STDOUT_FILENO, bytes, "standard output");
+}
 
 }  // namespace console
