@@ -4,6 +4,7 @@
 #include "commands/csv.h"
 #include "commands/log_lines.h"
 #include "console/cp437.h"
+#include "members/member_record.h"
 
 namespace commands {
 namespace {
@@ -36,17 +37,50 @@ bool starts_with(std::string_view text, std::string_view start) {
 // The list a traffic line goes to by its first character, or -1.
 int list_of(char first) { return first == 'P' ? 0 : first == 'R' ? 1 : first == 'C' ? 2 : -1; }
 
+// One traffic line of a check-in, where it stands in the summary, and its list.
+struct ListedLine {
+  size_t list;
+  size_t start;
+  size_t end;
+};
+
 // The lines listed at check-in run together in the summary, each after one blank (priority),
-// two (routine) or three (contacts): a line starts wherever exactly that many blanks stand
-// before its letter.
-void count_listed(std::string_view summary, std::array<TrafficCount, 3>& traffic) {
+// two (routine) or three (contacts), and three blanks end it: a line starts wherever exactly
+// that many blanks stand before its letter.
+std::vector<ListedLine> listed_lines(std::string_view summary) {
+  std::vector<ListedLine> lines;
   for (size_t i = 0; i < summary.size(); ++i) {
     int list = list_of(summary[i]);
     if (list < 0) continue;
     size_t blanks = 0;
     while (blanks < i && summary[i - 1 - blanks] == ' ') ++blanks;
-    if (blanks == static_cast<size_t>(list) + 1) ++traffic[list].listed;
+    if (blanks != static_cast<size_t>(list) + 1) continue;
+    if (!lines.empty()) lines.back().end = i - blanks;
+    size_t end = summary.size() >= i + 3 ? summary.size() - 3 : summary.size();
+    lines.push_back({static_cast<size_t>(list), i, end});
   }
+  return lines;
+}
+
+// The listing of one check-in: the start of its items (the callsign as the check-in took
+// it and a blank), its summary, and its lines as they were read.
+struct CheckInListing {
+  std::string item_start;
+  std::string summary;
+  std::vector<ListedLine> lines;
+  std::string_view text(size_t first, size_t last) const {
+    return std::string_view(summary).substr(lines[first].start,
+                                            lines[last].end - lines[first].start);
+  }
+};
+
+// The callsign as the check-in took it: a member's at its full width, a stranger's filled
+// with blanks when it has 3 to 6 characters.
+std::string entry_callsign(const Identity& identity) {
+  bool stranger = identity.name == "???" && identity.location == "???";
+  size_t length = identity.callsign.size();
+  if (!stranger || (length >= 3 && length <= 6)) return members::fit_to_width(identity.callsign, 7);
+  return identity.callsign;
 }
 
 std::string comment_prefix(std::string_view callsign) {
@@ -127,6 +161,7 @@ class LogReader {
     nets_.emplace_back();
     open_ = true;
     handled_.fill({});
+    listings_.clear();
     if (!next("the net control station's check-in").empty())
       fail(at_, "expected the net control station's empty status line");
     std::array<std::string, 4> values;
@@ -180,7 +215,9 @@ class LogReader {
       fail(at_, "expected the check-in's status line \"   * IN \", the DTG and a blank");
     std::string dtg(
         status.substr(check_in_status.size(), status.size() - check_in_status.size() - 1));
-    count_listed(summary, net().traffic);
+    CheckInListing listing{entry_callsign(entry.identity) + " ", summary, listed_lines(summary)};
+    for (const ListedLine& line : listing.lines) ++net().traffic[line.list].listed;
+    listings_.push_back(std::move(listing));
     net().check_ins.push_back(row_of(entry.number, entry.identity, dtg, summary));
   }
 
@@ -223,6 +260,35 @@ class LogReader {
     } else {
       handled_[list].push_back(now);
       ++net().traffic[list].handled;
+      join_listed_lines(list, handled->substr(0, clause));
+    }
+  }
+
+  // An item handled for the first time names its line exactly. When that line spans several
+  // lines as its summary was read, the blanks before their letters were the operator's own:
+  // they are one line, counted once.
+  void join_listed_lines(size_t list, std::string_view item) {
+    for (const CheckInListing& listing : listings_) {
+      if (!starts_with(item, listing.item_start)) continue;
+      for (size_t i = 0; i < listing.lines.size(); ++i)
+        if (listing.lines[i].list == list &&
+            listing.text(i, i) == item.substr(listing.item_start.size()))
+          return;
+    }
+    for (CheckInListing& listing : listings_) {
+      if (!starts_with(item, listing.item_start)) continue;
+      std::string_view line = item.substr(listing.item_start.size());
+      std::vector<ListedLine>& lines = listing.lines;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        for (size_t j = i + 1; lines[i].list == list && j < lines.size(); ++j) {
+          if (listing.text(i, j) != line) continue;
+          for (size_t k = i + 1; k <= j; ++k) --net().traffic[lines[k].list].listed;
+          lines[i].end = lines[j].end;
+          lines.erase(lines.begin() + static_cast<long>(i) + 1,
+                      lines.begin() + static_cast<long>(j) + 1);
+          return;
+        }
+      }
     }
   }
 
@@ -324,6 +390,7 @@ class LogReader {
   bool open_ = false;
   size_t dtg_length_ = dtg_width;
   std::array<std::vector<std::string>, 3> handled_;  // the texts of the items handled so far
+  std::vector<CheckInListing> listings_;
 };
 
 std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }

@@ -191,6 +191,29 @@ TEST(NetReport, ALogHoldsNetsOneBehindTheOtherAndAKilledNetIsNotClosed) {
   EXPECT_EQ(report_text({}, "EMPTY.LOG"), "EMPTY.LOG holds no net\n");
 }
 
+// The summary runs the lines together: one blank before a word starting with P reads as
+// a priority line, until a handling names the whole line.
+TEST(NetReport, AHandledItemJoinsTheLinesItsSummaryWasReadAs) {
+  LogBuilder log;
+  log.open_net(w1abc)
+      .check_in(2, k5xyz, "  R-1 TO PARIS  R-2 CARL   C-3 PORTLAND   ", "100837Z")
+      .check_in(3, n0qqq, "  R-4 TO PARIS   ", "100837Z");
+  std::vector<NetSummary> before = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(before[0].traffic[0].listed, 3);  // PARIS twice, PORTLAND
+  EXPECT_EQ(before[0].traffic[1].listed, 3);
+  EXPECT_EQ(before[0].traffic[2].listed, 1);
+
+  log.handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-1 TO PARIS PASSED TO W3XX 100840Z ")
+      .handled("* CONTACT", "K5XYZ   C-3 PORTLAND  CONTACTED W3XX 100840Z ")
+      .handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-2 CARL PASSED TO W3XX 100840Z ");
+  std::vector<NetSummary> after = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(after[0].traffic[0].listed, 1);  // N0QQQ's PARIS is not handled: still a line
+  EXPECT_EQ(after[0].traffic[1].listed, 3);
+  EXPECT_EQ(after[0].traffic[1].handled, 2);
+  EXPECT_EQ(after[0].traffic[2].listed, 1);
+  EXPECT_EQ(after[0].traffic[2].handled, 1);
+}
+
 TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
   LogBuilder opened;
   opened.open_net(w1abc).check_in(2, k5xyz, " P-1   ", "100837Z");
