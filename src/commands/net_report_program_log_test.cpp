@@ -58,6 +58,24 @@ TEST(NetReportOnProgramLogs, AClosedNetWithTrafficCommentsAndStrangers) {
             "1,4,W9Z,???,???,???,100837Z,R-7 DALLAS,\r\n");
 }
 
+TEST(NetReportOnProgramLogs, EntriesFromTenOnAndTheirMemberList) {
+  LoggedNets f;
+  f.open_net();
+  for (int n = 2; n <= 12; ++n) f.check_in("W" + std::to_string(n) + "XX", "");
+  f.keys.type("\r\r\r");  // the roger batch, with its pauses after entries 4 and 8
+  f.keys.type("IW12XX\rON THE AIR\r");
+  f.keys.type("IW1ABC\rNET CLOSED\rQ");
+  ASSERT_EQ(f.run(), flow::ScreenId::quit);
+
+  std::vector<NetSummary> nets = f.report();
+  ASSERT_EQ(nets.size(), 1u);
+  ASSERT_EQ(nets[0].check_ins.size(), 12u);
+  EXPECT_EQ(nets[0].check_ins[11].callsign, "W12XX");
+  EXPECT_EQ(nets[0].check_ins[11].number, 12);
+  EXPECT_EQ(nets[0].comments, 1);
+  EXPECT_EQ(nets[0].closing_dtg, "100837Z");
+}
+
 TEST(NetReportOnProgramLogs, ASecondNetUnderTheSameNameLeftOpenIsNotClosed) {
   LoggedNets f;
   f.open_net();
