@@ -29,6 +29,19 @@ const std::array<Column, 4> columns = {{
     {"state_zip", members::state_zip_field, &MemberRecord::state_zip},
 }};
 
+std::string trimmed(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string()
+                                         : without_trailing_blanks(text.substr(start));
+}
+
+// A row a spreadsheet writes for cells that were only formatted: no member, nothing lost.
+bool is_blank_row(const CsvRow& row) {
+  for (const std::string& field : row.fields)
+    if (field.find_first_not_of(' ') != std::string::npos) return false;
+  return true;
+}
+
 std::string lower_case(std::string text) {
   for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   return text;
@@ -55,7 +68,7 @@ void check_header(const std::vector<CsvRow>& rows, const Refuser& refuse) {
   std::string header;
   for (const std::string& name : rows.front().fields) {
     if (!header.empty()) header += ',';
-    header += lower_case(name);
+    header += lower_case(trimmed(name));
   }
   if (header != member_csv_header) refuse.line(rows.front().line, wanted);
 }
@@ -141,6 +154,7 @@ std::string members_from_csv(std::string_view csv, std::string_view csv_name) {
   std::map<std::string, int> seen;
   long written = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
+    if (is_blank_row(rows[i])) continue;
     if (written == members::max_members) {
       refuse.line(rows[i].line, "a member file holds at most " +
                                     std::to_string(members::max_members) + " members");

@@ -77,13 +77,16 @@ TEST(MemberCsv, ARowThatDoesNotFitItsFieldIsRefusedNamingTheLineAndTheField) {
 }
 
 TEST(MemberCsv, AcceptsWhatSpreadsheetsWrite) {
-  // A byte order mark, a header in capitals, LF line ends, blanks behind a full field,
-  // quotes where none were needed, values that fill their fields, and no line end at the end.
+  // A byte order mark, a header in capitals and with blanks, rows of empty cells, LF line
+  // ends, blanks behind a full field, quotes where none were needed, values that fill their
+  // fields, and no line end at the end.
   std::string csv =
       "\xEF\xBB\xBF"
-      "CALLSIGN,Name,LOCATION,State_ZIP\n"
+      "CALLSIGN, Name ,LOCATION,State_ZIP\n"
+      ",,,\n"
       "W1ABC,JOHNATHANX   ,\"SPRINGFIELD\",QQ 12345\n"
-      "K5XYZAB,MARY,SHELBYVILLE HEIGHTSX, QQ 23456-7890";
+      "K5XYZAB,MARY,SHELBYVILLE HEIGHTSX, QQ 23456-7890\n"
+      " , ,,";
   EXPECT_EQ(members_from_csv(csv, "roster.csv"),
             member_file({{"W1ABC", "JOHNATHANX", "SPRINGFIELD", "QQ 12345"},
                          {"K5XYZAB", "MARY", "SHELBYVILLE HEIGHTSX", " QQ 23456-7890"}}));
