@@ -7,7 +7,10 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "commands/command_line.h"
+#include "console/caps_lock_keyboard.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
@@ -16,50 +19,6 @@
 #include "shell/screen_table.h"
 
 namespace {
-
-constexpr const char* default_printer = "TALLYNET.PRN";
-
-struct Options {
-  std::string printer = default_printer;
-  bool help = false;
-  bool version = false;
-  std::string error;
-};
-
-void print_usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: tallynet [--printer DEST] [--help] [--version]\n"
-               "  Runs the net control program in the current directory.\n"
-               "  --printer DEST  where printed output goes: a file or device path that is\n"
-               "                  appended to, or |command to pipe it to a spooler (|lp).\n"
-               "                  TALLYNET_PRINTER means the same; the option wins.\n"
-               "                  Default: the file %s in the current directory.\n",
-               default_printer);
-}
-
-Options parse_options(int argc, char** argv) {
-  Options options;
-  if (const char* env = std::getenv("TALLYNET_PRINTER"); env != nullptr && *env != '\0') {
-    options.printer = env;
-  }
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "--printer" && i + 1 < argc) {
-      options.printer = argv[++i];
-    } else if (arg.rfind("--printer=", 0) == 0) {
-      options.printer = arg.substr(std::strlen("--printer="));
-    } else {
-      options.error = "unknown argument: " + arg;
-    }
-  }
-  if (options.printer.empty() || options.printer == "|")
-    options.error = "--printer needs a destination";
-  return options;
-}
 
 // Runs the program; gives the exit status and the report to show after the last screen.
 int run(console::Console& console, std::string& report) {
@@ -91,27 +50,22 @@ void close_quietly(console::Console& console, std::string& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = parse_options(argc, argv);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "tallynet: %s\n", options.error.c_str());
-    print_usage(stderr);
-    return 2;
-  }
-  if (options.help) {
-    print_usage(stdout);
-    return EXIT_SUCCESS;
-  }
-  if (options.version) {
-    std::printf("tallynet %s\n", TALLYNET_VERSION);
-    return EXIT_SUCCESS;
-  }
+  commands::Invocation options =
+      commands::parse_invocation(std::vector<std::string>(argv + 1, argv + argc),
+                                 [](const char* name) { return std::getenv(name); });
+  if (options.action != commands::Invocation::Action::run_screens)
+    return commands::run_without_screens(options);
   console::install_signal_handlers();
   console::SystemClock clock;
   std::string report;
   int status = EXIT_FAILURE;
   try {
     console::CursesTerminal terminal;
-    console::Console console(terminal, terminal, clock, ".", options.printer);
+    console::CapsLockKeyboard caps_lock(terminal);
+    console::Keyboard& keyboard =
+        options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
+    console::Console console(keyboard, terminal, clock, ".", options.printer);
+    if (options.printer_utf8) console.printer.convert_to_utf8();
     status = run(console, report);
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;

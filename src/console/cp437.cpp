@@ -1,6 +1,7 @@
 #include "console/cp437.h"
 
 #include <array>
+#include <cstdio>
 
 namespace console {
 namespace {
@@ -37,6 +38,37 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+// Decodes one UTF-8 character at `at`, moving past it; nothing for a malformed sequence,
+// an overlong form or a surrogate.
+std::optional<char32_t> next_code_point(std::string_view text, size_t& at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  at += length;
+  return c;
+}
+
+// The PC byte shown by a glyph. Byte 0 shows as a blank, so a blank always reads as 32.
+std::optional<std::uint8_t> byte_of_glyph(char32_t c) {
+  if (c == U' ') return 32;
+  for (int b = 1; b < 256; ++b) {
+    if (cp437_to_unicode(static_cast<std::uint8_t>(b)) == c) return static_cast<std::uint8_t>(b);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t byte) {
@@ -59,6 +91,40 @@ std::string cp437_to_utf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char ch : bytes) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
   return out;
+}
+
+std::string cp437_to_utf8_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    if (ch == '\r' || ch == '\n' || ch == '\f')
+      out += ch;
+    else
+      append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  }
+  return out;
+}
+
+std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& fault) {
+  std::string bytes;
+  size_t at = 0;
+  for (size_t n = 1; at < text.size(); ++n) {
+    std::optional<char32_t> c = next_code_point(text, at);
+    if (!c) {
+      fault = "character " + std::to_string(n) + " is not UTF-8";
+      return std::nullopt;
+    }
+    std::optional<std::uint8_t> b = byte_of_glyph(*c);
+    if (!b) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+      fault =
+          "character " + std::to_string(n) + " (" + code + ") has no form in the PC character set";
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(*b);
+  }
+  return bytes;
 }
 
 }  // namespace console

@@ -17,4 +17,13 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 // The bytes as UTF-8 text, each byte through its glyph; used for host file names and screen dumps.
 std::string cp437_to_utf8(std::string_view bytes);
 
+// As cp437_to_utf8, but CR, LF and form feed stay themselves: printed text for today's
+// spoolers and viewers, with its line and page ends.
+std::string cp437_to_utf8_text(std::string_view bytes);
+
+// UTF-8 text as PC bytes, each character through the glyph that shows it, the control
+// glyphs included, so that what cp437_to_utf8 gives comes back. Nothing when the text is
+// not UTF-8 or a character has no PC form; `fault` then says which and where.
+std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& fault);
+
 }  // namespace console

@@ -187,7 +187,8 @@ void write_to_terminal(const std::string& bytes) {
 }
 
 const std::string too_small_message =
-    "TallyNet needs a terminal of at least 80 columns by 25 rows.";
+    "TallyNet needs a terminal of at least 80 columns by 25 rows.\r\n"
+    "Make the window larger (in xterm: resize -s 25 80).";
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "console/cp437.h"
 #include "console/fatal_error.h"
 
 namespace console {
@@ -16,7 +17,12 @@ Printer::~Printer() {
   }
 }
 
-void Printer::emit(std::string_view bytes) { pending_.append(bytes); }
+void Printer::emit(std::string_view bytes) {
+  if (utf8_)
+    pending_.append(cp437_to_utf8_text(bytes));
+  else
+    pending_.append(bytes);
+}
 
 void Printer::open() {
   // A spooler that goes away must give a write error, not kill the program with SIGPIPE.

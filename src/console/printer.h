@@ -21,6 +21,8 @@ class Printer final : public ByteChannel {
   // Flushes and closes; the next print opens the destination again.
   void close();
   const std::string& destination() const { return destination_; }
+  // From now on the printed PC characters reach the destination as UTF-8; line ends stay.
+  void convert_to_utf8() { utf8_ = true; }
 
  protected:
   void emit(std::string_view bytes) override;
@@ -33,6 +35,7 @@ class Printer final : public ByteChannel {
   std::string pending_;
   std::FILE* stream_ = nullptr;
   bool is_pipe_ = false;
+  bool utf8_ = false;
 };
 
 }  // namespace console

@@ -111,3 +111,15 @@ open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 assert_file_bytes "$log" "$E2E_TMP/expected_reopened.LOG"
 kill -TERM "$(program_pid)"
 wait_for_exit
+
+# The report over the log of the killed net and the net opened behind it: two nets, both
+# ended without their close record.
+"$E2E_BIN" report "$log" >"$E2E_TMP/report" || fail "tallynet report failed on the log"
+[ "$(grep -c '^Net [12] of 2 in ' "$E2E_TMP/report")" = 2 ] || fail "the report: $(cat "$E2E_TMP/report")"
+[ "$(grep -cx '  Closing DTG:         not closed' "$E2E_TMP/report")" = 2 ] ||
+    fail "the report does not have both nets not closed: $(cat "$E2E_TMP/report")"
+grep -qx '  Check-ins (QNI):     3' "$E2E_TMP/report" || fail "the report: $(cat "$E2E_TMP/report")"
+grep -qx '  Priority traffic:    1 listed, 0 handled' "$E2E_TMP/report" ||
+    fail "the report: $(cat "$E2E_TMP/report")"
+grep -qx '  Contacts:            1 listed, 0 handled' "$E2E_TMP/report" ||
+    fail "the report: $(cat "$E2E_TMP/report")"

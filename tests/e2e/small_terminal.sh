@@ -10,6 +10,7 @@ wait_for_text "QUILLO NET CONTROL PROGRAM"
 
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 60 -y 20
 wait_for_text "TallyNet needs a terminal of at least 80 columns by 25 rows."
+wait_for_text "Make the window larger (in xterm: resize -s 25 80)."
 # A key typed blind is not taken: "Q" would end the program.
 send_keys Q
 sleep 0.5

@@ -203,3 +203,25 @@ logs=$(cd "$WORK_DIR" && echo *.LOG)
 send_keys Q
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "\"Q\" ended the program with status $EXIT_CODE, expected 0"
+
+# The net report over the log this net wrote: its numbers, and one CSV row per check-in.
+report=$("$E2E_BIN" report "$log") || fail "tallynet report failed on the net's log"
+expected_report=$(printf '%s\n' "Net 1 of 1 in $log" \
+    "  Net designator:      31ABC" \
+    "  Net call:            CALLX/1" \
+    "  Opening DTG:         100800Z JAN 88" \
+    "  Net control station: W1ABC" \
+    "  Check-ins (QNI):     3" \
+    "  Priority traffic:    1 listed, 0 handled" \
+    "  Routine traffic:     1 listed, 0 handled" \
+    "  Contacts:            0 listed, 0 handled" \
+    "  Stations closed:     0" \
+    "  Comments:            1" \
+    "  Closing DTG:         100837Z")
+[ "$report" = "$expected_report" ] || fail "the report reads: $report"
+"$E2E_BIN" report --csv "$log" >"$E2E_TMP/report.csv" || fail "tallynet report --csv failed"
+printf '%s\r\n' "net,entry,callsign,name,location,state_zip,check_in_dtg,traffic_summary,closed_dtg" \
+    "1,1,W1ABC,ALICE,SPRINGFIELD,QQ 12345,100800Z,," \
+    "1,2,K5XYZ,BERNARDINO,LAKEVIEW HEIGHTS TWP,QR 23456-7890X,100837Z,\"P-1 AUSTIN, TX 78701  R-2 HOUSTON\"," \
+    "1,3,WA9XXX,???,???,???,100837Z,," >"$E2E_TMP/expected.csv"
+assert_file_bytes "$E2E_TMP/report.csv" "$E2E_TMP/expected.csv"

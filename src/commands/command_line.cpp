@@ -1,0 +1,115 @@
+#include "commands/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "commands/subcommands.h"
+
+namespace commands {
+namespace {
+
+constexpr int usage_status = 2;
+
+const char* usage_text =
+    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
+    "       tallynet export-members DESIGNATOR [FILE]\n"
+    "       tallynet import-members DESIGNATOR FILE [--replace]\n"
+    "       tallynet report [--csv] LOGFILE\n"
+    "       tallynet --help | --version\n"
+    "  Runs the net control program in the current directory.\n"
+    "  --printer DEST  where printed output goes: a file or device path that is\n"
+    "                  appended to, or |command to pipe it to a spooler (|lp).\n"
+    "                  TALLYNET_PRINTER means the same; the option wins.\n"
+    "                  Default: the file TALLYNET.PRN in the current directory.\n"
+    "  --printer-utf8  printer output in UTF-8 instead of the PC character set.\n"
+    "  --caps-lock     typed lower-case letters arrive as upper case\n"
+    "                  (also TALLYNET_CAPS_LOCK=1).\n"
+    "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output.\n"
+    "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an existing file.\n"
+    "  report          the numbers of each net in a net log; --csv: one row per check-in.\n"
+    "  The manual page tells more: man tallynet\n";
+
+bool is_subcommand(std::string_view name) {
+  return name == "export-members" || name == "import-members" || name == "report";
+}
+
+void read_environment(Invocation& invocation, const Environment& environment) {
+  if (const char* printer = environment("TALLYNET_PRINTER"); printer != nullptr && *printer)
+    invocation.printer = printer;
+  if (const char* caps = environment("TALLYNET_CAPS_LOCK"); caps != nullptr)
+    invocation.caps_lock = std::string_view(caps) == "1";
+}
+
+// One option of the screens; false when it is not one.
+bool take_option(Invocation& invocation, const std::vector<std::string>& arguments, size_t& i) {
+  const std::string& arg = arguments[i];
+  if (arg == "--help" || arg == "-h") {
+    invocation.action = Invocation::Action::help;
+  } else if (arg == "--version") {
+    invocation.action = Invocation::Action::version;
+  } else if (arg == "--caps-lock") {
+    invocation.caps_lock = true;
+  } else if (arg == "--printer-utf8") {
+    invocation.printer_utf8 = true;
+  } else if (arg == "--printer" && i + 1 < arguments.size()) {
+    invocation.printer = arguments[++i];
+  } else if (arg.rfind("--printer=", 0) == 0) {
+    invocation.printer = arg.substr(std::string_view("--printer=").size());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Invocation parse_invocation(const std::vector<std::string>& arguments,
+                            const Environment& environment) {
+  Invocation invocation;
+  read_environment(invocation, environment);
+  if (!arguments.empty() && is_subcommand(arguments.front())) {
+    invocation.action = Invocation::Action::subcommand;
+    invocation.arguments = arguments;
+    return invocation;
+  }
+  std::string error;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (!take_option(invocation, arguments, i)) error = "unknown argument: " + arguments[i];
+  }
+  if (invocation.printer.empty() || invocation.printer == "|")
+    error = "--printer needs a destination";
+  if (!error.empty()) {
+    invocation.action = Invocation::Action::usage_error;
+    invocation.error = error;
+  }
+  return invocation;
+}
+
+int run_without_screens(const Invocation& invocation) {
+  switch (invocation.action) {
+    case Invocation::Action::help:
+      std::fputs(usage_text, stdout);
+      return 0;
+    case Invocation::Action::version:
+      std::printf("tallynet %s\n", TALLYNET_VERSION);
+      return 0;
+    case Invocation::Action::subcommand: {
+      SubcommandResult result = run_subcommand(invocation.arguments);
+      if (result.status == usage_status) {
+        std::fprintf(stderr, "tallynet: %s\n", result.message.c_str());
+        std::fputs(usage_text, stderr);
+      } else if (!result.message.empty()) {
+        std::fprintf(stderr, "tallynet: %s\n", result.message.c_str());
+      }
+      return result.status;
+    }
+    case Invocation::Action::usage_error:
+    case Invocation::Action::run_screens:
+      break;
+  }
+  std::fprintf(stderr, "tallynet: %s\n", invocation.error.c_str());
+  std::fputs(usage_text, stderr);
+  return usage_status;
+}
+
+}  // namespace commands

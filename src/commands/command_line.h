@@ -1,0 +1,35 @@
+// The command line: the options of the full-screen program, and the subcommands that never
+// start it (member files to and from CSV, the net report). main() asks here what to do and
+// runs the screens only for Action::run_screens.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace commands {
+
+inline constexpr const char* default_printer = "TALLYNET.PRN";
+
+struct Invocation {
+  enum class Action { run_screens, help, version, usage_error, subcommand };
+  Action action = Action::run_screens;
+  std::string printer = default_printer;
+  bool caps_lock = false;
+  bool printer_utf8 = false;
+  std::string error;                   // what was wrong, for usage_error
+  std::vector<std::string> arguments;  // the subcommand's name and its arguments
+};
+
+using Environment = std::function<const char*(const char*)>;
+
+// The invocation the arguments ask for; the environment gives TALLYNET_PRINTER and
+// TALLYNET_CAPS_LOCK, which the options override.
+Invocation parse_invocation(const std::vector<std::string>& arguments,
+                            const Environment& environment);
+
+// Runs what is not the screens: the usage, the version, a usage error, a subcommand.
+// Writes to standard output and error; gives the exit status (0, 1 on a fault, 2 on a
+// usage error).
+int run_without_screens(const Invocation& invocation);
+
+}  // namespace commands

@@ -1,0 +1,69 @@
+#include "commands/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace commands {
+namespace {
+
+using Action = Invocation::Action;
+
+Invocation parse(std::vector<std::string> arguments,
+                 std::map<std::string, std::string> environment = {}) {
+  return parse_invocation(arguments, [environment](const char* name) -> const char* {
+    auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+TEST(CommandLine, TheScreensOptionsAndTheirEnvironment) {
+  Invocation plain = parse({});
+  EXPECT_EQ(plain.action, Action::run_screens);
+  EXPECT_EQ(plain.printer, "TALLYNET.PRN");
+  EXPECT_FALSE(plain.caps_lock);
+  EXPECT_FALSE(plain.printer_utf8);
+
+  Invocation all = parse({"--printer", "|lp", "--caps-lock", "--printer-utf8"});
+  EXPECT_EQ(all.action, Action::run_screens);
+  EXPECT_EQ(all.printer, "|lp");
+  EXPECT_TRUE(all.caps_lock);
+  EXPECT_TRUE(all.printer_utf8);
+
+  EXPECT_TRUE(parse({}, {{"TALLYNET_CAPS_LOCK", "1"}}).caps_lock);
+  EXPECT_FALSE(parse({}, {{"TALLYNET_CAPS_LOCK", "0"}}).caps_lock);
+  EXPECT_FALSE(parse({}, {{"TALLYNET_CAPS_LOCK", ""}}).caps_lock);
+  EXPECT_TRUE(parse({"--caps-lock"}, {{"TALLYNET_CAPS_LOCK", "0"}}).caps_lock);
+  EXPECT_EQ(parse({}, {{"TALLYNET_PRINTER", "/dev/lp0"}}).printer, "/dev/lp0");
+  EXPECT_EQ(parse({"--printer=out.prn"}, {{"TALLYNET_PRINTER", "/dev/lp0"}}).printer, "out.prn");
+}
+
+TEST(CommandLine, SubcommandsHelpVersionAndMistakes) {
+  Invocation report = parse({"report", "--csv", "N1210086.LOG"});
+  EXPECT_EQ(report.action, Action::subcommand);
+  EXPECT_EQ(report.arguments, (std::vector<std::string>{"report", "--csv", "N1210086.LOG"}));
+  // The screens' options after a subcommand are its own arguments, not the screens'.
+  EXPECT_EQ(parse({"export-members", "--caps-lock"}).action, Action::subcommand);
+
+  EXPECT_EQ(parse({"--help"}).action, Action::help);
+  EXPECT_EQ(parse({"--version"}).action, Action::version);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown argument: --frobnicate"},
+      {{"--caps-lock", "report"}, "unknown argument: report"},
+      {{"--printer"}, "unknown argument: --printer"},
+      {{"--printer", "|"}, "--printer needs a destination"},
+      {{"--printer="}, "--printer needs a destination"},
+  };
+  for (const Case& c : cases) {
+    Invocation invocation = parse(c.arguments);
+    EXPECT_EQ(invocation.action, Action::usage_error) << c.error;
+    EXPECT_EQ(invocation.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace commands

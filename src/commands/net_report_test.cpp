@@ -1,0 +1,252 @@
+#include "commands/net_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/command_fault.h"
+#include "console/print_channel.h"
+
+namespace commands {
+namespace {
+
+struct Station {
+  std::string callsign, name, location, state_zip;
+};
+// A member's fields at their full widths, a stranger's callsign filled to 7 and "???".
+const Station w1abc{"W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      "};
+const Station k5xyz{"K5XYZ  ", "MARY      ", "SHELBYVILLE         ", "QQ 23456      "};
+const Station n0qqq{"N0QQQ  ", "CLARA     ", "NORTH HAVEN         ", "QS 34567      "};
+const Station w3xx{"W3XX   ", "???", "???", "???"};
+
+std::string in_status(const std::string& dtg) { return "   * IN " + dtg + " "; }
+
+// Net log records laid out as the program writes them, through the file print rules.
+class LogBuilder {
+ public:
+  LogBuilder& open_net(const Station& ncs, const std::string& opening_dtg = "100800Z JAN 88") {
+    identity(log_.number(1).text(". "), ncs).end_line();
+    log_.line("");
+    log_.line("NET DESIGNATOR - 31ABC").line("NET CALL - CALLX/1");
+    log_.line("NET OPEN DTG - " + opening_dtg).line("NET CONTROL STATION - " + ncs_of(ncs));
+    return *this;
+  }
+  LogBuilder& check_in(int n, const Station& s, const std::string& summary,
+                       const std::string& dtg) {
+    identity(log_.number(n).text(". "), s).end_line();
+    log_.line(summary).line(in_status(dtg));
+    return *this;
+  }
+  LogBuilder& line(const std::string& text) {
+    log_.line(text);
+    return *this;
+  }
+  LogBuilder& handled(const std::string& heading, const std::string& detail) {
+    return line(heading).line(detail);
+  }
+  LogBuilder& comment(const Station& s, const std::string& dtg, const std::string& text) {
+    log_.text(s.callsign).zone().text(" Comments ").zone().text(dtg).end_line().line(text);
+    return *this;
+  }
+  LogBuilder& station_closing(const Station& s, const std::string& dtg) {
+    log_.line("* STATION CLOSING");
+    identity(log_, s).end_line().line("* CLOSED STATION " + dtg + " ");
+    return *this;
+  }
+  LogBuilder& added_traffic(const Station& s, const std::string& dtg, const std::string& summary,
+                            const std::string& status) {
+    log_.text("* ADDED TRAFFIC  ").zone().text(dtg).end_line();
+    identity(log_, s).end_line().line(summary).line(status);
+    return *this;
+  }
+  LogBuilder& mistaken(int n, const Station& s, const std::string& summary,
+                       const std::string& status) {
+    log_.line("* MISTAKEN ENTRY ");
+    identity(log_.number(n).zone(), s).end_line();
+    if (!summary.empty()) log_.line(summary);
+    log_.line(status);
+    return *this;
+  }
+  LogBuilder& close_net(const std::string& dtg, const std::vector<Station>& roster) {
+    log_.text("* NET CLOSED ").zone().text(dtg).end_line().line("   <NET MEMBERS>");
+    for (size_t i = 0; i < roster.size(); ++i)
+      identity(log_.number(static_cast<long>(i) + 1).text(". "), roster[i]).end_line();
+    return *this;
+  }
+  const std::string& bytes() const { return log_.bytes(); }
+
+ private:
+  static console::PrintChannel& identity(console::PrintChannel& out, const Station& s) {
+    return out.text(s.callsign)
+        .zone()
+        .text(s.name)
+        .zone()
+        .text(s.location)
+        .zone()
+        .text(s.state_zip);
+  }
+  static std::string ncs_of(const Station& s) { return s.callsign.substr(0, s.callsign.find(' ')); }
+  console::StringChannel log_;
+};
+
+std::string fault_of(const std::string& log) {
+  try {
+    read_net_log(log, "N1210086.LOG");
+  } catch (const CommandFault& fault) {
+    return fault.what();
+  }
+  return "no fault";
+}
+
+// A net with everything a log can record: traffic listed at check-in and added later,
+// handled once and again, comments, a station closed twice, a corrected callsign.
+std::string busy_net() {
+  LogBuilder log;
+  log.open_net(w1abc)
+      .check_in(2, k5xyz, " P-1 AUSTIN  R-2 HOUSTON   C-3 W5ABC   ", "100837Z")
+      .check_in(3, w3xx, "   ", "100838Z")
+      .line("* ROGERED")
+      .handled("* PRIORITY TRAFFIC HANDLED", "K5XYZ   P-1 AUSTIN PASSED TO W3XX 100840Z")
+      // The same item again: its detail carries the first handling's clause.
+      .handled("* PRIORITY TRAFFIC HANDLED",
+               "K5XYZ   P-1 AUSTIN Passed To W3XX 100840Z PASSED TO N0QQQ 100841Z")
+      .handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-2 HOUSTON PASSED TO W1ABC 100842Z ")
+      .comment(k5xyz, "100843Z", "RELAY TO DALLAS, TX")
+      .comment(w3xx, "100843Z", "* ROGERED")  // a comment may read like any record
+      .added_traffic(w3xx, "100844Z", "    PRIORITY FOR PARIS", in_status("100838Z"))
+      .added_traffic(w3xx, "100844Z", "    PRIORITY FOR PARIS", in_status("100838Z"))
+      .handled("* PRIORITY TRAFFIC HANDLED", "W3XX   PRIORITY FOR PARIS PASSED TO K5XYZ 100845Z")
+      .mistaken(3, n0qqq, "    PRIORITY FOR PARIS", in_status("100838Z"))
+      .station_closing(n0qqq, "100846Z")
+      .station_closing(n0qqq, "100847Z")
+      .station_closing(w1abc, "100848Z")
+      .close_net("100850Z", {w1abc, k5xyz, n0qqq});
+  return log.bytes();
+}
+
+TEST(NetReport, CountsEveryKindOfRecordOfANet) {
+  std::vector<NetSummary> nets = read_net_log(busy_net(), "N1210086.LOG");
+  ASSERT_EQ(nets.size(), 1u);
+  const NetSummary& net = nets[0];
+  EXPECT_EQ(net.designator, "31ABC");
+  EXPECT_EQ(net.net_call, "CALLX/1");
+  EXPECT_EQ(net.opening_dtg, "100800Z JAN 88");
+  EXPECT_EQ(net.ncs, "W1ABC");
+  EXPECT_EQ(net.check_ins.size(), 3u);
+  EXPECT_EQ(net.traffic[0].listed, 2);  // P-1 AUSTIN, PRIORITY FOR PARIS
+  EXPECT_EQ(net.traffic[0].handled, 2);
+  EXPECT_EQ(net.traffic[1].listed, 1);
+  EXPECT_EQ(net.traffic[1].handled, 1);
+  EXPECT_EQ(net.traffic[2].listed, 1);
+  EXPECT_EQ(net.traffic[2].handled, 0);
+  EXPECT_EQ(net.stations_closed, 2);
+  EXPECT_EQ(net.comments, 2);
+  EXPECT_EQ(net.closing_dtg, "100850Z");
+}
+
+TEST(NetReport, TextAndCsvShowTheNetAndEachCheckIn) {
+  std::vector<NetSummary> nets = read_net_log(busy_net(), "N1210086.LOG");
+  EXPECT_EQ(report_text(nets, "N1210086.LOG"),
+            "Net 1 of 1 in N1210086.LOG\n"
+            "  Net designator:      31ABC\n"
+            "  Net call:            CALLX/1\n"
+            "  Opening DTG:         100800Z JAN 88\n"
+            "  Net control station: W1ABC\n"
+            "  Check-ins (QNI):     3\n"
+            "  Priority traffic:    2 listed, 2 handled\n"
+            "  Routine traffic:     1 listed, 1 handled\n"
+            "  Contacts:            1 listed, 0 handled\n"
+            "  Stations closed:     2\n"
+            "  Comments:            2\n"
+            "  Closing DTG:         100850Z\n");
+  EXPECT_EQ(report_csv(nets),
+            "net,entry,callsign,name,location,state_zip,check_in_dtg,traffic_summary,"
+            "closed_dtg\r\n"
+            "1,1,W1ABC,JOHN,SPRINGFIELD,QQ 12345,100800Z,,100848Z\r\n"
+            "1,2,K5XYZ,MARY,SHELBYVILLE,QQ 23456,100837Z,P-1 AUSTIN  R-2 HOUSTON   C-3 W5ABC,\r\n"
+            "1,3,N0QQQ,CLARA,NORTH HAVEN,QS 34567,100838Z,PRIORITY FOR PARIS,100847Z\r\n");
+}
+
+TEST(NetReport, ALogHoldsNetsOneBehindTheOtherAndAKilledNetIsNotClosed) {
+  LogBuilder log;
+  log.open_net(w1abc).check_in(2, w3xx, "   ", "100837Z");  // killed here
+  log.open_net(k5xyz, "1009Z")
+      // A DTG as short as the opening one: the minutes reach only its fifth character.
+      .check_in(2, w1abc, " P-9   ", "10093")
+      .handled("* PRIORITY TRAFFIC HANDLED", "W1ABC   P-9 PASSED TO K5XYZ 10093")
+      .close_net("10094", {k5xyz, w1abc});
+  log.open_net(n0qqq);  // killed before any check-in
+  std::vector<NetSummary> nets = read_net_log(log.bytes(), "N1210086.LOG");
+  ASSERT_EQ(nets.size(), 3u);
+  EXPECT_EQ(nets[0].check_ins.size(), 2u);
+  EXPECT_EQ(nets[0].closing_dtg, std::nullopt);
+  EXPECT_EQ(nets[1].ncs, "K5XYZ");
+  EXPECT_EQ(nets[1].traffic[0].handled, 1);
+  EXPECT_EQ(nets[1].closing_dtg, "10094");
+  EXPECT_EQ(nets[2].check_ins.size(), 1u);
+  std::string text = report_text(nets, "N1210086.LOG");
+  EXPECT_NE(text.find("Net 1 of 3 in N1210086.LOG\n"), std::string::npos);
+  EXPECT_NE(text.find("  Closing DTG:         not closed\n\nNet 2 of 3"), std::string::npos);
+  EXPECT_EQ(report_text({}, "EMPTY.LOG"), "EMPTY.LOG holds no net\n");
+}
+
+// The summary runs the lines together: one blank before a word starting with P reads as
+// a priority line, until a handling names the whole line.
+TEST(NetReport, AHandledItemJoinsTheLinesItsSummaryWasReadAs) {
+  LogBuilder log;
+  log.open_net(w1abc)
+      .check_in(2, k5xyz, "  R-1 TO PARIS  R-2 CARL   C-3 PORTLAND   ", "100837Z")
+      .check_in(3, n0qqq, "  R-4 TO PARIS   ", "100837Z");
+  std::vector<NetSummary> before = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(before[0].traffic[0].listed, 3);  // PARIS twice, PORTLAND
+  EXPECT_EQ(before[0].traffic[1].listed, 3);
+  EXPECT_EQ(before[0].traffic[2].listed, 1);
+
+  log.handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-1 TO PARIS PASSED TO W3XX 100840Z ")
+      .handled("* CONTACT", "K5XYZ   C-3 PORTLAND  CONTACTED W3XX 100840Z ")
+      .handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-2 CARL PASSED TO W3XX 100840Z ");
+  std::vector<NetSummary> after = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(after[0].traffic[0].listed, 1);  // N0QQQ's PARIS is not handled: still a line
+  EXPECT_EQ(after[0].traffic[1].listed, 3);
+  EXPECT_EQ(after[0].traffic[1].handled, 2);
+  EXPECT_EQ(after[0].traffic[2].listed, 1);
+  EXPECT_EQ(after[0].traffic[2].handled, 1);
+}
+
+TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
+  LogBuilder opened;
+  opened.open_net(w1abc).check_in(2, k5xyz, " P-1   ", "100837Z");
+  const std::string net = opened.bytes();  // 9 lines
+  struct Case {
+    std::string log;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"NET DESIGNATOR - 31ABC\r\n",
+       "line 1: expected the check-in of entry 1, the net control station, that opens a net"},
+      {net + "PASSED TO W3XX\r\n", "line 10: not a record of a net log"},
+      {net + "* ROGERED", "line 10: the line has no line end: the log was cut inside it"},
+      {net + LogBuilder().check_in(4, w3xx, "   ", "100837Z").bytes(),
+       "line 10: a check-in numbered 4 where 3 was next"},
+      {net + "* ROUTINE TRAFFIC HANDLED\r\n",
+       "line 10: the log ends inside a handled-traffic record"},
+      {net + "* ROUTINE TRAFFIC HANDLED\r\nK5XYZ   P-1 PASSED TO W3XX 100840Z\r\n",
+       "line 11: expected the item, \" PASSED TO \", the station and the DTG"},
+      {net + LogBuilder().station_closing(w3xx, "100840Z").bytes(),
+       "line 11: no station of the callsign W3XX has checked in"},
+      {net + LogBuilder()
+                 .added_traffic(k5xyz, "100840Z", " P-1     RX", in_status("100837Z"))
+                 .bytes(),
+       "line 12: expected the station's earlier summary, a blank and a line starting P, R or C"},
+      {net + LogBuilder().mistaken(3, w3xx, "", in_status("100837Z")).bytes(),
+       "line 11: entry 3 has not checked in"},
+      {net + "* NET CLOSED  100850Z\r\nW1ABC\r\n", "line 11: expected \"   <NET MEMBERS>\""},
+      {net + " 3 . W3XX\r\n",
+       "line 10: expected the number, the callsign and the station's fields"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fault_of(c.log), "N1210086.LOG " + c.fault) << c.log;
+}
+
+}  // namespace
+}  // namespace commands

@@ -1,0 +1,21 @@
+// Files the operator names on the command line, by their host paths (anywhere, unlike the
+// program's own files, which stay in the working directory), and standard output. Every
+// failure is a PlatformFault naming the fault and the path.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The whole file; "file not found" when it is missing, "file too large" beyond the limit,
+// so that a wrong file named by mistake is never read without bound.
+std::string read_host_file(const std::string& path, std::size_t max_bytes);
+
+// Replaces the file so that a crash leaves the old contents or the new, never a mix.
+void write_host_file_atomically(const std::string& path, std::string_view bytes);
+
+// Writes the bytes to standard output and flushes; a failure names "standard output".
+void write_standard_output(std::string_view bytes);
+
+}  // namespace console

@@ -1,0 +1,43 @@
+#!/bin/bash
+# Builds the .deb from the build tree, unpacks it with dpkg -x into a throwaway root and
+# runs the program from there; checks the package's files, its description and that its
+# dependencies were computed from the binary.
+set -euo pipefail
+build_dir=$(realpath "${1:?usage: $0 BUILD_DIR VERSION}")
+version=${2:?usage: $0 BUILD_DIR VERSION}
+work=$(mktemp -d "${TMPDIR:-/tmp}/tallynet-deb.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The package is staged in the throwaway directory, not in the build tree, so that
+# tests running side by side do not share CPack's working files.
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+mapfile -t debs < <(find "$work/out" -maxdepth 1 -name 'tallynet_*.deb')
+[ "${#debs[@]}" = 1 ] || fail "expected one tallynet_*.deb, found ${#debs[*]}"
+deb=${debs[0]}
+
+dpkg-deb -x "$deb" "$work/root"
+out=$("$work/root/usr/bin/tallynet" --version) || fail "the unpacked tallynet --version failed"
+[ "$out" = "tallynet $version" ] || fail "tallynet --version printed \"$out\""
+
+for file in usr/share/man/man1/tallynet.1 usr/share/doc/tallynet/examples/TALLYNET.CFG \
+    usr/share/doc/tallynet/examples/N31ABC.DAT; do
+    [ -f "$work/root/$file" ] || fail "the package lacks /$file"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libncursesw6 libcsv3; do
+    [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: \"$depends\""
+done
+[ "$(dpkg-deb -f "$deb" Package)" = tallynet ] || fail "the package is not named tallynet"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package version is not $version"
+description=$(dpkg-deb -f "$deb" Description)
+[[ "$description" == "net control station program for radio traffic nets"$'\n'" TallyNet is "* ]] ||
+    fail "the description does not start with its summary line: $description"
+[ "$(wc -l <<<"$description")" -ge 5 ] || fail "the long description is missing: $description"
+echo "ok: $(basename "$deb") unpacks and runs"
