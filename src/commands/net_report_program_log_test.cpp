@@ -2,6 +2,10 @@
 // over the fakes, as the shell's whole-net test runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "commands/net_report.h"
 #include "shell/testing/program_fixture.h"
 
@@ -13,7 +17,8 @@ const std::string log_name = "N1210086.LOG";  // December 2026, DTG 1008..
 struct LoggedNets : shell::testing::ProgramFixture {
   LoggedNets() {
     write_member_file("31ABC", {{"W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"},
-                                {"K5XYZ", "MARY", "SHELBYVILLE", "QQ 23456"}});
+                                {"K5XYZ", "MARY", "SHELBYVILLE", "QQ 23456"},
+                                {"N0QQQ", "CLARA", "NORTH HAVEN", "QS 34567"}});
   }
   void open_net() { keys.type("RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r"); }
   void check_in(const std::string& callsign, const std::string& traffic_lines) {
@@ -93,6 +98,153 @@ TEST(NetReportOnProgramLogs, ASecondNetUnderTheSameNameLeftOpenIsNotClosed) {
   EXPECT_EQ(nets[1].closing_dtg, std::nullopt);
   EXPECT_EQ(nets[1].check_ins.size(), 2u);
   EXPECT_EQ(nets[1].check_ins[1].callsign, "W3XX");
+}
+
+// A busy net and a second one behind it in the same log, run in steps at the minute each
+// step's events are stamped with.
+struct Step {
+  int minute;
+  std::string keys;
+};
+const std::vector<Step> traffic_nets = {
+    {37,
+     "RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r"
+     "NK5XYZ\rP-1 AUSTIN, TX 78701\rR-2 HOUSTON\rC-3 W5ZZZ\r\r"
+     "NWA9XXX\r\r"
+     "NW9Z\rR-7 DALLAS\r\r"
+     "\r"               // the roger batch
+     "P1\rW1ABC\r\r"},  // priority item 1
+    {40,
+     "AK5XYZ\rY\rP-4 DALLAS\rX-9 NO LIST\rC-5 W5YYY\r\r"  // priority 2, nothing, contact 2
+     "P2\rWA9XXX\r\r"
+     "P1\rN0QQQ\r\r"  // priority item 1 once more
+     "R1\rW1ABC\r\r"
+     "C1\rWA9XXX\r\r"},
+    {43,
+     "QWA9XXX\rY"
+     "M3\rY\rN0QQQ\r"  // entry 3 was really N0QQQ
+     "IN0QQQ\rLEAVING, 73\r"},
+    {45, "IW1ABC\rNET CLOSED\r"},
+    {50,
+     "RN31ABC\rCALLX/1\r100800Z JAN 88\rK5XYZ\r"  // the same log name: appended
+     "NW1ABC\rC-1 W5ABC\r\r"
+     "C1\rK5XYZ\r\r"
+     "IK5XYZ\rNET CLOSED\r"},
+};
+
+size_t key_count(const std::vector<Step>& steps) {
+  size_t count = 0;
+  for (const Step& step : steps) count += step.keys.size();
+  return count;
+}
+
+// Runs the steps' first `keys` keys: where they run out, a kill would find the log as it is.
+void run_steps(LoggedNets& f, const std::vector<Step>& steps, size_t keys) {
+  flow::ScreenId at = flow::ScreenId::restart;
+  for (const Step& step : steps) {
+    if (keys == 0) return;
+    f.clock.reading.minute = step.minute;
+    size_t typed = std::min(keys, step.keys.size());
+    f.keys.type(step.keys.substr(0, typed));
+    keys -= typed;
+    at = f.run_from(at);
+  }
+}
+
+TEST(NetReportOnProgramLogs, TrafficHandledStationsClosedACorrectionAndASecondNet) {
+  LoggedNets f;
+  run_steps(f, traffic_nets, key_count(traffic_nets));
+  ASSERT_EQ(f.keys.remaining(), 0u);
+
+  std::vector<NetSummary> nets = f.report();
+  EXPECT_EQ(report_text(nets, log_name),
+            "Net 1 of 2 in N1210086.LOG\n"
+            "  Net designator:      31ABC\n"
+            "  Net call:            CALLX/1\n"
+            "  Opening DTG:         100800Z JAN 88\n"
+            "  Net control station: W1ABC\n"
+            "  Check-ins (QNI):     4\n"
+            "  Priority traffic:    2 listed, 2 handled\n"
+            "  Routine traffic:     2 listed, 1 handled\n"
+            "  Contacts:            2 listed, 1 handled\n"
+            "  Stations closed:     1\n"
+            "  Comments:            1\n"
+            "  Closing DTG:         100845Z\n"
+            "\n"
+            "Net 2 of 2 in N1210086.LOG\n"
+            "  Net designator:      31ABC\n"
+            "  Net call:            CALLX/1\n"
+            "  Opening DTG:         100800Z JAN 88\n"
+            "  Net control station: K5XYZ\n"
+            "  Check-ins (QNI):     2\n"
+            "  Priority traffic:    0 listed, 0 handled\n"
+            "  Routine traffic:     0 listed, 0 handled\n"
+            "  Contacts:            1 listed, 1 handled\n"
+            "  Stations closed:     0\n"
+            "  Comments:            0\n"
+            "  Closing DTG:         100850Z\n");
+  EXPECT_EQ(report_csv(nets),
+            "net,entry,callsign,name,location,state_zip,check_in_dtg,traffic_summary,"
+            "closed_dtg\r\n"
+            "1,1,W1ABC,JOHN,SPRINGFIELD,QQ 12345,100800Z,,\r\n"
+            "1,2,K5XYZ,MARY,SHELBYVILLE,QQ 23456,100837Z,"
+            "\"P-1 AUSTIN, TX 78701  R-2 HOUSTON   C-3 W5ZZZ    P-4 DALLAS C-5 W5YYY\",\r\n"
+            "1,3,N0QQQ,CLARA,NORTH HAVEN,QS 34567,100837Z,,100843Z\r\n"
+            "1,4,W9Z,???,???,???,100837Z,R-7 DALLAS,\r\n"
+            "2,1,K5XYZ,MARY,SHELBYVILLE,QQ 23456,100800Z,,\r\n"
+            "2,2,W1ABC,JOHN,SPRINGFIELD,QQ 12345,100850Z,C-1 W5ABC,\r\n");
+}
+
+// Killed while the correction is being typed: everything up to the station closing is on
+// disk, the correction is not, and the net has no close record.
+TEST(NetReportOnProgramLogs, ANetKilledDuringACorrectionIsReadUpToItsLastEvent) {
+  LoggedNets f;
+  std::vector<Step> killed(traffic_nets.begin(), traffic_nets.begin() + 3);
+  killed.back().keys = "QWA9XXX\rYM3\rY\rN0Q";
+  run_steps(f, killed, key_count(killed));
+
+  std::vector<NetSummary> nets = f.report();
+  EXPECT_EQ(report_text(nets, log_name),
+            "Net 1 of 1 in N1210086.LOG\n"
+            "  Net designator:      31ABC\n"
+            "  Net call:            CALLX/1\n"
+            "  Opening DTG:         100800Z JAN 88\n"
+            "  Net control station: W1ABC\n"
+            "  Check-ins (QNI):     4\n"
+            "  Priority traffic:    2 listed, 2 handled\n"
+            "  Routine traffic:     2 listed, 1 handled\n"
+            "  Contacts:            2 listed, 1 handled\n"
+            "  Stations closed:     1\n"
+            "  Comments:            0\n"
+            "  Closing DTG:         not closed\n");
+  EXPECT_EQ(report_csv(nets),
+            "net,entry,callsign,name,location,state_zip,check_in_dtg,traffic_summary,"
+            "closed_dtg\r\n"
+            "1,1,W1ABC,JOHN,SPRINGFIELD,QQ 12345,100800Z,,\r\n"
+            "1,2,K5XYZ,MARY,SHELBYVILLE,QQ 23456,100837Z,"
+            "\"P-1 AUSTIN, TX 78701  R-2 HOUSTON   C-3 W5ZZZ    P-4 DALLAS C-5 W5YYY\",\r\n"
+            "1,3,WA9XXX,???,???,???,100837Z,,100843Z\r\n"
+            "1,4,W9Z,???,???,???,100837Z,R-7 DALLAS,\r\n");
+}
+
+// A kill may come at any key: the log it leaves is read, and a net reads as closed only
+// once its close record is on disk.
+TEST(NetReportOnProgramLogs, ALogLeftByAKillAtAnyKeyIsRead) {
+  size_t total = key_count(traffic_nets);
+  for (size_t keys = 0; keys <= total; ++keys) {
+    LoggedNets f;
+    run_steps(f, traffic_nets, keys);
+    std::string log = f.file(log_name);
+    std::vector<NetSummary> nets;
+    ASSERT_NO_THROW(nets = read_net_log(log, log_name)) << "after " << keys << " keys";
+    size_t closes = 0;
+    for (size_t at = log.find("* NET CLOSED "); at != std::string::npos;
+         at = log.find("* NET CLOSED ", at + 1))
+      ++closes;
+    size_t closed = 0;
+    for (const NetSummary& net : nets) closed += net.closing_dtg.has_value();
+    EXPECT_EQ(closed, closes) << "after " << keys << " keys";
+  }
 }
 
 }  // namespace
