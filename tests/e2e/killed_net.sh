@@ -114,12 +114,31 @@ wait_for_exit
 
 # The report over the log of the killed net and the net opened behind it: two nets, both
 # ended without their close record.
-"$E2E_BIN" report "$log" >"$E2E_TMP/report" || fail "tallynet report failed on the log"
-[ "$(grep -c '^Net [12] of 2 in ' "$E2E_TMP/report")" = 2 ] || fail "the report: $(cat "$E2E_TMP/report")"
-[ "$(grep -cx '  Closing DTG:         not closed' "$E2E_TMP/report")" = 2 ] ||
-    fail "the report does not have both nets not closed: $(cat "$E2E_TMP/report")"
-grep -qx '  Check-ins (QNI):     3' "$E2E_TMP/report" || fail "the report: $(cat "$E2E_TMP/report")"
-grep -qx '  Priority traffic:    1 listed, 0 handled' "$E2E_TMP/report" ||
-    fail "the report: $(cat "$E2E_TMP/report")"
-grep -qx '  Contacts:            1 listed, 0 handled' "$E2E_TMP/report" ||
-    fail "the report: $(cat "$E2E_TMP/report")"
+net_report() {   # the net's number, its check-ins, priority, contacts listed
+    printf '%s\n' "Net $1 of 2 in $log" \
+        "  Net designator:      31ABC" \
+        "  Net call:            CALLX/1" \
+        "  Opening DTG:         100800Z JAN 88" \
+        "  Net control station: W1ABC" \
+        "  Check-ins (QNI):     $2" \
+        "  Priority traffic:    $3 listed, 0 handled" \
+        "  Routine traffic:     0 listed, 0 handled" \
+        "  Contacts:            $4 listed, 0 handled" \
+        "  Stations closed:     0" \
+        "  Comments:            0" \
+        "  Closing DTG:         not closed"
+}
+"$E2E_BIN" report "$log" >"$E2E_TMP/report" 2>"$E2E_TMP/report.err" ||
+    fail "tallynet report failed on the log: $(cat "$E2E_TMP/report.err")"
+{ net_report 1 3 1 1; echo; net_report 2 1 0 0; } >"$E2E_TMP/expected.report"
+assert_file_bytes "$E2E_TMP/report" "$E2E_TMP/expected.report"
+assert_file_bytes "$E2E_TMP/report.err" ""
+"$E2E_BIN" report --csv "$log" >"$E2E_TMP/report.csv" 2>"$E2E_TMP/report.err" ||
+    fail "tallynet report --csv failed on the log: $(cat "$E2E_TMP/report.err")"
+printf '%s\r\n' "net,entry,callsign,name,location,state_zip,check_in_dtg,traffic_summary,closed_dtg" \
+    "1,1,W1ABC,ALICE,SPRINGFIELD,QQ 12345,100800Z,," \
+    "1,2,K5XYZ,BERNARD,LAKEVIEW,QR 23456,100837Z,P-1 AUSTIN   C-3 W5ABC," \
+    "1,3,N0QQQ,CLARA,NORTH HAVEN,QS 34567,100837Z,," \
+    "2,1,W1ABC,ALICE,SPRINGFIELD,QQ 12345,100800Z,," >"$E2E_TMP/expected.csv"
+assert_file_bytes "$E2E_TMP/report.csv" "$E2E_TMP/expected.csv"
+assert_file_bytes "$E2E_TMP/report.err" ""

@@ -187,3 +187,30 @@ assert_file_bytes "$printer" "$E2E_TMP/expected.PRN"
 send_keys Q
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "\"Q\" ended the program with status $EXIT_CODE, expected 0"
+
+# The net report over this net's log: both priority items handled, the routine item and
+# the contact too, the station closed under the callsign it was corrected to.
+"$E2E_BIN" report "$log" >"$E2E_TMP/report" 2>"$E2E_TMP/report.err" ||
+    fail "tallynet report failed on the net's log: $(cat "$E2E_TMP/report.err")"
+printf '%s\n' "Net 1 of 1 in $log" \
+    "  Net designator:      31ABC" \
+    "  Net call:            CALLX/1" \
+    "  Opening DTG:         100800Z JAN 88" \
+    "  Net control station: W1ABC" \
+    "  Check-ins (QNI):     3" \
+    "  Priority traffic:    2 listed, 2 handled" \
+    "  Routine traffic:     1 listed, 1 handled" \
+    "  Contacts:            1 listed, 1 handled" \
+    "  Stations closed:     1" \
+    "  Comments:            0" \
+    "  Closing DTG:         $dtg" >"$E2E_TMP/expected.report"
+assert_file_bytes "$E2E_TMP/report" "$E2E_TMP/expected.report"
+assert_file_bytes "$E2E_TMP/report.err" ""
+"$E2E_BIN" report --csv "$log" >"$E2E_TMP/report.csv" 2>"$E2E_TMP/report.err" ||
+    fail "tallynet report --csv failed on the net's log: $(cat "$E2E_TMP/report.err")"
+printf '%s\r\n' "net,entry,callsign,name,location,state_zip,check_in_dtg,traffic_summary,closed_dtg" \
+    "1,1,W1ABC,ALICE,SPRINGFIELD,QQ 12345,100800Z,," \
+    "1,2,K5XYZ,BERNARD,LAKEVIEW,QR 23456,$dtg,\"P-1 AUSTIN, TX 78701  R-2 HOUSTON   C-3 W5ZZZ    P-4 DALLAS\"," \
+    "1,3,N0QQQ,CLARA,NORTH HAVEN,QS 34567,$dtg,,$dtg" >"$E2E_TMP/expected.csv"
+assert_file_bytes "$E2E_TMP/report.csv" "$E2E_TMP/expected.csv"
+assert_file_bytes "$E2E_TMP/report.err" ""
