@@ -45,17 +45,20 @@ struct ListedLine {
 };
 
 // The lines listed at check-in run together in the summary, each after one blank (priority),
-// two (routine) or three (contacts), and three blanks end it: a line starts wherever exactly
-// that many blanks stand before its letter.
+// two (routine) or three (contacts), and three blanks end it. A line typed with blanks at its
+// end leaves more blanks before the next one, so a line may start wherever at least that many
+// blanks stand before its letter; the first starts after exactly that many. Every real start
+// is among these, so a handling that names a longer line can only join them, never split.
 std::vector<ListedLine> listed_lines(std::string_view summary) {
   std::vector<ListedLine> lines;
   for (size_t i = 0; i < summary.size(); ++i) {
     int list = list_of(summary[i]);
     if (list < 0) continue;
+    size_t lead = static_cast<size_t>(list) + 1;
     size_t blanks = 0;
     while (blanks < i && summary[i - 1 - blanks] == ' ') ++blanks;
-    if (blanks != static_cast<size_t>(list) + 1) continue;
-    if (!lines.empty()) lines.back().end = i - blanks;
+    if (blanks == i ? blanks != lead : blanks < lead) continue;
+    if (!lines.empty()) lines.back().end = i - lead;
     size_t end = summary.size() >= i + 3 ? summary.size() - 3 : summary.size();
     lines.push_back({static_cast<size_t>(list), i, end});
   }

@@ -247,5 +247,29 @@ TEST(NetReportOnProgramLogs, ALogLeftByAKillAtAnyKeyIsRead) {
   }
 }
 
+// A blank typed at the end of a traffic line stands in the summary before the next line's
+// own blanks: each line is still read, and the handled one is the line listed.
+TEST(NetReportOnProgramLogs, TrafficLinesTypedWithBlanksAtTheirEnd) {
+  LoggedNets f;
+  f.open_net();
+  f.check_in("K5XYZ", "P-1 AUSTIN \rR-2 HOUSTON  \rC-3 W5ZZZ \r");
+  f.keys.type("R1\rW1ABC\r\r");
+  ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);
+
+  EXPECT_EQ(report_text(f.report(), log_name),
+            "Net 1 of 1 in N1210086.LOG\n"
+            "  Net designator:      31ABC\n"
+            "  Net call:            CALLX/1\n"
+            "  Opening DTG:         100800Z JAN 88\n"
+            "  Net control station: W1ABC\n"
+            "  Check-ins (QNI):     2\n"
+            "  Priority traffic:    1 listed, 0 handled\n"
+            "  Routine traffic:     1 listed, 1 handled\n"
+            "  Contacts:            1 listed, 0 handled\n"
+            "  Stations closed:     0\n"
+            "  Comments:            0\n"
+            "  Closing DTG:         not closed\n");
+}
+
 }  // namespace
 }  // namespace commands
