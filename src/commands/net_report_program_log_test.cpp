@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_fault.h"
 #include "commands/net_report.h"
 #include "shell/testing/program_fixture.h"
 
@@ -236,7 +237,11 @@ TEST(NetReportOnProgramLogs, ALogLeftByAKillAtAnyKeyIsRead) {
     run_steps(f, traffic_nets, keys);
     std::string log = f.file(log_name);
     std::vector<NetSummary> nets;
-    ASSERT_NO_THROW(nets = read_net_log(log, log_name)) << "after " << keys << " keys";
+    try {
+      nets = read_net_log(log, log_name);
+    } catch (const CommandFault& fault) {
+      FAIL() << "after " << keys << " keys: " << fault.what();
+    }
     size_t closes = 0;
     for (size_t at = log.find("* NET CLOSED "); at != std::string::npos;
          at = log.find("* NET CLOSED ", at + 1))
