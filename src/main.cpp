@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,11 @@ Options parse_options(int argc, char** argv) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
-    } else if (arg == "--printer" && i + 1 < argc) {
+    } else if (arg == "--printer") {
+      if (i + 1 == argc) {
+        options.error = "--printer needs a destination";
+        break;
+      }
       options.printer = argv[++i];
     } else if (arg.rfind("--printer=", 0) == 0) {
       options.printer = arg.substr(std::strlen("--printer="));
@@ -56,7 +61,7 @@ Options parse_options(int argc, char** argv) {
       options.error = "unknown argument: " + arg;
     }
   }
-  if (options.printer.empty() || options.printer == "|")
+  if (options.error.empty() && (options.printer.empty() || options.printer == "|"))
     options.error = "--printer needs a destination";
   return options;
 }
@@ -72,7 +77,10 @@ int run(console::Console& console, std::string& report) {
   } catch (const console::ProgramStop& stop) {
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {
-    report = std::string("ended by signal ") + strsignal(stop.signal_number);
+    report = stop.end_of_input ? "ended by hang-up: end of input"
+                               : std::string("ended by signal ") + strsignal(stop.signal_number);
+  } catch (const std::bad_alloc&) {
+    report = "out of memory";
   } catch (const std::exception& error) {
     // Nothing should get here; if anything does, the terminal is still restored.
     report = std::string("internal error: ") + error.what();
@@ -80,11 +88,16 @@ int run(console::Console& console, std::string& report) {
   return EXIT_FAILURE;
 }
 
+// Closing after a fault or a signal must not fail the terminal's restoring.
 void close_quietly(console::Console& console, std::string& report) {
   try {
     console.close_files();
   } catch (const console::PlatformFault& fault) {
     if (report.empty()) report = fault.report();
+  } catch (const console::SignalStop& stop) {
+    if (report.empty()) report = std::string("ended by signal ") + strsignal(stop.signal_number);
+  } catch (const std::bad_alloc&) {
+    if (report.empty()) report = "out of memory";
   }
 }
 
@@ -118,6 +131,8 @@ int main(int argc, char** argv) {
     terminal.restore_and_leave_screen(console.screen);
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
+  } catch (const std::bad_alloc&) {
+    report = "out of memory";
   }
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return status;

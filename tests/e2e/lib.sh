@@ -74,7 +74,8 @@ require_tools() {
         fail "libfaketime at $E2E_FAKETIME_LIB does not set the clock (date says $year)"
 }
 
-# The terminal type for the pane: tmux's own when its description is installed.
+# The terminal type for the pane: E2E_TERM when set, else tmux's own when its description
+# is installed.
 terminal_type() {
     local type
     for type in tmux-256color xterm-256color screen; do
@@ -113,7 +114,7 @@ start_program() {
     local keep_tmux=()
     [ "${E2E_KEEP_TMUX:-0}" = 1 ] || keep_tmux=(-u TMUX)
     "${tmux[@]}" respawn-pane -k -t "$E2E_TARGET" -c "$WORK_DIR" -- \
-        env "${keep_tmux[@]}" TERM="$(terminal_type)" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
+        env "${keep_tmux[@]}" TERM="${E2E_TERM:-$(terminal_type)}" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
         sh -c "$runner" sh "$E2E_BIN" "$@"
 }
 
@@ -130,14 +131,15 @@ program_pid() {
     fail "no program process below the pane's shell $shell_pid"
 }
 
-# Sends keys to the program: a tmux key name (Enter, Escape, BSpace, Left, F1, C-c, ...)
-# as that key, anything else as literal text.
+# Sends keys to the program: a tmux key name (Enter, Escape, BSpace, Left, F1, C-c, KP7,
+# KPEnter, ...) as that key, anything else as literal text.
 send_keys() {
     local item
     for item in "$@"; do
         case "$item" in
         Enter | Escape | BSpace | Tab | BTab | Space | Left | Right | Up | Down | Home | End | \
-            PageUp | PageDown | PPage | NPage | IC | DC | F[1-9] | F1[0-2] | C-? | M-?)
+            PageUp | PageDown | PPage | NPage | IC | DC | F[1-9] | F1[0-2] | C-? | M-? | \
+            KP[0-9] | KPEnter | KP. | KP/ | 'KP*' | KP- | KP+)
             tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" "$item" ;;
         *) tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" -l "$item" ;;
         esac
