@@ -156,35 +156,55 @@ bool erases_with_background() {
   return std::getenv("TMUX") != nullptr;
 }
 
+// Whether the terminal driver expands tabs into blanks, which would paint over cells.
+bool tabs_expanded() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return true;
+  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & TABDLY) == TAB3;
+}
+
+// A terminal code of one number, made by tparm once for each number and kept: the painter
+// asks for the same few moves again and again.
+std::function<std::string(int)> kept_code(const std::string& capability, int offset) {
+  if (capability.empty()) return nullptr;
+  auto made = std::make_shared<std::array<std::optional<std::string>, 256>>();
+  return [capability, offset, made](int value) {
+    if (value < 0 || value >= static_cast<int>(made->size())) {
+      return with_parameters(capability, value + offset);
+    }
+    std::optional<std::string>& kept = (*made)[value];
+    if (!kept) kept = with_parameters(capability, value + offset);
+    return *kept;
+  };
+}
+
 TerminalCodes terminal_codes() {
   TerminalCodes codes;
   std::string cursor_address = terminal_string("cup");
-  codes.move_to = [cursor_address](int row, int column) {
-    return with_parameters(cursor_address, row - 1, column - 1);
-  };
-  if (std::string column_address = terminal_string("hpa"); !column_address.empty()) {
-    codes.column_to = [column_address](int column) {
-      return with_parameters(column_address, column - 1);
-    };
-  }
-  if (std::string row_address = terminal_string("vpa"); !row_address.empty()) {
-    codes.row_to = [row_address](int row) { return with_parameters(row_address, row - 1); };
-  }
-  if (std::string right = terminal_string("cuf"); !right.empty()) {
-    codes.right_by = [right](int count) { return with_parameters(right, count); };
-  }
-  if (std::string left = terminal_string("cub"); !left.empty()) {
-    codes.left_by = [left](int count) { return with_parameters(left, count); };
-  }
-  if (erases_with_background()) {
-    if (std::string erase = terminal_string("ech"); !erase.empty()) {
-      codes.erase_chars = [erase](int count) { return with_parameters(erase, count); };
+  auto moves = std::make_shared<std::array<std::string, screen_rows * screen_columns>>();
+  codes.move_to = [cursor_address, moves](int row, int column) {
+    if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
+      return with_parameters(cursor_address, row - 1, column - 1);
     }
+    std::string& kept = (*moves)[(row - 1) * screen_columns + column - 1];
+    if (kept.empty()) kept = with_parameters(cursor_address, row - 1, column - 1);
+    return kept;
+  };
+  codes.column_to = kept_code(terminal_string("hpa"), -1);
+  codes.row_to = kept_code(terminal_string("vpa"), -1);
+  codes.right_by = kept_code(terminal_string("cuf"), 0);
+  codes.left_by = kept_code(terminal_string("cub"), 0);
+  if (erases_with_background()) {
+    codes.erase_chars = kept_code(terminal_string("ech"), 0);
     codes.erase_line_end = terminal_string("el");
   }
   codes.carriage_return = terminal_string("cr");
   codes.line_down = terminal_string("cud1");
   codes.line_down_keeps_column = codes.line_down == "\n" && !line_feed_returns_carriage();
+  if (int width = tigetnum("it"); width > 0 && !tabs_expanded()) {
+    codes.tab = terminal_string("ht");
+    codes.tab_width = width;
+  }
   auto attributes = std::make_shared<std::array<std::string, 256>>();
   codes.set_attribute = [attributes](std::uint8_t attribute) {
     std::string& bytes = (*attributes)[attribute];

@@ -25,6 +25,9 @@ struct TerminalCodes {
   std::string carriage_return;                        // to column 1 of the same row
   std::string line_down;                              // one row down
   bool line_down_keeps_column = false;  // false: a line feed may also return the carriage
+  // A tab to the next tab stop, every tab_width columns (empty or 0: tabs are not used).
+  std::string tab;
+  int tab_width = 0;
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
 };
@@ -43,11 +46,13 @@ class TerminalPainter {
   // Moves the cursor there, over unchanged cells when writing them again is shorter.
   void go_to(std::string& out, const Screen& screen, int row, int column);
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
+  void paint_row(std::string& out, const Screen& screen, int row);
   std::string shortest_move(int row, int column) const;
-  std::string along_row(int column) const;
-  std::string next_row(int column) const;
+  std::string along_row(int from, int column) const;
+  std::string rows_down(int rows, int column) const;
+  std::string tabs_towards(int from, int column, int& reached) const;
   int erase_run(std::string& out, const Screen& screen, int row, int column);
-  bool cheaper_to_rewrite(const Screen& screen, int row, int column) const;
+  bool rewritable(const Screen& screen, int row, int from, int to) const;
 
   TerminalCodes codes_;
   Screen shown_;

@@ -104,7 +104,8 @@ start_program() {
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     # The shell writes the exit code to a file: tmux now and then misses a pane's exit.
     # shellcheck disable=SC2016 # expanded by the pane's shell
-    runner='LD_PRELOAD=${E2E_PRELOAD:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
+    # E2E_WRAPPER runs the program under another (the benchmarks' callgrind).
+    runner='LD_PRELOAD=${E2E_PRELOAD:-} ${E2E_WRAPPER:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
     rm -f "$E2E_EXIT_FILE"
     # Inside tmux the program blanks cells by erasing them in the background colour, and
     # capture-pane leaves such cells out at the end of a row, so their colour could not be
@@ -114,7 +115,8 @@ start_program() {
     local keep_tmux=()
     [ "${E2E_KEEP_TMUX:-0}" = 1 ] || keep_tmux=(-u TMUX)
     "${tmux[@]}" respawn-pane -k -t "$E2E_TARGET" -c "$WORK_DIR" -- \
-        env "${keep_tmux[@]}" TERM="${E2E_TERM:-$(terminal_type)}" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
+        env "${keep_tmux[@]}" TERM="${E2E_TERM:-$(terminal_type)}" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" \
+        E2E_WRAPPER="${E2E_WRAPPER:-}" "${preload[@]}" \
         sh -c "$runner" sh "$E2E_BIN" "$@"
 }
 
