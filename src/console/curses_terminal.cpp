@@ -199,6 +199,7 @@ TerminalCodes terminal_codes() {
     codes.erase_line_end = terminal_string("el");
   }
   codes.carriage_return = terminal_string("cr");
+  codes.left_one = terminal_string("cub1");
   codes.line_down = terminal_string("cud1");
   codes.line_down_keeps_column = codes.line_down == "\n" && !line_feed_returns_carriage();
   if (int width = tigetnum("it"); width > 0 && !tabs_expanded()) {

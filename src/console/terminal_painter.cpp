@@ -12,6 +12,8 @@ namespace {
 constexpr size_t move_estimate = 4;
 // Rows below the cursor that line feeds reach more cheaply than an absolute move.
 constexpr int line_feed_reach = 4;
+// A landing whose column is not known: only an absolute column move leaves it.
+constexpr int unknown_column = 0;
 
 std::string call(const std::function<std::string(int)>& code, int value) {
   return code ? code(value) : std::string();
@@ -65,93 +67,126 @@ bool TerminalPainter::rewritable(const Screen& screen, int row, int from, int to
   return true;
 }
 
-// Tabs from a column as far as they go without passing the target; `reached` is where they
-// end (the column itself when no tab fits).
-std::string TerminalPainter::tabs_towards(int from, int column, int& reached) const {
-  reached = from;
-  std::string tabs;
-  if (codes_.tab.empty() || codes_.tab_width <= 0) return tabs;
+// The landing itself, and the tab stops around the target column that tabs reach from it:
+// the last one before it and the first one behind it (other stops are never shorter).
+void TerminalPainter::add_landings(std::vector<Landing>& out, const std::string& prefix, int from,
+                                   int column) const {
+  out.push_back({prefix, from});
+  if (codes_.tab.empty() || codes_.tab_width <= 0) return;
+  std::string tabs = prefix;
+  int at = from;
   for (;;) {
-    int stop = ((reached - 1) / codes_.tab_width + 1) * codes_.tab_width + 1;
-    if (stop > column) return tabs;
+    int stop = ((at - 1) / codes_.tab_width + 1) * codes_.tab_width + 1;
+    if (stop > screen_columns) return;
     tabs += codes_.tab;
-    reached = stop;
-  }
-}
-
-// The shortest way from one column of a row to another of the same row, or nothing.
-std::string TerminalPainter::along_row(int from, int column) const {
-  std::string best = call(codes_.column_to, column);
-  if (column > from) {
-    keep_shorter(best, call(codes_.right_by, column - from));
-    int reached = from;
-    std::string tabs = tabs_towards(from, column, reached);
-    if (!tabs.empty() && reached == column) keep_shorter(best, tabs);
-    if (!tabs.empty() && reached < column) {
-      std::string rest = call(codes_.right_by, column - reached);
-      if (!rest.empty()) keep_shorter(best, tabs + rest);
+    at = stop;
+    if (at >= column) {
+      out.push_back({tabs, at});
+      return;
     }
+    int next = at + codes_.tab_width;
+    if (next > column) out.push_back({tabs, at});
   }
-  if (column < from) keep_shorter(best, call(codes_.left_by, from - column));
-  if (column == 1) keep_shorter(best, codes_.carriage_return);
-  return best;
 }
 
-// The shortest way to a column a few rows below the cursor by line feeds, or nothing.
-std::string TerminalPainter::rows_down(int rows, int column) const {
-  std::string feeds;
-  for (int i = 0; i < rows; ++i) feeds += codes_.line_down;
-  std::string best;
-  if (codes_.line_down_keeps_column) {
-    std::string along = column == column_ ? std::string() : along_row(column_, column);
-    if (column == column_ || !along.empty()) keep_shorter(best, feeds + along);
-  }
-  // Where a line feed may also return the carriage, it is followed by a move from column 1
-  // or by an absolute one.
-  std::string from_start = column == 1 ? std::string() : along_row(1, column);
-  if (column == 1 || !from_start.empty()) {
-    keep_shorter(best, codes_.carriage_return + feeds + from_start);
-  }
-  if (codes_.column_to) keep_shorter(best, feeds + codes_.column_to(column));
-  return best;
-}
-
-std::string TerminalPainter::shortest_move(int row, int column) const {
-  std::string best = codes_.move_to(row, column);
-  if (row_ == row) {
-    keep_shorter(best, along_row(column_, column));
-  } else if (row_ != 0) {
-    if (column_ == column && codes_.row_to) keep_shorter(best, codes_.row_to(row));
-    if (row > row_ && row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
-      keep_shorter(best, rows_down(row - row_, column));
+// Where the cursor can get on the target row without an absolute move: where it stands,
+// column 1 after a carriage return, the same column or column 1 a few rows down after line
+// feeds, and the tab stops from each.
+std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int column) const {
+  std::vector<Landing> out;
+  if (row_ == 0) return out;
+  if (row == row_) {
+    add_landings(out, "", column_, column);
+    if (!codes_.carriage_return.empty()) add_landings(out, codes_.carriage_return, 1, column);
+  } else if (row > row_ && row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
+    std::string feeds;
+    for (int i = row_; i < row; ++i) feeds += codes_.line_down;
+    // A line feed that may also return the carriage lands in column 1 or stays: only an
+    // absolute column move follows it then.
+    if (codes_.line_down_keeps_column) {
+      add_landings(out, feeds, column_, column);
+    } else {
+      out.push_back({feeds, unknown_column});
     }
+    add_landings(out, codes_.carriage_return + feeds, 1, column);
+  }
+  return out;
+}
+
+const std::string& TerminalPainter::kept(KeptCodes& codes,
+                                         const std::function<std::string(int)>& code,
+                                         int value) const {
+  static const std::string none;
+  if (!code || value < 0 || value >= static_cast<int>(codes.size())) return none;
+  std::optional<std::string>& made = codes[value];
+  if (!made) made = code(value);
+  return *made;
+}
+
+const std::string& TerminalPainter::move_code(int row, int column) const {
+  std::optional<std::string>& made = move_to_[(row - 1) * screen_columns + column - 1];
+  if (!made) made = codes_.move_to(row, column);
+  return *made;
+}
+
+// The shortest way from a landing to the column of its row when it is shorter than to_beat
+// bytes, else nothing. Only the winner is built.
+std::string TerminalPainter::finish(const Landing& landing, const Screen* screen, int row,
+                                    int column, size_t to_beat) const {
+  const std::string& prefix = landing.prefix;
+  int at = landing.column;
+  if (at == column) return prefix.size() < to_beat ? prefix : std::string();
+  if (prefix.size() >= to_beat) return {};
+  size_t budget = to_beat - prefix.size();  // what the rest must stay under
+  const std::string* code = nullptr;
+  auto consider = [&](const std::string& candidate) {
+    if (!candidate.empty() && candidate.size() < budget) {
+      code = &candidate;
+      budget = candidate.size();
+    }
+  };
+  consider(kept(column_to_, codes_.column_to, column));
+  int rewrite = 0;  // cells written over instead of a code
+  int backspaces = 0;
+  if (at != unknown_column && at < column) {
+    consider(kept(right_by_, codes_.right_by, column - at));
+    if (screen != nullptr && static_cast<size_t>(column - at) < budget &&
+        rewritable(*screen, row, at, column)) {
+      rewrite = column - at;
+    }
+  } else if (at != unknown_column) {
+    consider(kept(left_by_, codes_.left_by, at - column));
+    size_t back_cost = codes_.left_one.size() * static_cast<size_t>(at - column);
+    if (!codes_.left_one.empty() && back_cost < budget) backspaces = at - column;
+  }
+  std::string move = prefix;
+  if (rewrite > 0) {
+    for (int c = at; c < column; ++c) move += static_cast<char>(screen->cell(row, c).byte);
+  } else if (backspaces > 0) {
+    for (int i = 0; i < backspaces; ++i) move += codes_.left_one;
+  } else if (code != nullptr) {
+    move += *code;
+  } else {
+    return {};
+  }
+  return move;
+}
+
+std::string TerminalPainter::shortest_move(const Screen* screen, int row, int column) const {
+  std::string best = move_code(row, column);
+  if (row_ != 0 && row != row_ && column_ == column) {
+    keep_shorter(best, kept(row_to_, codes_.row_to, row));
+  }
+  for (const Landing& landing : landings(row, column)) {
+    std::string candidate = finish(landing, screen, row, column, best.size());
+    if (!candidate.empty()) best = std::move(candidate);
   }
   return best;
 }
 
 void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int column) {
   if (row_ == row && column_ == column) return;
-  std::string best = shortest_move(row, column);
-  if (row_ == row && column_ < column) {
-    // Writing the cells over, or tabbing and writing the rest over, may be shorter still.
-    auto cells = [&](int from) {
-      std::string text;
-      for (int c = from; c < column; ++c) text += static_cast<char>(screen.cell(row, c).byte);
-      return text;
-    };
-    if (static_cast<size_t>(column - column_) < best.size() &&
-        rewritable(screen, row, column_, column)) {
-      best = cells(column_);
-    }
-    int reached = column_;
-    std::string tabs = tabs_towards(column_, column, reached);
-    if (!tabs.empty() && reached < column &&
-        tabs.size() + static_cast<size_t>(column - reached) < best.size() &&
-        rewritable(screen, row, reached, column)) {
-      best = tabs + cells(reached);
-    }
-  }
-  out += best;
+  out += shortest_move(&screen, row, column);
   row_ = row;
   column_ = column;
 }
@@ -178,7 +213,8 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
     if (static_cast<size_t>(run) <= move_estimate) return 0;
     bool to_line_end = column + run > screen_columns && !codes_.erase_line_end.empty();
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
-    std::string move = row_ == row && column_ == column ? "" : shortest_move(row, column);
+    if (erase.empty()) return 0;
+    std::string move = row_ == row && column_ == column ? "" : shortest_move(nullptr, row, column);
     std::string attribute = screen.cell(row, column).attribute == attribute_
                                 ? ""
                                 : codes_.set_attribute(screen.cell(row, column).attribute);
