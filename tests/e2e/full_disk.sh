@@ -1,6 +1,6 @@
 #!/bin/bash
-# A full disk, on a small tmpfs mounted for the test (root only; skipped with a message
-# otherwise): a disk too full to keep the log's room stops the net when it opens, with the
+# A full disk, on a small tmpfs mounted for the test (root only, where mounting is allowed;
+# skipped with a message otherwise): a disk too full to keep the log's room stops the net when it opens, with the
 # fault named and the log whole lines only; a disk that fills up in the middle of the net is
 # met by the room kept, so every event completed is still logged, whole.
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
@@ -10,8 +10,10 @@ if [ "$(id -u)" != 0 ]; then
     echo "SKIP: mounting a small tmpfs needs root; the full-disk run did not take place"
     exit 0
 fi
-mount -t tmpfs -o size=1m tallynet-full "$WORK_DIR" ||
-    fail "could not mount a tmpfs on $WORK_DIR"
+if ! mount -t tmpfs -o size=1m tallynet-full "$WORK_DIR" 2>"$E2E_TMP/mount.err"; then
+    echo "SKIP: no tmpfs could be mounted here ($(cat "$E2E_TMP/mount.err")); the full-disk run did not take place"
+    exit 0
+fi
 unmount() { cd /; umount "$WORK_DIR" 2>/dev/null || true; }
 trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null; unmount; e2e_cleanup' EXIT
 cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
