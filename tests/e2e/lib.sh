@@ -125,7 +125,7 @@ program_pid() {
     local shell_pid stat fields
     shell_pid=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{pane_pid}')
     for stat in /proc/[0-9]*/stat; do
-        read -r fields <"$stat" 2>/dev/null || continue
+        { read -r fields <"$stat"; } 2>/dev/null || continue  # the process may be gone
         fields=${fields##*) }   # the parent's id is the second field after the name
         fields=${fields#* }
         [ "${fields%% *}" = "$shell_pid" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; return 0; }
