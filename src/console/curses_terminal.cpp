@@ -57,7 +57,8 @@ constexpr int first_keypad_code = KEY_MAX + 1;
 // and screen's none), and an unknown one would arrive as Esc and two letters.
 void define_keypad_keys() {
   int code = first_keypad_code;
-  for (const KeypadSequence& s : keypad_sequences()) define_key(std::string(s.bytes).c_str(), code++);
+  for (const KeypadSequence& s : keypad_sequences())
+    define_key(std::string(s.bytes).c_str(), code++);
 }
 
 std::optional<Key> key_for_code(int code) {

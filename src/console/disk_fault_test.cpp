@@ -41,12 +41,10 @@ struct FaultyDisk {
 
 TEST(FaultForErrno, NamesEachFault) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {ENOENT, "file not found"},     {ENOSPC, "disk full"},
-      {EDQUOT, "disk full"},          {EROFS, "disk write-protected"},
-      {EACCES, "permission denied"},  {EPERM, "permission denied"},
-      {ENAMETOOLONG, "bad file name"}, {EINVAL, "bad file name"},
-      {EISDIR, "is a directory"},     {EFBIG, "file too large"},
-      {EPIPE, "device fault"},        {EIO, "device I/O error"},
+      {ENOENT, "file not found"},      {ENOSPC, "disk full"},         {EDQUOT, "disk full"},
+      {EROFS, "disk write-protected"}, {EACCES, "permission denied"}, {EPERM, "permission denied"},
+      {ENAMETOOLONG, "bad file name"}, {EINVAL, "bad file name"},     {EISDIR, "is a directory"},
+      {EFBIG, "file too large"},       {EPIPE, "device fault"},       {EIO, "device I/O error"},
       {ENXIO, "device I/O error"},
   };
   for (const auto& [error, fault] : cases) EXPECT_EQ(fault_for_errno(error), fault) << error;
@@ -164,7 +162,8 @@ TEST(ReplaceOnAFaultyDisk, TheOldFileStaysWholeAndNoTemporaryFileIsLeft) {
          f.fail(FileCall::write, ENOSPC, 1);
        },
        "N31ABC.DAT: disk full"},
-      {"write error", [](auto& f) { f.fail(FileCall::write, EIO); }, "N31ABC.DAT: device I/O error"},
+      {"write error", [](auto& f) { f.fail(FileCall::write, EIO); },
+       "N31ABC.DAT: device I/O error"},
       {"sync error", [](auto& f) { f.fail(FileCall::fsync, EIO); }, "N31ABC.DAT: device I/O error"},
       {"rename error", [](auto& f) { f.fail(FileCall::rename, EROFS); },
        "N31ABC.DAT: disk write-protected"},

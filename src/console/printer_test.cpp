@@ -1,9 +1,8 @@
 #include "console/printer.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -4,8 +4,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -159,7 +159,7 @@ TEST(TerminalPainter, TabsBackspacesAndLineFeedsWhereTheyAreShorter) {
   codes.left_one = "\b";
   struct Case {
     const char* what;
-    int row, column;  // where "Y" goes after "X" at row 5, column 10
+    int row, column;       // where "Y" goes after "X" at row 5, column 10
     const char* expected;  // from the "X" on
   } cases[] = {
       {"a tab to the stop", 5, 17, "X\tY"},
@@ -185,7 +185,10 @@ TEST(TerminalPainter, TabsBackspacesAndLineFeedsWhereTheyAreShorter) {
 TEST(TerminalPainter, ControlGlyphsAreNeverWrittenOverAsBytes) {
   TerminalPainter painter(ansi_codes());
   Screen screen;
-  put_at(screen, 2, 1, std::string("A\x1a" "B", 3));
+  put_at(screen, 2, 1,
+         std::string("A\x1a"
+                     "B",
+                     3));
   painter.paint(screen);
   put_at(screen, 2, 1, "C");
   put_at(screen, 2, 3, "D");

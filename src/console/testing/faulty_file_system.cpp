@@ -76,7 +76,9 @@ int FaultyFileSystem::fsync(int fd) {
   return host_file_system().fsync(fd);
 }
 
-int FaultyFileSystem::fstat(int fd, struct stat* info) { return host_file_system().fstat(fd, info); }
+int FaultyFileSystem::fstat(int fd, struct stat* info) {
+  return host_file_system().fstat(fd, info);
+}
 
 int FaultyFileSystem::ftruncate(int fd, off_t size) {
   if (fails_now(FileCall::ftruncate)) return -1;
