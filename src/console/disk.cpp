@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
@@ -176,6 +177,15 @@ TextItemReader::TextItemReader(const Disk& disk, std::string_view name, std::uin
     : name_(name), files_(disk.files()), left_to_read_(byte_limit) {
   fd_ = open_regular(files_, disk.host_path(name), O_RDONLY, name_);
 }
+
+TextItemReader::TextItemReader(TextItemReader&& other) noexcept
+    : name_(std::move(other.name_)),
+      files_(other.files_),
+      fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      position_(other.position_),
+      left_to_read_(other.left_to_read_),
+      ended_(other.ended_) {}
 
 TextItemReader::~TextItemReader() {
   if (fd_ >= 0) files_.close(fd_);

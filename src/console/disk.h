@@ -63,6 +63,7 @@ class TextItemReader {
   // the end of the file.
   TextItemReader(const Disk& disk, std::string_view name, std::uint64_t byte_limit = no_limit);
   ~TextItemReader();
+  TextItemReader(TextItemReader&& other) noexcept;
   TextItemReader(const TextItemReader&) = delete;
   TextItemReader& operator=(const TextItemReader&) = delete;
 

@@ -242,6 +242,18 @@ TEST(TextItemReaderBounds, ReadsOnlyWhatItNeeds) {
   EXPECT_EQ(report_of([&] { limited.read_number(); }), "T.CFG: input past end");
 }
 
+TEST(TextItemReaderBounds, AMovedReaderGoesOnWhereItStood) {
+  TemporaryDirectory directory;
+  directory.write("N.LOG", "A,B\r\nC\r\n");
+  Disk disk(directory.path());
+  TextItemReader first(disk, "N.LOG");
+  EXPECT_EQ(first.read_item(), "A");
+  TextItemReader moved(std::move(first));
+  EXPECT_EQ(moved.read_item(), "B");
+  EXPECT_EQ(moved.read_item(), "C");
+  EXPECT_TRUE(moved.at_end());
+}
+
 TEST(TextItemReaderBounds, AReadErrorIsNamed) {
   FaultyDisk d;
   d.directory.write("N.LOG", "A\r\n");

@@ -34,7 +34,7 @@ assert_log_whole() {
 
 # A spooler that never reads and never ends: the net closes, the log is complete, and the
 # wait for the spooler ends after 10 s with the report.
-fresh_start '|sleep 60'
+fresh_start '|sleep 15'
 open_net Y 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 check_in K5XYZ "P-1 AUSTIN"
 send_keys I
@@ -45,7 +45,7 @@ send_keys "NET CLOSED" Enter
 wait_for_text "Do You Want Hard-Copy Of Net Members <Y/N>"
 send_keys N
 wait_for_exit 20
-assert_report "|sleep 60: device timeout"
+assert_report "|sleep 15: device timeout"
 assert_log_whole
 grep -q "<NET MEMBERS>" "$log" || fail "the log lacks the member list"
 
