@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -181,6 +184,37 @@ TEST(ReplaceOnAFaultyDisk, TheOldFileStaysWholeAndNoTemporaryFileIsLeft) {
     EXPECT_EQ(d.directory.read("N31ABC.DAT"), old_bytes) << c.what;
     EXPECT_FALSE(d.directory.exists("N31ABC.DAT.new")) << c.what;
   }
+}
+
+// A process killed at any point of a replacement leaves the old contents or the new ones,
+// byte for byte; a temporary file it leaves is replaced by the next replacement.
+TEST(ReplaceKilled, LeavesTheOldFileOrTheNewOne) {
+  TemporaryDirectory directory;
+  Disk disk(directory.path());
+  const std::string old_bytes(53 * 51, 'O');
+  const std::string new_bytes(53 * 40, 'N');
+  std::srand(8);
+  int interrupted = 0;
+  for (int kill_point = 0; kill_point < 50; ++kill_point) {
+    directory.write("N31ABC.DAT", old_bytes);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) disk.replace_atomically("N31ABC.DAT", i % 2 ? old_bytes : new_bytes);
+    }
+    ::usleep(static_cast<useconds_t>(std::rand() % 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    interrupted += WIFSIGNALED(status) ? 1 : 0;
+    std::string now = directory.read("N31ABC.DAT");
+    EXPECT_TRUE(now == old_bytes || now == new_bytes)
+        << "kill " << kill_point << ": " << now.size() << " bytes";
+  }
+  EXPECT_EQ(interrupted, 50);
+  disk.replace_atomically("N31ABC.DAT", "AFTER");
+  EXPECT_EQ(directory.read("N31ABC.DAT"), "AFTER");
+  EXPECT_FALSE(directory.exists("N31ABC.DAT.new"));
 }
 
 // A record that the disk takes in part is no record: the file keeps its old length.
