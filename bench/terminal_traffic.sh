@@ -6,7 +6,8 @@
 # changed since the step before are counted. Prints the bytes, the changed cells and
 # bytes per changed cell; fails above 1.5. Then runs idle_cpu.sh at the roster prompt.
 #     bench/terminal_traffic.sh [path/to/tallynet]
-# SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh.
+# SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
+# measurement and the limit out, and STEPS_FILE keeps the key steps (key_instructions.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-"$repo/build/tallynet"}
@@ -126,6 +127,7 @@ tmux -L "$E2E_SOCKET" pipe-pane -t "$E2E_TARGET"   # closes the pipe
 send_keys Q
 wait_for_exit
 
+[ -n "${STEPS_FILE:-}" ] && cp "$E2E_TMP/steps" "$STEPS_FILE"
 traffic_ok=0
 awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
     { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; all_bytes += $2; all_cells += $3 }
@@ -139,6 +141,7 @@ awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
         exit ratio > limit ? 1 : 0
     }' "$E2E_TMP/steps" || traffic_ok=1
 
+[ "${TRAFFIC_ONLY:-0}" = 1 ] && exit 0
 idle_ok=0
 bash "$repo/bench/idle_cpu.sh" roster "$bin" || idle_ok=1
 [ "$traffic_ok" = 0 ] || fail "the program wrote more than $limit_ratio bytes per changed cell"

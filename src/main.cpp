@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ int run(console::Console& console, std::string& report) {
   } catch (const console::ProgramStop& stop) {
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {
-    report = std::string("ended by signal ") + strsignal(stop.signal_number);
+    report = stop.end_of_input ? "ended by hang-up: end of input"
+                               : std::string("ended by signal ") + strsignal(stop.signal_number);
+  } catch (const std::bad_alloc&) {
+    report = "out of memory";
   } catch (const std::exception& error) {
     // Nothing should get here; if anything does, the terminal is still restored.
     report = std::string("internal error: ") + error.what();
@@ -39,11 +43,16 @@ int run(console::Console& console, std::string& report) {
   return EXIT_FAILURE;
 }
 
+// Closing after a fault or a signal must not fail the terminal's restoring.
 void close_quietly(console::Console& console, std::string& report) {
   try {
     console.close_files();
   } catch (const console::PlatformFault& fault) {
     if (report.empty()) report = fault.report();
+  } catch (const console::SignalStop& stop) {
+    if (report.empty()) report = std::string("ended by signal ") + strsignal(stop.signal_number);
+  } catch (const std::bad_alloc&) {
+    if (report.empty()) report = "out of memory";
   }
 }
 
@@ -72,6 +81,8 @@ int main(int argc, char** argv) {
     terminal.restore_and_leave_screen(console.screen);
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
+  } catch (const std::bad_alloc&) {
+    report = "out of memory";
   }
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return status;

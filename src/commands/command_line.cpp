@@ -73,10 +73,13 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
     return invocation;
   }
   std::string error;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (!take_option(invocation, arguments, i)) error = "unknown argument: " + arguments[i];
+  for (size_t i = 0; i < arguments.size() && error.empty(); ++i) {
+    if (arguments[i] == "--printer" && i + 1 == arguments.size())
+      error = "--printer needs a destination";
+    else if (!take_option(invocation, arguments, i))
+      error = "unknown argument: " + arguments[i];
   }
-  if (invocation.printer.empty() || invocation.printer == "|")
+  if (error.empty() && (invocation.printer.empty() || invocation.printer == "|"))
     error = "--printer needs a destination";
   if (!error.empty()) {
     invocation.action = Invocation::Action::usage_error;

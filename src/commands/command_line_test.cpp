@@ -54,7 +54,7 @@ TEST(CommandLine, SubcommandsHelpVersionAndMistakes) {
   const Case cases[] = {
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
       {{"--caps-lock", "report"}, "unknown argument: report"},
-      {{"--printer"}, "unknown argument: --printer"},
+      {{"--printer"}, "--printer needs a destination"},
       {{"--printer", "|"}, "--printer needs a destination"},
       {{"--printer="}, "--printer needs a destination"},
   };

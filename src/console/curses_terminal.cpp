@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,38 +20,65 @@
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
+#include "console/keypad.h"
+#include "console/signals.h"
 #include "console/terminal_painter.h"
 
 namespace console {
 namespace {
-
-volatile std::sig_atomic_t pending_signal = 0;
-
-void note_signal(int number) { pending_signal = number; }
 
 // PC colour numbers (black, blue, green, cyan, red, magenta, brown, grey) in curses order.
 constexpr std::array<short, 8> curses_colour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
-void check_signal() {
-  if (pending_signal != 0) throw SignalStop{pending_signal};
-}
+void check_signal() { check_stop_signal(); }
 
-// A terminal that went away gives no key ever again; treat it as the hang-up it is.
+// A terminal that went away gives no key ever again; treat it as the hang-up it is. So is
+// input that has ended (a file, /dev/null): it is always ready to be read and never holds a
+// byte, and a wait on it would go round for ever.
 void check_input_alive() {
   struct pollfd input {
     STDIN_FILENO, POLLIN, 0
   };
-  if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    throw SignalStop{SIGHUP};
+  if (::poll(&input, 1, 0) <= 0) return;
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw SignalStop{SIGHUP};
+  int available = 0;
+  if ((input.revents & POLLIN) != 0 &&
+      (::ioctl(STDIN_FILENO, FIONREAD, &available) != 0 || available == 0)) {
+    throw SignalStop{SIGHUP, true};
   }
 }
 
+// The codes curses gives the keypad sequences it is taught at start.
+constexpr int first_keypad_code = KEY_MAX + 1;
+
+// Teaches curses every keypad sequence: terminal descriptions name only some of them (tmux's
+// and screen's none), and an unknown one would arrive as Esc and two letters.
+void define_keypad_keys() {
+  int code = first_keypad_code;
+  for (const KeypadSequence& s : keypad_sequences())
+    define_key(std::string(s.bytes).c_str(), code++);
+}
+
 std::optional<Key> key_for_code(int code) {
+  int keypad_index = code - first_keypad_code;
+  if (keypad_index >= 0 && keypad_index < static_cast<int>(keypad_sequences().size())) {
+    return keypad_key(keypad_sequences()[keypad_index].bytes);
+  }
   switch (code) {
     case KEY_ENTER:
       return Key::byte(key_enter);
+    case KEY_A1:
+      return Key::byte('7');
+    case KEY_A3:
+      return Key::byte('9');
+    case KEY_B2:
+      return Key::byte('5');
+    case KEY_C1:
+      return Key::byte('1');
+    case KEY_C3:
+      return Key::byte('3');
     case KEY_BACKSPACE:
       return Key::byte(key_backspace);
     case KEY_LEFT:
@@ -79,15 +107,6 @@ std::optional<Key> key_for_code(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(10)) return Key::extended(59 + code - KEY_F(1));
   if (code >= KEY_MIN && code <= KEY_MAX) return Key::extended(code & 0xff);
   return std::nullopt;
-}
-
-std::optional<Key> key_for_character(wint_t ch) {
-  if (ch == L'\n' || ch == L'\r') return Key::byte(key_enter);
-  if (ch == 127) return Key::byte(key_backspace);
-  if (ch < 32) return Key::byte(static_cast<std::uint8_t>(ch));
-  auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
-  if (!byte) return std::nullopt;
-  return Key::byte(*byte);
 }
 
 }  // namespace
@@ -138,35 +157,56 @@ bool erases_with_background() {
   return std::getenv("TMUX") != nullptr;
 }
 
+// Whether the terminal driver expands tabs into blanks, which would paint over cells.
+bool tabs_expanded() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return true;
+  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & TABDLY) == TAB3;
+}
+
+// A terminal code of one number, made by tparm once for each number and kept: the painter
+// asks for the same few moves again and again.
+std::function<std::string(int)> kept_code(const std::string& capability, int offset) {
+  if (capability.empty()) return nullptr;
+  auto made = std::make_shared<std::array<std::optional<std::string>, 256>>();
+  return [capability, offset, made](int value) {
+    if (value < 0 || value >= static_cast<int>(made->size())) {
+      return with_parameters(capability, value + offset);
+    }
+    std::optional<std::string>& kept = (*made)[value];
+    if (!kept) kept = with_parameters(capability, value + offset);
+    return *kept;
+  };
+}
+
 TerminalCodes terminal_codes() {
   TerminalCodes codes;
   std::string cursor_address = terminal_string("cup");
-  codes.move_to = [cursor_address](int row, int column) {
-    return with_parameters(cursor_address, row - 1, column - 1);
-  };
-  if (std::string column_address = terminal_string("hpa"); !column_address.empty()) {
-    codes.column_to = [column_address](int column) {
-      return with_parameters(column_address, column - 1);
-    };
-  }
-  if (std::string row_address = terminal_string("vpa"); !row_address.empty()) {
-    codes.row_to = [row_address](int row) { return with_parameters(row_address, row - 1); };
-  }
-  if (std::string right = terminal_string("cuf"); !right.empty()) {
-    codes.right_by = [right](int count) { return with_parameters(right, count); };
-  }
-  if (std::string left = terminal_string("cub"); !left.empty()) {
-    codes.left_by = [left](int count) { return with_parameters(left, count); };
-  }
-  if (erases_with_background()) {
-    if (std::string erase = terminal_string("ech"); !erase.empty()) {
-      codes.erase_chars = [erase](int count) { return with_parameters(erase, count); };
+  auto moves = std::make_shared<std::array<std::string, screen_rows * screen_columns>>();
+  codes.move_to = [cursor_address, moves](int row, int column) {
+    if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
+      return with_parameters(cursor_address, row - 1, column - 1);
     }
+    std::string& kept = (*moves)[(row - 1) * screen_columns + column - 1];
+    if (kept.empty()) kept = with_parameters(cursor_address, row - 1, column - 1);
+    return kept;
+  };
+  codes.column_to = kept_code(terminal_string("hpa"), -1);
+  codes.row_to = kept_code(terminal_string("vpa"), -1);
+  codes.right_by = kept_code(terminal_string("cuf"), 0);
+  codes.left_by = kept_code(terminal_string("cub"), 0);
+  if (erases_with_background()) {
+    codes.erase_chars = kept_code(terminal_string("ech"), 0);
     codes.erase_line_end = terminal_string("el");
   }
   codes.carriage_return = terminal_string("cr");
+  codes.left_one = terminal_string("cub1");
   codes.line_down = terminal_string("cud1");
   codes.line_down_keeps_column = codes.line_down == "\n" && !line_feed_returns_carriage();
+  if (int width = tigetnum("it"); width > 0 && !tabs_expanded()) {
+    codes.tab = terminal_string("ht");
+    codes.tab_width = width;
+  }
   auto attributes = std::make_shared<std::array<std::string, 256>>();
   codes.set_attribute = [attributes](std::uint8_t attribute) {
     std::string& bytes = (*attributes)[attribute];
@@ -201,14 +241,6 @@ struct CursesTerminal::State {
   bool too_small = false;
 };
 
-void install_signal_handlers() {
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: the wait for a key must wake up
-  for (int number : {SIGHUP, SIGTERM, SIGQUIT, SIGINT}) sigaction(number, &action, nullptr);
-}
-
 CursesTerminal::CursesTerminal() {
   std::setlocale(LC_ALL, "");
   ESCDELAY = 25;
@@ -217,6 +249,7 @@ CursesTerminal::CursesTerminal() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  define_keypad_keys();
   // Curses reads the keys and keeps the terminal's modes; the screen is painted here, so
   // curses must never move the cursor or draw. Its first refresh clears the terminal.
   leaveok(stdscr, TRUE);
@@ -278,7 +311,7 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
   // A key typed while the screen cannot be seen whole is not taken: the operator is blind.
   if (state_->too_small) return std::nullopt;
   if (kind == KEY_CODE_YES) return key_for_code(static_cast<int>(ch));
-  return key_for_character(ch);
+  return key_for_character(static_cast<char32_t>(ch));
 }
 
 void CursesTerminal::restore_and_leave_screen(const Screen& screen) {

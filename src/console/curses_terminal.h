@@ -7,6 +7,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/signals.h"
 
 namespace console {
 
@@ -31,8 +32,5 @@ class CursesTerminal final : public Keyboard, public Terminal {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// Installs the hang-up and termination handlers; safe to call once at start.
-void install_signal_handlers();
 
 }  // namespace console

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr std::string_view refused_by_dos = "\"*+,/:;<=>?[\\]|";
 constexpr char end_of_text = 26;
 constexpr size_t max_item_length = 255;
+constexpr size_t read_piece = 4096;
 
 // A comma, CR or LF ends a text item.
 bool is_item_end(int c) { return c == ',' || c == '\r' || c == '\n'; }
@@ -25,20 +27,47 @@ bool is_item_end(int c) { return c == ',' || c == '\r' || c == '\n'; }
   throw PlatformFault(fault_for_errno(errno), name);
 }
 
-void write_all(int fd, std::string_view bytes, const std::string& name) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(name);
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+// Closes the descriptor and reports the fault that errno held before.
+[[noreturn]] void close_and_fail(FileSystem& files, int fd, const std::string& name) {
+  int saved = errno;
+  files.close(fd);
+  errno = saved;
+  fail(name);
 }
 
-void sync_directory(const std::filesystem::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+// Writes all the bytes, or gives false with errno set; a write that takes none is no room.
+bool write_all(FileSystem& files, int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = files.write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void sync_directory(FileSystem& files, const std::filesystem::path& dir) {
+  int fd = files.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  files.fsync(fd);
+  files.close(fd);
+}
+
+// Opens a file that must be an ordinary file: a pipe or device could hold the program
+// forever or give bytes without end. Never waits for a pipe's other end.
+int open_regular(FileSystem& files, const std::filesystem::path& path, int flags,
+                 const std::string& name, struct stat* info = nullptr) {
+  int fd = files.open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) fail(name);
+  struct stat status {};
+  if (files.fstat(fd, &status) != 0) close_and_fail(files, fd, name);
+  if (!S_ISREG(status.st_mode)) {
+    files.close(fd);
+    throw PlatformFault(S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file", name);
+  }
+  if (info != nullptr) *info = status;
+  return fd;
 }
 
 }  // namespace
@@ -64,7 +93,8 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
   return matches_pattern(name.substr(1), pattern.substr(1));
 }
 
-Disk::Disk(std::filesystem::path directory) : directory_(std::move(directory)) {}
+Disk::Disk(std::filesystem::path directory, FileSystem& files)
+    : directory_(std::move(directory)), files_(&files) {}
 
 std::filesystem::path Disk::host_path(std::string_view name) const {
   if (!is_safe_file_name(name)) throw PlatformFault("bad file name", std::string(name));
@@ -76,25 +106,28 @@ bool Disk::exists(std::string_view name) const {
   return std::filesystem::exists(host_path(name), ec);
 }
 
-std::string Disk::read_all(std::string_view name) const {
+std::string Disk::read_all(std::string_view name, std::uint64_t max_bytes) const {
   std::string label(name);
-  int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(label);
+  struct stat info {};
+  int fd = open_regular(*files_, host_path(name), O_RDONLY, label, &info);
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    files_->close(fd);
+    throw PlatformFault("file too large", label);
+  }
   std::string bytes;
   char buffer[8192];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = files_->read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      ::close(fd);
-      errno = saved;
-      fail(label);
-    }
+    if (n < 0) close_and_fail(*files_, fd, label);
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > max_bytes) {  // it grew while being read
+      files_->close(fd);
+      throw PlatformFault("file too large", label);
+    }
   }
-  ::close(fd);
+  files_->close(fd);
   return bytes;
 }
 
@@ -103,24 +136,23 @@ void Disk::replace_atomically(std::string_view name, std::string_view bytes) con
   std::filesystem::path target = host_path(name);
   std::filesystem::path temporary = target;
   temporary += ".new";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = files_->open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail(label);
-  try {
-    write_all(fd, bytes, label);
-    if (::fsync(fd) != 0) fail(label);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::close(fd);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!write_all(*files_, fd, bytes) || files_->fsync(fd) != 0) {
     int saved = errno;
-    ::unlink(temporary.c_str());
+    files_->close(fd);
+    files_->unlink(temporary.c_str());
     errno = saved;
     fail(label);
   }
-  sync_directory(directory_);
+  files_->close(fd);
+  if (files_->rename(temporary.c_str(), target.c_str()) != 0) {
+    int saved = errno;
+    files_->unlink(temporary.c_str());
+    errno = saved;
+    fail(label);
+  }
+  sync_directory(*files_, directory_);
 }
 
 std::vector<DirectoryEntry> Disk::list(std::string_view pattern) const {
@@ -139,45 +171,9 @@ std::vector<DirectoryEntry> Disk::list(std::string_view pattern) const {
   return entries;
 }
 
+// A member file is small; a copy bigger than a whole read is refused by name, never cut.
 void Disk::copy_atomically(std::string_view from, std::string_view to) const {
-  std::string label(from);
-  int in = ::open(host_path(from).c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) fail(label);
-  std::filesystem::path target = host_path(to);
-  std::filesystem::path temporary = target;
-  temporary += ".new";
-  int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) {
-    int saved = errno;
-    ::close(in);
-    errno = saved;
-    fail(std::string(to));
-  }
-  try {
-    char buffer[8192];
-    for (;;) {
-      ssize_t n = ::read(in, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail(label);
-      if (n == 0) break;
-      write_all(out, std::string_view(buffer, static_cast<size_t>(n)), std::string(to));
-    }
-    if (::fsync(out) != 0) fail(std::string(to));
-  } catch (...) {
-    ::close(in);
-    ::close(out);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::close(in);
-  ::close(out);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temporary.c_str());
-    errno = saved;
-    fail(std::string(to));
-  }
-  sync_directory(directory_);
+  replace_atomically(to, read_all(from));
 }
 
 std::uint64_t Disk::free_bytes() const {
@@ -186,29 +182,40 @@ std::uint64_t Disk::free_bytes() const {
   return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
-TextItemReader::TextItemReader(const Disk& disk, std::string_view name) : name_(name) {
-  fd_ = ::open(disk.host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) fail(name_);
+TextItemReader::TextItemReader(const Disk& disk, std::string_view name, std::uint64_t byte_limit)
+    : name_(name), files_(disk.files()), left_to_read_(byte_limit) {
+  fd_ = open_regular(files_, disk.host_path(name), O_RDONLY, name_);
 }
+
+TextItemReader::TextItemReader(TextItemReader&& other) noexcept
+    : name_(std::move(other.name_)),
+      files_(other.files_),
+      fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      position_(other.position_),
+      left_to_read_(other.left_to_read_),
+      ended_(other.ended_),
+      inside_quotes_(other.inside_quotes_) {}
 
 TextItemReader::~TextItemReader() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files_.close(fd_);
 }
 
+// Takes the next piece of the file; Ctrl-Z, the physical end and the byte limit all end the
+// text.
 void TextItemReader::fill() const {
-  constexpr size_t buffer_size = 4096;
-  buffer_.resize(buffer_size);
-  for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(name_);
-    buffer_.resize(static_cast<size_t>(n));
-    break;
-  }
+  buffer_.resize(static_cast<size_t>(std::min<std::uint64_t>(read_piece, left_to_read_)));
   position_ = 0;
+  ssize_t n = 0;
+  do {
+    n = buffer_.empty() ? 0 : files_.read(fd_, buffer_.data(), buffer_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) fail(name_);
+  buffer_.resize(static_cast<size_t>(n));
+  left_to_read_ -= static_cast<std::uint64_t>(n);
   size_t stop = buffer_.find(end_of_text);
   if (stop != std::string::npos) buffer_.resize(stop);
-  if (buffer_.empty() || stop != std::string::npos) ended_ = true;
+  if (n == 0 || stop != std::string::npos) ended_ = true;
 }
 
 int TextItemReader::peek() const {
@@ -295,13 +302,12 @@ void RecordImage::write(long number, std::string_view record) {
 }
 
 RecordFile::RecordFile(const Disk& disk, std::string_view name, size_t record_length)
-    : name_(name), record_length_(record_length) {
-  fd_ = ::open(disk.host_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) fail(name_);
+    : name_(name), files_(disk.files()), record_length_(record_length) {
+  fd_ = open_regular(files_, disk.host_path(name), O_RDWR | O_CREAT, name_);
 }
 
 RecordFile::~RecordFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files_.close(fd_);
 }
 
 std::string RecordFile::read(long number) const {
@@ -309,7 +315,7 @@ std::string RecordFile::read(long number) const {
   off_t offset = static_cast<off_t>(number - 1) * static_cast<off_t>(record_length_);
   size_t got = 0;
   while (got < record_length_) {
-    ssize_t n = ::pread(fd_, record.data() + got, record_length_ - got, offset + got);
+    ssize_t n = files_.pread(fd_, record.data() + got, record_length_ - got, offset + got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(name_);
     if (n == 0) break;
@@ -320,46 +326,110 @@ std::string RecordFile::read(long number) const {
 
 void RecordFile::write(long number, std::string_view record) {
   off_t offset = static_cast<off_t>(number - 1) * static_cast<off_t>(record_length_);
+  struct stat before {};
+  if (files_.fstat(fd_, &before) != 0) fail(name_);
   size_t done = 0;
   while (done < record.size()) {
-    ssize_t n = ::pwrite(fd_, record.data() + done, record.size() - done, offset + done);
+    ssize_t n = files_.pwrite(fd_, record.data() + done, record.size() - done, offset + done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(name_);
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) {
+      // Part of a record behind the old end is no record: the file goes back to its length.
+      int saved = errno;
+      if (offset + static_cast<off_t>(record.size()) > before.st_size) {
+        files_.ftruncate(fd_, std::max(before.st_size, offset));
+      }
+      errno = saved;
+      fail(name_);
+    }
     done += static_cast<size_t>(n);
   }
 }
 
 void RecordFile::sync() {
-  if (::fsync(fd_) != 0) fail(name_);
+  if (files_.fsync(fd_) != 0) fail(name_);
 }
 
 TextFileWriter::TextFileWriter() : ByteChannel(0) {}
 
 TextFileWriter::~TextFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files_->close(fd_);
 }
 
 void TextFileWriter::open(const Disk& disk, std::string_view name) {
   close();
   name_ = std::string(name);
-  fd_ = ::open(disk.host_path(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) fail(name_);
+  files_ = &disk.files();
+  struct stat info {};
+  int fd = open_regular(*files_, disk.host_path(name), O_WRONLY | O_CREAT | O_APPEND, name_, &info);
+  if (files_->lock(fd) != 0) {
+    if (errno != EWOULDBLOCK) close_and_fail(*files_, fd, name_);
+    files_->close(fd);
+    throw PlatformFault("in use by another copy of the program", name_);
+  }
+  size_ = info.st_size;
+  reserved_end_ = size_;
+  if (files_->reserve(fd, size_, reserved_room) == 0) {
+    reserved_end_ = size_ + reserved_room;
+  } else if (errno == ENOSPC || errno == EDQUOT) {
+    close_and_fail(*files_, fd, name_);
+  }  // a file system that cannot keep room is written to as it comes
+  fd_ = fd;
+  pending_.clear();
   reset_column();
 }
 
 void TextFileWriter::emit(std::string_view bytes) { pending_.append(bytes); }
 
-void TextFileWriter::sync() {
-  if (fd_ < 0 || pending_.empty()) return;
-  write_all(fd_, pending_, name_);
+// Cuts a partly written piece back, closes the file and reports what the disk said.
+void TextFileWriter::fail_and_close() {
+  int saved = errno;
+  files_->ftruncate(fd_, size_);
+  files_->close(fd_);
+  fd_ = -1;
   pending_.clear();
-  if (::fsync(fd_) != 0) fail(name_);
+  errno = saved;
+  fail(name_);
+}
+
+void TextFileWriter::write_durably(std::string_view bytes) {
+  if (!write_all(*files_, fd_, bytes)) fail_and_close();
+  size_ += static_cast<off_t>(bytes.size());
+  if (files_->fsync(fd_) != 0) {
+    // The lines are whole; whether they reached the platter is what failed.
+    int saved = errno;
+    files_->close(fd_);
+    fd_ = -1;
+    pending_.clear();
+    errno = saved;
+    fail(name_);
+  }
+  keep_room();
+}
+
+// Renews the room kept once half of it is used; a disk that has none left is reported by
+// the write that finds it full.
+void TextFileWriter::keep_room() {
+  if (reserved_end_ - size_ >= reserved_room / 2) return;
+  if (files_->reserve(fd_, size_, reserved_room) == 0) reserved_end_ = size_ + reserved_room;
+}
+
+void TextFileWriter::sync() {
+  if (fd_ < 0) return;
+  size_t whole = pending_.rfind("\r\n");
+  if (whole == std::string::npos) return;
+  write_durably(std::string_view(pending_).substr(0, whole + 2));
+  pending_.erase(0, whole + 2);
 }
 
 void TextFileWriter::close() {
   if (fd_ < 0) return;
   sync();
-  ::close(fd_);
+  if (!pending_.empty()) write_durably(pending_);
+  pending_.clear();
+  // Giving back the room kept behind the end (the file keeps its length).
+  files_->ftruncate(fd_, size_);
+  files_->close(fd_);
   fd_ = -1;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/file_system.h"
 #include "console/print_channel.h"
 
 namespace console {
@@ -24,13 +25,15 @@ struct DirectoryEntry {
 
 class Disk {
  public:
-  explicit Disk(std::filesystem::path directory);
+  // Files are reached through the given file calls: the host's, or a test's faulty disk.
+  explicit Disk(std::filesystem::path directory, FileSystem& files = host_file_system());
 
   // The host path of a file of the working directory; a bad name throws "bad file name".
   std::filesystem::path host_path(std::string_view name) const;
   bool exists(std::string_view name) const;
-  // The whole file; a missing file throws "file not found".
-  std::string read_all(std::string_view name) const;
+  // The whole file; a missing file throws "file not found", a directory "is a directory",
+  // a device or pipe "not a regular file", one larger than max_bytes "file too large".
+  std::string read_all(std::string_view name, std::uint64_t max_bytes = read_all_limit) const;
   // Replaces the file so that a crash leaves either the old or the new contents, never a mix.
   void replace_atomically(std::string_view name, std::string_view bytes) const;
   // Copies the file to the other name so that a crash leaves either the older copy or the
@@ -41,9 +44,14 @@ class Disk {
   std::vector<DirectoryEntry> list(std::string_view pattern) const;
   std::uint64_t free_bytes() const;
   const std::filesystem::path& directory() const { return directory_; }
+  FileSystem& files() const { return *files_; }
+
+  // No file the program reads whole is near this size; anything larger is not its file.
+  static constexpr std::uint64_t read_all_limit = 1 << 20;
 
  private:
   std::filesystem::path directory_;
+  FileSystem* files_;
 };
 
 // True when the name matches the DOS-style pattern ("*" any run, "?" one character).
@@ -55,9 +63,12 @@ bool matches_pattern(std::string_view name, std::string_view pattern);
 // stream through a fixed buffer, so a file of any length takes the same memory.
 class TextItemReader {
  public:
-  // Opens the file; a missing file throws "file not found".
-  TextItemReader(const Disk& disk, std::string_view name);
+  static constexpr std::uint64_t no_limit = UINT64_MAX;
+  // Opens the file; a missing file throws "file not found". Bytes beyond byte_limit count as
+  // the end of the file.
+  TextItemReader(const Disk& disk, std::string_view name, std::uint64_t byte_limit = no_limit);
   ~TextItemReader();
+  TextItemReader(TextItemReader&& other) noexcept;
   TextItemReader(const TextItemReader&) = delete;
   TextItemReader& operator=(const TextItemReader&) = delete;
 
@@ -76,9 +87,11 @@ class TextItemReader {
   std::string read_quoted_rest();
 
   std::string name_;
+  FileSystem& files_;
   int fd_ = -1;
   mutable std::string buffer_;
   mutable size_t position_ = 0;
+  mutable std::uint64_t left_to_read_;
   mutable bool ended_ = false;
   // A quoted item cut at 255 characters goes on, still quoted, as the next item.
   bool inside_quotes_ = false;
@@ -117,29 +130,38 @@ class RecordFile final : public RecordStore {
   RecordFile& operator=(const RecordFile&) = delete;
 
   std::string read(long number) const override;
+  // A record that cannot be written whole leaves the file as long as it was.
   void write(long number, std::string_view record) override;
   // Makes everything written so far durable (fsync).
   void sync();
 
  private:
   std::string name_;
+  FileSystem& files_;
   size_t record_length_;
   int fd_ = -1;
 };
 
-// A text file written through the file print rules (no width limit, CR LF line ends). What
-// is printed reaches the disk at sync(); close() syncs too.
+// A text file written through the file print rules (no width limit, CR LF line ends). The
+// whole lines printed reach the disk at sync(); close() writes the rest too. The file only
+// ever holds whole lines: a write the disk takes in part is cut back before the fault is
+// reported. While open, the file is locked against other copies of the program, and room is
+// kept for it on the disk ahead of need, so that a nearly full disk shows when it is opened.
 class TextFileWriter final : public ByteChannel {
  public:
+  static constexpr off_t reserved_room = 256 * 1024;
+
   TextFileWriter();
   ~TextFileWriter() override;
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // Opens for writing, appending to what the file already holds.
+  // Opens for writing, appending to what the file already holds. A file that another copy
+  // of the program holds open throws "in use by another copy of the program", and is left
+  // as it was; a disk without the room to keep throws "disk full".
   void open(const Disk& disk, std::string_view name);
   bool is_open() const { return fd_ >= 0; }
-  // Writes and flushes everything printed so far to the disk (fsync).
+  // Writes the whole lines printed so far and flushes them to the disk (fsync).
   void sync();
   void close();
   const std::string& name() const { return name_; }
@@ -148,9 +170,16 @@ class TextFileWriter final : public ByteChannel {
   void emit(std::string_view bytes) override;
 
  private:
+  void write_durably(std::string_view bytes);
+  [[noreturn]] void fail_and_close();
+  void keep_room();
+
   std::string name_;
   std::string pending_;
+  FileSystem* files_ = nullptr;
   int fd_ = -1;
+  off_t size_ = 0;          // the file's bytes, all of them whole lines (or what it held)
+  off_t reserved_end_ = 0;  // where the room kept for it ends
 };
 
 }  // namespace console

@@ -475,11 +475,15 @@ TEST(TextFileWriter, WhatIsPrintedReachesTheFileAtSync) {
   EXPECT_EQ(directory.read("NEW.LOG"), "");
   log.sync();
   EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\n");
+  // A line not yet ended waits for its end: the file holds whole lines only.
   log.text("SECOND");
   log.sync();
-  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND");
+  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\n");
+  log.text(" HALF").end_line().text("THIRD");
+  log.sync();
+  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND HALF\r\n");
   log.close();
-  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND");
+  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND HALF\r\nTHIRD");
 }
 
 TEST(TextFileWriter, OpeningAnotherFileClosesTheFirstAndStartsAtColumn1) {

@@ -28,8 +28,11 @@ std::string fault_for_errno(int error_number) {
       return "permission denied";
     case ENAMETOOLONG:
     case EINVAL:
-    case EISDIR:
       return "bad file name";
+    case EISDIR:
+      return "is a directory";
+    case EFBIG:
+      return "file too large";
     case EPIPE:
       return "device fault";
     default:

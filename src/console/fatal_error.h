@@ -26,9 +26,11 @@ struct ProgramStop {
   int exit_status = 1;
 };
 
-// A hang-up or termination signal arrived while the program waited for a key.
+// A hang-up or termination signal arrived while the program waited, or the keyboard's input
+// ended, which is a hang-up too.
 struct SignalStop {
   int signal_number = 0;
+  bool end_of_input = false;
 };
 
 // The fault name for an errno value from a failed file operation.

@@ -1,19 +1,22 @@
 #include "console/printer.h"
 
-#include <csignal>
-
 #include "console/cp437.h"
 #include "console/fatal_error.h"
+#include "console/signals.h"
 
 namespace console {
 
-Printer::Printer(std::string destination) : ByteChannel(80), destination_(std::move(destination)) {}
+Printer::Printer(std::string destination) : Printer(std::move(destination), nullptr) {}
+
+Printer::Printer(std::string destination, PortOpener opener)
+    : ByteChannel(80), destination_(std::move(destination)), opener_(std::move(opener)) {}
 
 Printer::~Printer() {
   try {
     close();
-  } catch (const PlatformFault&) {
+  } catch (...) {
     // A printer that fails while the program ends has nothing left to report to.
+    let_go();
   }
 }
 
@@ -25,48 +28,43 @@ void Printer::emit(std::string_view bytes) {
 }
 
 void Printer::open() {
-  // A spooler that goes away must give a write error, not kill the program with SIGPIPE.
-  std::signal(SIGPIPE, SIG_IGN);
-  is_pipe_ = !destination_.empty() && destination_.front() == '|';
-  if (is_pipe_) {
-    stream_ = ::popen(destination_.c_str() + 1, "w");
-  } else {
-    stream_ = std::fopen(destination_.c_str(), "ab");
-  }
-  if (stream_ == nullptr) fault();
+  port_ = opener_ ? opener_(destination_) : open_printer_port(destination_, timeout_);
+}
+
+// Whatever went wrong, what was not printed is gone with the printer.
+void Printer::let_go() {
+  pending_.clear();
+  if (port_) port_->abandon();
+  port_.reset();
 }
 
 void Printer::flush() {
   if (pending_.empty()) return;
-  if (stream_ == nullptr) open();
-  size_t written = std::fwrite(pending_.data(), 1, pending_.size(), stream_);
-  if (written != pending_.size() || std::fflush(stream_) != 0) fault();
+  try {
+    if (!port_) open();
+    port_->write(pending_);
+  } catch (...) {
+    let_go();
+    throw;
+  }
   pending_.clear();
 }
 
 void Printer::close() {
-  flush();
-  if (stream_ == nullptr) return;
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  int status = is_pipe_ ? ::pclose(stream) : std::fclose(stream);
-  reset_column();
-  // A spooler that ends in failure has lost the output: that is a fault too.
-  if (status != 0) fault();
-}
-
-void Printer::fault() {
-  // Whatever the host says (no such file, no room, a closed pipe), to the operator the
-  // printer has failed.
-  if (stream_ != nullptr) {
-    if (is_pipe_)
-      ::pclose(stream_);
-    else
-      std::fclose(stream_);
-    stream_ = nullptr;
+  if (pending_stop_signal() != 0) {
+    let_go();
+    return;
   }
-  pending_.clear();
-  throw PlatformFault("device fault", destination_);
+  flush();
+  if (!port_) return;
+  reset_column();
+  try {
+    port_->close();
+  } catch (...) {
+    let_go();
+    throw;
+  }
+  port_.reset();
 }
 
 }  // namespace console

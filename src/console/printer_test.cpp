@@ -1,10 +1,17 @@
 #include "console/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "console/fatal_error.h"
+#include "console/signals.h"
 #include "console/testing/fakes.h"
 
 namespace console {
@@ -65,6 +72,87 @@ TEST(Printer, AFailingDestinationIsADeviceFaultNamingIt) {
     printer.line("LINE");
     EXPECT_EQ(fault_of(printer), c.destination + ": device fault");
   }
+}
+
+// A destination that takes nothing never holds the program: after the timeout it is a device
+// timeout naming it. (The tests shorten the ten seconds of a running program.)
+TEST(Printer, ADestinationThatTakesNothingIsADeviceTimeout) {
+  TemporaryDirectory directory;
+  std::string no_reader = (directory.path() / "FIFO").string();
+  std::string never_reads = (directory.path() / "STUCK").string();
+  ASSERT_EQ(::mkfifo(no_reader.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(never_reads.c_str(), 0644), 0);
+  int reader = ::open(never_reads.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    std::string destination;
+    size_t bytes;
+  } cases[] = {{no_reader, 10}, {never_reads, 1 << 20}, {"|sleep 2", 10}, {"|sleep 2", 1 << 20}};
+  for (const Case& c : cases) {
+    Printer printer(c.destination);
+    printer.set_timeout(std::chrono::milliseconds(300));
+    printer.text(std::string(c.bytes, 'X'));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fault_of(printer), c.destination + ": device timeout") << c.bytes;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.destination;
+  }
+  ::close(reader);
+}
+
+TEST(Printer, ASpoolerThatEndsBeforeReadingIsADeviceFault) {
+  Printer printer("|exit 0");
+  printer.set_timeout(std::chrono::milliseconds(2000));
+  printer.text(std::string(1 << 20, 'X'));
+  EXPECT_EQ(fault_of(printer), "|exit 0: device fault");
+}
+
+// A termination signal while the printer waits is acted on at once, and the printer then
+// lets go of its destination without waiting again.
+TEST(Printer, ASignalEndsTheWaitAtOnce) {
+  install_signal_handlers();
+  Printer printer("|sleep 3");
+  printer.set_timeout(std::chrono::milliseconds(5000));
+  printer.line("WAITING");
+  printer.flush();
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(::getpid(), SIGTERM);
+  });
+  auto start = std::chrono::steady_clock::now();
+  int stopped_by = 0;
+  try {
+    printer.close();
+  } catch (const SignalStop& stop) {
+    stopped_by = stop.signal_number;
+  }
+  sender.join();
+  EXPECT_EQ(stopped_by, SIGTERM);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  printer.line("NEVER WAITED FOR");
+  EXPECT_NO_THROW(printer.close());
+  clear_stop_signal();
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+// A port that fails: the fault goes to the caller, what was pending is dropped, and the next
+// print opens the destination again.
+TEST(Printer, APortThatFailsDropsWhatWasPending) {
+  int opened = 0;
+  struct FailingPort final : PrinterPort {
+    void write(std::string_view) override { throw PlatformFault("device fault", "LPT1"); }
+    void close() override {}
+    void abandon() override {}
+  };
+  Printer printer("LPT1", [&](const std::string&) {
+    ++opened;
+    return std::make_unique<FailingPort>();
+  });
+  printer.line("LOST");
+  EXPECT_THROW(printer.flush(), PlatformFault);
+  EXPECT_NO_THROW(printer.flush());
+  printer.line("AGAIN");
+  EXPECT_THROW(printer.flush(), PlatformFault);
+  EXPECT_EQ(opened, 2);
 }
 
 // The log is made durable before the printer is written to, so a printer that fails loses

@@ -1,34 +1,29 @@
 #include "console/terminal_painter.h"
 
+#include <array>
+#include <cstring>
+
 #include "console/cp437.h"
 
 namespace console {
-
-void TerminalPainter::forget() {
-  known_ = false;
-  row_ = 0;
-  attribute_ = -1;
-}
-
-// Unchanged cells just ahead of the cursor are written again when that takes fewer bytes
-// than moving over them.
-bool TerminalPainter::cheaper_to_rewrite(const Screen& screen, int row, int column) const {
-  if (row_ != row || column_ >= column) return false;
-  if (static_cast<size_t>(column - column_) >= shortest_move(row, column).size()) return false;
-  for (int c = column_; c < column; ++c) {
-    if (screen.cell(row, c).attribute != attribute_) return false;
-    if (screen.cell(row, c).byte >= 128) return false;
-  }
-  return true;
-}
-
 namespace {
 
 // What a cursor move after an erase costs, about.
 constexpr size_t move_estimate = 4;
+// Rows below the cursor that line feeds reach more cheaply than an absolute move.
+constexpr int line_feed_reach = 4;
+// A landing whose column is not known: only an absolute column move leaves it.
+constexpr int unknown_column = 0;
 
 std::string call(const std::function<std::string(int)>& code, int value) {
   return code ? code(value) : std::string();
+}
+
+// Keeps the shorter of the best so far and the candidate; an empty candidate is no way.
+void keep_shorter(std::string& best, std::string candidate) {
+  if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
+    best = std::move(candidate);
+  }
 }
 
 // The number of blank cells of one attribute from (row, column) on.
@@ -40,65 +35,158 @@ int blank_run(const Screen& screen, int row, int column) {
   return end - column;
 }
 
+// The UTF-8 form of every byte's glyph, made once.
+const std::string& glyph(std::uint8_t byte) {
+  static const std::array<std::string, 256> glyphs = [] {
+    std::array<std::string, 256> all;
+    for (int b = 0; b < 256; ++b) all[b] = cp437_to_utf8(std::string(1, static_cast<char>(b)));
+    return all;
+  }();
+  return glyphs[byte];
+}
+
+bool same_row(const Screen& a, const Screen& b, int row) {
+  return std::memcmp(&a.cell(row, 1), &b.cell(row, 1), sizeof(Cell) * screen_columns) == 0;
+}
+
 }  // namespace
 
-// The shortest way to a column of the cursor's own row, or nothing.
-std::string TerminalPainter::along_row(int column) const {
-  std::string best = call(codes_.column_to, column);
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
-      best = std::move(candidate);
-    }
-  };
-  if (column > column_) consider(call(codes_.right_by, column - column_));
-  if (column < column_) consider(call(codes_.left_by, column_ - column));
-  if (column == 1) consider(codes_.carriage_return);
-  return best;
+void TerminalPainter::forget() {
+  known_ = false;
+  row_ = 0;
+  attribute_ = -1;
 }
 
-// The shortest way to a column of the row below the cursor, or nothing.
-std::string TerminalPainter::next_row(int column) const {
-  std::string best;
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
-      best = std::move(candidate);
-    }
-  };
-  if (codes_.line_down_keeps_column) {
-    std::string along = column == column_ ? std::string() : along_row(column);
-    if (column == column_ || !along.empty()) consider(codes_.line_down + along);
+// Unchanged cells can be written again in place of a move when they show plain characters
+// in the colours already set.
+bool TerminalPainter::rewritable(const Screen& screen, int row, int from, int to) const {
+  for (int c = from; c < to; ++c) {
+    const Cell& cell = screen.cell(row, c);
+    if (cell.attribute != attribute_ || cell.byte < 32 || cell.byte >= 127) return false;
   }
-  // Where a line feed may also return the carriage, it is followed by a move from column 1
-  // or by an absolute one.
-  std::string from_start = column == 1 ? std::string() : call(codes_.right_by, column - 1);
-  if (column == 1 || !from_start.empty()) {
-    consider(codes_.carriage_return + codes_.line_down + from_start);
-  }
-  if (codes_.column_to) consider(codes_.line_down + codes_.column_to(column));
-  return best;
+  return true;
 }
 
-std::string TerminalPainter::shortest_move(int row, int column) const {
-  std::string best = codes_.move_to(row, column);
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+// The landing itself, and the tab stops around the target column that tabs reach from it:
+// the last one before it and the first one behind it (other stops are never shorter).
+void TerminalPainter::add_landings(std::vector<Landing>& out, const std::string& prefix, int from,
+                                   int column) const {
+  out.push_back({prefix, from});
+  if (codes_.tab.empty() || codes_.tab_width <= 0) return;
+  std::string tabs = prefix;
+  int at = from;
+  for (;;) {
+    int stop = ((at - 1) / codes_.tab_width + 1) * codes_.tab_width + 1;
+    if (stop > screen_columns) return;
+    tabs += codes_.tab;
+    at = stop;
+    if (at >= column) {
+      out.push_back({tabs, at});
+      return;
+    }
+    int next = at + codes_.tab_width;
+    if (next > column) out.push_back({tabs, at});
+  }
+}
+
+// Where the cursor can get on the target row without an absolute move: where it stands,
+// column 1 after a carriage return, the same column or column 1 a few rows down after line
+// feeds, and the tab stops from each.
+std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int column) const {
+  std::vector<Landing> out;
+  if (row_ == 0) return out;
+  if (row == row_) {
+    add_landings(out, "", column_, column);
+    if (!codes_.carriage_return.empty()) add_landings(out, codes_.carriage_return, 1, column);
+  } else if (row > row_ && row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
+    std::string feeds;
+    for (int i = row_; i < row; ++i) feeds += codes_.line_down;
+    // A line feed that may also return the carriage lands in column 1 or stays: only an
+    // absolute column move follows it then.
+    if (codes_.line_down_keeps_column) {
+      add_landings(out, feeds, column_, column);
+    } else {
+      out.push_back({feeds, unknown_column});
+    }
+    add_landings(out, codes_.carriage_return + feeds, 1, column);
+  }
+  return out;
+}
+
+const std::string& TerminalPainter::kept(KeptCodes& codes,
+                                         const std::function<std::string(int)>& code,
+                                         int value) const {
+  static const std::string none;
+  if (!code || value < 0 || value >= static_cast<int>(codes.size())) return none;
+  std::optional<std::string>& made = codes[value];
+  if (!made) made = code(value);
+  return *made;
+}
+
+const std::string& TerminalPainter::move_code(int row, int column) const {
+  std::optional<std::string>& made = move_to_[(row - 1) * screen_columns + column - 1];
+  if (!made) made = codes_.move_to(row, column);
+  return *made;
+}
+
+// The shortest way from a landing to the column of its row when it is shorter than to_beat
+// bytes, else nothing. Only the winner is built.
+std::string TerminalPainter::finish(const Landing& landing, const Screen* screen, int row,
+                                    int column, size_t to_beat) const {
+  const std::string& prefix = landing.prefix;
+  int at = landing.column;
+  if (at == column) return prefix.size() < to_beat ? prefix : std::string();
+  if (prefix.size() >= to_beat) return {};
+  size_t budget = to_beat - prefix.size();  // what the rest must stay under
+  const std::string* code = nullptr;
+  auto consider = [&](const std::string& candidate) {
+    if (!candidate.empty() && candidate.size() < budget) {
+      code = &candidate;
+      budget = candidate.size();
+    }
   };
-  if (row_ == row) {
-    consider(along_row(column));
-  } else if (row_ != 0) {
-    if (column_ == column && codes_.row_to) consider(codes_.row_to(row));
-    if (row == row_ + 1 && !codes_.line_down.empty()) consider(next_row(column));
+  consider(kept(column_to_, codes_.column_to, column));
+  int rewrite = 0;  // cells written over instead of a code
+  int backspaces = 0;
+  if (at != unknown_column && at < column) {
+    consider(kept(right_by_, codes_.right_by, column - at));
+    if (screen != nullptr && static_cast<size_t>(column - at) < budget &&
+        rewritable(*screen, row, at, column)) {
+      rewrite = column - at;
+    }
+  } else if (at != unknown_column) {
+    consider(kept(left_by_, codes_.left_by, at - column));
+    size_t back_cost = codes_.left_one.size() * static_cast<size_t>(at - column);
+    if (!codes_.left_one.empty() && back_cost < budget) backspaces = at - column;
+  }
+  std::string move = prefix;
+  if (rewrite > 0) {
+    for (int c = at; c < column; ++c) move += static_cast<char>(screen->cell(row, c).byte);
+  } else if (backspaces > 0) {
+    for (int i = 0; i < backspaces; ++i) move += codes_.left_one;
+  } else if (code != nullptr) {
+    move += *code;
+  } else {
+    return {};
+  }
+  return move;
+}
+
+std::string TerminalPainter::shortest_move(const Screen* screen, int row, int column) const {
+  std::string best = move_code(row, column);
+  if (row_ != 0 && row != row_ && column_ == column) {
+    keep_shorter(best, kept(row_to_, codes_.row_to, row));
+  }
+  for (const Landing& landing : landings(row, column)) {
+    std::string candidate = finish(landing, screen, row, column, best.size());
+    if (!candidate.empty()) best = std::move(candidate);
   }
   return best;
 }
 
 void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int column) {
   if (row_ == row && column_ == column) return;
-  if (cheaper_to_rewrite(screen, row, column)) {
-    for (int c = column_; c < column; ++c) out += static_cast<char>(screen.cell(row, c).byte);
-  } else {
-    out += shortest_move(row, column);
-  }
+  out += shortest_move(&screen, row, column);
   row_ = row;
   column_ = column;
 }
@@ -110,7 +198,7 @@ void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row
     out += codes_.set_attribute(cell.attribute);
     attribute_ = cell.attribute;
   }
-  out += cp437_to_utf8(std::string(1, static_cast<char>(cell.byte)));
+  out += glyph(cell.byte);
   row_ = row;
   column_ = column + 1;
   // Behind the last column terminals differ on where the cursor stands.
@@ -122,9 +210,11 @@ void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row
 int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column) {
   if (!codes_.erase_line_end.empty() || codes_.erase_chars) {
     int run = blank_run(screen, row, column);
+    if (static_cast<size_t>(run) <= move_estimate) return 0;
     bool to_line_end = column + run > screen_columns && !codes_.erase_line_end.empty();
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
-    std::string move = row_ == row && column_ == column ? "" : shortest_move(row, column);
+    if (erase.empty()) return 0;
+    std::string move = row_ == row && column_ == column ? "" : shortest_move(nullptr, row, column);
     std::string attribute = screen.cell(row, column).attribute == attribute_
                                 ? ""
                                 : codes_.set_attribute(screen.cell(row, column).attribute);
@@ -140,17 +230,21 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
   return 0;
 }
 
+void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+  for (int c = 1; c <= screen_columns; ++c) {
+    if (known_ && shown_.cell(row, c) == screen.cell(row, c)) continue;
+    if (int erased = erase_run(out, screen, row, c); erased > 0) {
+      c += erased - 1;
+      continue;
+    }
+    paint_cell(out, screen, row, c);
+  }
+}
+
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
   for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_columns; ++c) {
-      if (known_ && shown_.cell(r, c) == screen.cell(r, c)) continue;
-      if (int erased = erase_run(out, screen, r, c); erased > 0) {
-        c += erased - 1;
-        continue;
-      }
-      paint_cell(out, screen, r, c);
-    }
+    if (!known_ || !same_row(shown_, screen, r)) paint_row(out, screen, r);
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
   go_to(out, screen, screen.row(), column);

@@ -2,9 +2,12 @@
 // cells that changed since the last paint: one cursor move per run of changed cells, one
 // attribute change where the colours change. The terminal's own codes come from outside.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -25,6 +28,10 @@ struct TerminalCodes {
   std::string carriage_return;                        // to column 1 of the same row
   std::string line_down;                              // one row down
   bool line_down_keeps_column = false;  // false: a line feed may also return the carriage
+  // A tab to the next tab stop, every tab_width columns (empty or 0: tabs are not used).
+  std::string tab;
+  int tab_width = 0;
+  std::string left_one;  // one column to the left (a backspace), where the terminal has it
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
 };
@@ -43,13 +50,31 @@ class TerminalPainter {
   // Moves the cursor there, over unchanged cells when writing them again is shorter.
   void go_to(std::string& out, const Screen& screen, int row, int column);
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
-  std::string shortest_move(int row, int column) const;
-  std::string along_row(int column) const;
-  std::string next_row(int column) const;
+  void paint_row(std::string& out, const Screen& screen, int row);
+  // A place on the target row that the cursor reaches with the prefix.
+  struct Landing {
+    std::string prefix;
+    int column;
+  };
+  void add_landings(std::vector<Landing>& out, const std::string& prefix, int from,
+                    int column) const;
+  std::vector<Landing> landings(int row, int column) const;
+  std::string finish(const Landing& landing, const Screen* screen, int row, int column,
+                     size_t to_beat) const;
+  // The terminal's code for a number, made once and kept (empty: the terminal has none).
+  using KeptCodes = std::array<std::optional<std::string>, screen_columns + 2>;
+  const std::string& kept(KeptCodes& codes, const std::function<std::string(int)>& code,
+                          int value) const;
+  const std::string& move_code(int row, int column) const;
+  // The fewest bytes that put the cursor there; with a screen, unchanged cells may be written
+  // over on the way.
+  std::string shortest_move(const Screen* screen, int row, int column) const;
   int erase_run(std::string& out, const Screen& screen, int row, int column);
-  bool cheaper_to_rewrite(const Screen& screen, int row, int column) const;
+  bool rewritable(const Screen& screen, int row, int from, int to) const;
 
   TerminalCodes codes_;
+  mutable KeptCodes column_to_, right_by_, left_by_, row_to_;
+  mutable std::array<std::optional<std::string>, screen_rows * screen_columns> move_to_;
   Screen shown_;
   bool known_ = false;
   int row_ = 0;  // where the terminal's cursor stands; 0 when unknown

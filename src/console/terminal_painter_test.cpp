@@ -76,7 +76,7 @@ TEST(TerminalPainter, ALineFeedThatKeepsTheColumnMovesRelativeToIt) {
   struct Case {
     int column;
     const char* expected;
-  } cases[] = {{11, "\n"}, {20, "\n\x1b[9C"}, {8, "\n\x1b[8G"}, {1, "\n\r"}};
+  } cases[] = {{11, "\n"}, {20, "\n\x1b[9C"}, {8, "\n\x1b[8G"}, {1, "\r\n"}};
   for (const Case& c : cases) {
     TerminalPainter painter(codes);
     Screen screen;
@@ -144,6 +144,72 @@ TEST(TerminalPainter, ErasesLongBlankRunsWhereTheTerminalErasesInTheBackgroundCo
     std::string bytes = painter.paint(after);
     EXPECT_EQ(bytes.substr(0, bytes.rfind("\x1b[1;1H")), c.expected) << c.what;
   }
+}
+
+// Tabs (stops every 8 columns), backspaces and line feeds over several rows, where they are
+// shorter than the codes with numbers; unchanged cells written over only where they show
+// plain characters in the colours already set.
+TEST(TerminalPainter, TabsBackspacesAndLineFeedsWhereTheyAreShorter) {
+  TerminalCodes codes = ansi_codes();
+  codes.right_by = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
+  codes.left_by = [](int n) { return "\x1b[" + std::to_string(n) + "D"; };
+  codes.line_down_keeps_column = true;
+  codes.tab = "\t";
+  codes.tab_width = 8;
+  codes.left_one = "\b";
+  struct Case {
+    const char* what;
+    int row, column;       // where "Y" goes after "X" at row 5, column 10
+    const char* expected;  // from the "X" on
+  } cases[] = {
+      {"a tab to the stop", 5, 17, "X\tY"},
+      {"tabs to the stop", 5, 33, "X\t\t\tY"},
+      {"a tab past it and back", 5, 24, "X\t\t\bY"},
+      {"a tab and the cells over", 5, 19, "X\t  Y"},
+      {"two rows down, same column", 7, 11, "X\n\nY"},
+      {"three rows down, to column 2", 8, 2, "X\r\n\n\n Y"},
+      {"five rows down, same column", 10, 11, "X\x1b[10dY"},
+  };
+  for (const Case& c : cases) {
+    TerminalPainter painter(codes);
+    Screen screen;
+    painter.paint(screen);
+    put_at(screen, 5, 10, "X");
+    put_at(screen, c.row, c.column, "Y");
+    screen.locate(c.row, c.column + 1);
+    std::string bytes = painter.paint(screen);
+    EXPECT_EQ(bytes.substr(bytes.find('X')), c.expected) << c.what;
+  }
+}
+
+TEST(TerminalPainter, ControlGlyphsAreNeverWrittenOverAsBytes) {
+  TerminalPainter painter(ansi_codes());
+  Screen screen;
+  put_at(screen, 2, 1,
+         std::string("A\x1a"
+                     "B",
+                     3));
+  painter.paint(screen);
+  put_at(screen, 2, 1, "C");
+  put_at(screen, 2, 3, "D");
+  screen.locate(2, 4);
+  std::string bytes = painter.paint(screen);
+  EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
+  EXPECT_EQ(bytes, "\rC\x1b[3GD");  // not "\rC\x1aD", one byte shorter
+}
+
+// A paint with nothing changed writes nothing; one changed cell costs its own byte and one
+// move, whatever else the screen holds.
+TEST(TerminalPainter, OnlyTheChangedRowIsWritten) {
+  TerminalPainter painter(ansi_codes());
+  Screen screen;
+  for (int r = 1; r <= screen_rows; ++r) put_at(screen, r, 1, std::string(79, 'a' + r % 26));
+  screen.locate(1, 1);
+  painter.paint(screen);
+  EXPECT_EQ(painter.paint(screen), "");
+  put_at(screen, 13, 40, "!");
+  screen.locate(1, 1);
+  EXPECT_EQ(painter.paint(screen), "\x1b[13;40H!\x1b[1;1H");
 }
 
 }  // namespace

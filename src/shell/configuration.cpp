@@ -19,7 +19,8 @@ int read_whole_number(console::TextItemReader& reader, int low, int high) {
 }  // namespace
 
 Colours read_configuration(const console::Disk& disk) {
-  console::TextItemReader reader(disk, configuration_file_name);
+  // Three numbers need a few bytes; whatever stands far behind them is not read.
+  console::TextItemReader reader(disk, configuration_file_name, configuration_byte_limit);
   read_whole_number(reader, INT16_MIN, INT16_MAX);
   Colours colours;
   colours.foreground = read_whole_number(reader, 0, 31);

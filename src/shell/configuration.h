@@ -1,6 +1,7 @@
 // The configuration file TALLYNET.CFG: three numbers, of which the second is the foreground
 // colour (0-31, 16-31 blinking) and the third the background colour (0-15). No defaults.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "console/disk.h"
@@ -8,6 +9,8 @@
 namespace shell {
 
 inline constexpr std::string_view configuration_file_name = "TALLYNET.CFG";
+// Bytes of the file that are read at most: the three numbers lie within them.
+inline constexpr std::uint64_t configuration_byte_limit = 4096;
 
 struct Colours {
   int foreground = 0;

@@ -74,7 +74,8 @@ require_tools() {
         fail "libfaketime at $E2E_FAKETIME_LIB does not set the clock (date says $year)"
 }
 
-# The terminal type for the pane: tmux's own when its description is installed.
+# The terminal type for the pane: E2E_TERM when set, else tmux's own when its description
+# is installed.
 terminal_type() {
     local type
     for type in tmux-256color xterm-256color screen; do
@@ -103,7 +104,8 @@ start_program() {
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     # The shell writes the exit code to a file: tmux now and then misses a pane's exit.
     # shellcheck disable=SC2016 # expanded by the pane's shell
-    runner='LD_PRELOAD=${E2E_PRELOAD:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
+    # E2E_WRAPPER runs the program under another (the benchmarks' callgrind).
+    runner='LD_PRELOAD=${E2E_PRELOAD:-} ${E2E_WRAPPER:-} "$@"; echo $? >"$E2E_EXIT_FILE.new"; mv "$E2E_EXIT_FILE.new" "$E2E_EXIT_FILE"'
     rm -f "$E2E_EXIT_FILE"
     # Inside tmux the program blanks cells by erasing them in the background colour, and
     # capture-pane leaves such cells out at the end of a row, so their colour could not be
@@ -113,7 +115,8 @@ start_program() {
     local keep_tmux=()
     [ "${E2E_KEEP_TMUX:-0}" = 1 ] || keep_tmux=(-u TMUX)
     "${tmux[@]}" respawn-pane -k -t "$E2E_TARGET" -c "$WORK_DIR" -- \
-        env "${keep_tmux[@]}" TERM="$(terminal_type)" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" "${preload[@]}" \
+        env "${keep_tmux[@]}" TERM="${E2E_TERM:-$(terminal_type)}" LC_ALL=C.UTF-8 E2E_EXIT_FILE="$E2E_EXIT_FILE" \
+        E2E_WRAPPER="${E2E_WRAPPER:-}" "${preload[@]}" \
         sh -c "$runner" sh "$E2E_BIN" "$@"
 }
 
@@ -122,7 +125,7 @@ program_pid() {
     local shell_pid stat fields
     shell_pid=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{pane_pid}')
     for stat in /proc/[0-9]*/stat; do
-        read -r fields <"$stat" 2>/dev/null || continue
+        { read -r fields <"$stat"; } 2>/dev/null || continue  # the process may be gone
         fields=${fields##*) }   # the parent's id is the second field after the name
         fields=${fields#* }
         [ "${fields%% *}" = "$shell_pid" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; return 0; }
@@ -130,14 +133,15 @@ program_pid() {
     fail "no program process below the pane's shell $shell_pid"
 }
 
-# Sends keys to the program: a tmux key name (Enter, Escape, BSpace, Left, F1, C-c, ...)
-# as that key, anything else as literal text.
+# Sends keys to the program: a tmux key name (Enter, Escape, BSpace, Left, F1, C-c, KP7,
+# KPEnter, ...) as that key, anything else as literal text.
 send_keys() {
     local item
     for item in "$@"; do
         case "$item" in
         Enter | Escape | BSpace | Tab | BTab | Space | Left | Right | Up | Down | Home | End | \
-            PageUp | PageDown | PPage | NPage | IC | DC | F[1-9] | F1[0-2] | C-? | M-?)
+            PageUp | PageDown | PPage | NPage | IC | DC | F[1-9] | F1[0-2] | C-? | M-? | \
+            KP[0-9] | KPEnter | KP. | KP/ | 'KP*' | KP- | KP+)
             tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" "$item" ;;
         *) tmux -L "$E2E_SOCKET" send-keys -t "$E2E_TARGET" -l "$item" ;;
         esac

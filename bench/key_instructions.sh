@@ -1,0 +1,43 @@
+#!/bin/bash
+# Measures the processor instructions the program spends per key, under callgrind, over the
+# scripted net of 20 check-ins of terminal_traffic.sh (every key from the main menu to the
+# main menu after the net is closed). The instructions of a run that only starts and quits
+# are taken off, so that what is left is the keys' own work: reading, the screens, the log
+# and the painting. Prints the figure; fails above 30000 instructions per key.
+#     bench/key_instructions.sh [path/to/tallynet]
+# E2E_KEEP_TMUX=0 measures a terminal that does not erase in the background colour.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${1:-"$repo/build/tallynet"}
+limit=30000
+command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
+
+E2E_FAKETIME=""
+. "$repo/tests/e2e/lib.sh" "$bin"
+callgrind="valgrind --tool=callgrind --callgrind-out-file=$E2E_TMP/callgrind.%p"
+
+# The instructions counted in one callgrind output file.
+instructions_of() {
+    awk '/^(summary|totals):/ { print $2; exit }' "$1"
+}
+
+# A run that only starts and quits.
+cp "$repo/examples/TALLYNET.CFG" "$repo/examples/N31ABC.DAT" "$WORK_DIR/"
+E2E_WRAPPER=$callgrind start_program
+wait_for_text "<Q>uit To MSDOS" 60
+sleep 1
+send_keys Q
+wait_for_exit 60
+baseline=$(instructions_of "$(ls "$E2E_TMP"/callgrind.*)")
+mkdir "$E2E_TMP/net"
+
+E2E_WRAPPER="valgrind --tool=callgrind --callgrind-out-file=$E2E_TMP/net/callgrind.%p" \
+    TRAFFIC_ONLY=1 STEPS_FILE="$E2E_TMP/steps" bash "$repo/bench/terminal_traffic.sh" "$bin"
+net=$(instructions_of "$(ls "$E2E_TMP"/net/callgrind.*)")
+keys=$(wc -l <"$E2E_TMP/steps")
+awk -v net="$net" -v base="$baseline" -v keys="$keys" -v limit="$limit" 'BEGIN {
+    per_key = (net - base) / keys
+    printf "instructions per key over a net of 20 check-ins: %d keys, %d instructions in all, %d for start and quit, %.0f per key (limit %d)\n",
+        keys, net, base, per_key, limit
+    exit per_key > limit ? 1 : 0
+}'

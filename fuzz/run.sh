@@ -1,0 +1,47 @@
+#!/bin/bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) into build-fuzz,
+# replays every regression input and seed, then fuzzes each target for a while, starting from
+# its seeds and from what earlier runs of this build directory found. Prints the executions
+# per target; any finding fails the run and is left in build-fuzz/findings/ to become a
+# regression input (fuzz/regressions/<target>/).
+#     fuzz/run.sh                               # CI: about two minutes in all
+#     SECONDS_PER_TARGET=3600 fuzz/run.sh       # a longer hunt, an hour per target
+#     fuzz/run.sh screen_flow member_file       # only these targets
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+targets=(configuration member_file log_item line_entry numeric key_decoder screen_flow)
+[ "$#" -gt 0 ] && targets=("$@")
+seconds=${SECONDS_PER_TARGET:-16}
+build=build-fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTALLYNET_TESTS=OFF -DTALLYNET_FUZZ=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+
+status=0
+shopt -s nullglob
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+for target in "${targets[@]}"; do
+    program="$build/fuzz/${target}_fuzz"
+    corpus="$build/corpus/$target" findings="$build/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    # The regression inputs and seeds first: each must pass as it stands.
+    known=()
+    for dir in "fuzz/regressions/$target" "fuzz/seeds/$target"; do
+        [ -d "$dir" ] && known+=("$dir"/*)
+    done
+    if [ "${#known[@]}" -gt 0 ] && ! "$program" -runs=1 "${known[@]}" >"$findings/replay.log" 2>&1; then
+        echo "$target: a regression input or seed fails; see $findings/replay.log"
+        status=1
+        continue
+    fi
+    if "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$target" >"$findings/run.log" 2>&1; then
+        runs=$(awk '/stat::number_of_executed_units/ { print $2 }' "$findings/run.log")
+        echo "$target: $runs executions in $seconds s, no finding"
+    else
+        echo "$target: FINDING; see $findings/run.log and the input in $findings/"
+        status=1
+    fi
+done
+exit "$status"

@@ -1,0 +1,48 @@
+// The whole program over the fakes, driven by any key sequence: it ends by its own ways (the
+// keys running out, "Q", the end-of-file stop, a named fault), never by a crash, and the net
+// log only ever holds whole lines.
+#include "console/fatal_error.h"
+#include "fuzz/fuzz_support.h"
+#include "members/member_record.h"
+#include "shell/testing/program_fixture.h"
+
+namespace {
+
+// Bytes 0xF0 and up stand for the extended keys (cursor and function keys).
+console::Key key_for(std::uint8_t byte) {
+  if (byte >= 0xF0) return console::Key::extended(59 + (byte - 0xF0));
+  return console::Key::byte(byte);
+}
+
+void check_logs(const shell::testing::ProgramFixture& fixture) {
+  for (const auto& item : std::filesystem::directory_iterator(fixture.directory.path())) {
+    std::string name = item.path().filename().string();
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".LOG") continue;
+    std::string bytes = fixture.file(name);
+    fuzz::require(bytes.empty() || bytes.ends_with("\r\n"), "the log holds whole lines");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  if (size > 4096) return 0;  // a long script says nothing a short one cannot
+  shell::testing::ProgramFixture fixture;
+  fixture.write_member_file("31ABC", {{"K5XYZ  ", "BERNARD", "LAKEVIEW", "QR 23456"},
+                                      {"N0QQQ  ", "CLARA", "NORTH HAVEN", "QS 34567"}});
+  // A net is opened first, so that the keys reach its screens.
+  fixture.keys.type("RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r");
+  for (size_t i = 0; i < size; ++i) {
+    if (i % 16 == 15) fixture.keys.idle(1);  // now and then the roster prompt's clock ticks
+    fixture.keys.press(key_for(data[i]));
+  }
+  try {
+    fixture.run();
+  } catch (const console::ProgramStop&) {
+  } catch (const console::PlatformFault& fault) {
+    fuzz::require(!fault.fault().empty(), "a fault has a name");
+  }
+  fixture.console.close_files();
+  check_logs(fixture);
+  return 0;
+}

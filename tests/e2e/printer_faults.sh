@@ -1,0 +1,89 @@
+#!/bin/bash
+# A printer that fails never holds the program and never costs the log: a spooler that
+# takes the bytes but never ends, a pipe without a reader, a spooler that ends early and a
+# path that cannot be opened are each reported by name within seconds (a destination that
+# takes nothing gets 10 s), and a termination signal while the printer waits is acted on at
+# once. The net log file holds every event completed before the fault.
+E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+examples="$(dirname "${BASH_SOURCE[0]}")/../../examples"
+log="$WORK_DIR/N1210086.LOG"
+
+fresh_start() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$WORK_DIR" && mkdir "$WORK_DIR"
+    cp "$examples/N31ABC.DAT" "$WORK_DIR/"
+    printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
+    start_program --printer "$1"
+    wait_for_text "QUILLO NET CONTROL PROGRAM"
+}
+
+assert_report() {
+    local last
+    last=$(grep -v '^ *$' <<<"$(screen_text)" | tail -n 1 || true)
+    [ "$last" = "$1" ] || fail "the program ends with \"$last\", expected \"$1\""
+    [ "$EXIT_CODE" != 0 ] || fail "\"$1\" ended the program with status 0"
+}
+
+# The log must end with a whole line and hold the check-in of the station.
+assert_log_whole() {
+    grep -q "K5XYZ" "$log" || fail "the log lacks the check-in of K5XYZ"
+    [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the log ends in half a line"
+}
+
+# A spooler that never reads and never ends: the net closes, the log is complete, and the
+# wait for the spooler ends after 10 s with the report.
+fresh_start '|sleep 15'
+open_net Y 31ABC CALLX/1 "100800Z JAN 88" W1ABC
+check_in K5XYZ "P-1 AUSTIN"
+send_keys I
+wait_for_text "Station With Comments <CALLX> ?"
+send_keys W1ABC Enter
+wait_for_text "Comments: <ENTER>=Done (MAX=255 Chars)"
+send_keys "NET CLOSED" Enter
+wait_for_text "Do You Want Hard-Copy Of Net Members <Y/N>"
+send_keys N
+wait_for_exit 20
+assert_report "|sleep 15: device timeout"
+assert_log_whole
+grep -q "<NET MEMBERS>" "$log" || fail "the log lacks the member list"
+
+# A pipe that nobody reads: the wait for a reader ends at once on SIGTERM...
+fresh_start "$WORK_DIR/FIFO"
+mkfifo "$WORK_DIR/FIFO"
+send_keys R
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys Y
+wait_for_text "Net Designator <31ABC> ?"
+send_keys 31ABC Enter
+sleep 1
+kill -TERM "$(program_pid)"
+wait_for_exit 3
+assert_report "ended by signal Terminated"
+
+# ... and without one it is a device timeout after 10 s.
+fresh_start "$WORK_DIR/FIFO"
+mkfifo "$WORK_DIR/FIFO"
+send_keys R
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys Y
+wait_for_text "Net Designator <31ABC> ?"
+send_keys 31ABC Enter
+wait_for_exit 20
+assert_report "$WORK_DIR/FIFO: device timeout"
+
+# A spooler that ends after the first bytes, and a path that cannot be opened: a device
+# fault at the next output after the printer's title.
+for destination in '|head -c 10 >/dev/null' "$WORK_DIR/NO/PRN"; do
+    fresh_start "$destination"
+    send_keys R
+    wait_for_text "Page Printer On-Line <Y/N>"
+    send_keys Y
+    wait_for_text "Net Designator <31ABC> ?"
+    send_keys 31ABC Enter
+    sleep 0.5
+    program_running && send_keys CALLX/1 Enter
+    wait_for_exit 10
+    assert_report "$destination: device fault"
+done
