@@ -1,7 +1,11 @@
-// The whole program over the fakes, driven by any key sequence: it ends by its own ways (the
-// keys running out, "Q", the end-of-file stop, a named fault), never by a crash, and the net
-// log only ever holds whole lines.
+// The whole program over the fakes, driven by any key sequence and, when the first byte asks
+// for it, over a disk that fails at some call: it ends by its own ways (the keys running out,
+// "Q", the end-of-file stop, a named fault), never by a crash, and the net log only ever holds
+// whole lines.
+#include <cerrno>
+
 #include "console/fatal_error.h"
+#include "console/testing/faulty_file_system.h"
 #include "fuzz/fuzz_support.h"
 #include "members/member_record.h"
 #include "shell/testing/program_fixture.h"
@@ -12,6 +16,17 @@ namespace {
 console::Key key_for(std::uint8_t byte) {
   if (byte >= 0xF0) return console::Key::extended(59 + (byte - 0xF0));
   return console::Key::byte(byte);
+}
+
+// First byte: below 0x80 no fault; else a call that fails after a count of calls.
+void arrange_fault(console::testing::FaultyFileSystem& files, std::uint8_t choice) {
+  using console::testing::FileCall;
+  if (choice < 0x80) return;
+  const FileCall calls[] = {FileCall::write, FileCall::fsync, FileCall::open, FileCall::read,
+                            FileCall::rename, FileCall::reserve, FileCall::lock};
+  const int errors[] = {ENOSPC, EIO, EACCES, EDQUOT};
+  files.fail(calls[choice % 7], errors[(choice >> 3) % 4], (choice >> 5) & 3);
+  if ((choice & 0x60) == 0x60) files.short_write(choice % 13);
 }
 
 void check_logs(const shell::testing::ProgramFixture& fixture) {
@@ -26,13 +41,16 @@ void check_logs(const shell::testing::ProgramFixture& fixture) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  if (size > 4096) return 0;  // a long script says nothing a short one cannot
+  if (size == 0 || size > 4096) return 0;  // a long script says nothing a short one cannot
   shell::testing::ProgramFixture fixture;
+  console::testing::FaultyFileSystem files;
+  fixture.console.disk = console::Disk(fixture.directory.path(), files);
   fixture.write_member_file("31ABC", {{"K5XYZ  ", "BERNARD", "LAKEVIEW", "QR 23456"},
                                       {"N0QQQ  ", "CLARA", "NORTH HAVEN", "QS 34567"}});
   // A net is opened first, so that the keys reach its screens.
   fixture.keys.type("RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r");
-  for (size_t i = 0; i < size; ++i) {
+  arrange_fault(files, data[0]);
+  for (size_t i = 1; i < size; ++i) {
     if (i % 16 == 15) fixture.keys.idle(1);  // now and then the roster prompt's clock ticks
     fixture.keys.press(key_for(data[i]));
   }
@@ -42,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   } catch (const console::PlatformFault& fault) {
     fuzz::require(!fault.fault().empty(), "a fault has a name");
   }
-  fixture.console.close_files();
+  try {
+    fixture.console.close_files();
+  } catch (const console::PlatformFault&) {
+  }
   check_logs(fixture);
   return 0;
 }

@@ -381,10 +381,10 @@ void TextFileWriter::open(const Disk& disk, std::string_view name) {
 
 void TextFileWriter::emit(std::string_view bytes) { pending_.append(bytes); }
 
-// Cuts a partly written piece back, closes the file and reports what the disk said.
-void TextFileWriter::fail_and_close() {
+// Closes the file and reports what the disk said; a partly written piece is cut back first.
+void TextFileWriter::fail_and_close(bool cut_back) {
   int saved = errno;
-  files_->ftruncate(fd_, size_);
+  if (cut_back) files_->ftruncate(fd_, size_);
   files_->close(fd_);
   fd_ = -1;
   pending_.clear();
@@ -393,17 +393,10 @@ void TextFileWriter::fail_and_close() {
 }
 
 void TextFileWriter::write_durably(std::string_view bytes) {
-  if (!write_all(*files_, fd_, bytes)) fail_and_close();
+  if (!write_all(*files_, fd_, bytes)) fail_and_close(true);
   size_ += static_cast<off_t>(bytes.size());
-  if (files_->fsync(fd_) != 0) {
-    // The lines are whole; whether they reached the platter is what failed.
-    int saved = errno;
-    files_->close(fd_);
-    fd_ = -1;
-    pending_.clear();
-    errno = saved;
-    fail(name_);
-  }
+  // The lines are whole; whether they reached the disk is what failed.
+  if (files_->fsync(fd_) != 0) fail_and_close(false);
   keep_room();
 }
 
@@ -427,8 +420,9 @@ void TextFileWriter::close() {
   sync();
   if (!pending_.empty()) write_durably(pending_);
   pending_.clear();
-  // Giving back the room kept behind the end (the file keeps its length).
-  files_->ftruncate(fd_, size_);
+  // Giving back the room kept behind the end; the file keeps its length.
+  struct stat info {};
+  if (files_->fstat(fd_, &info) == 0) files_->ftruncate(fd_, info.st_size);
   files_->close(fd_);
   fd_ = -1;
 }

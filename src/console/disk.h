@@ -171,7 +171,7 @@ class TextFileWriter final : public ByteChannel {
 
  private:
   void write_durably(std::string_view bytes);
-  [[noreturn]] void fail_and_close();
+  [[noreturn]] void fail_and_close(bool cut_back);
   void keep_room();
 
   std::string name_;

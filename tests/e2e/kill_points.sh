@@ -17,8 +17,9 @@ examples="$(dirname "${BASH_SOURCE[0]}")/../../examples"
 log="$WORK_DIR/N1210086.LOG"
 prompt="<New/List/Priority"
 
-# "keys|text": keys separated by "~" (tmux key names or literal text), then the text that
-# stands on the screen once they are handled.
+# "keys|text[|gone]": keys separated by "~" (tmux key names or literal text), the text that
+# stands on the screen once they are handled and, where that text may still stand from
+# before, a text that is gone from the screen by then.
 actions=(
     "R|Page Printer On-Line <Y/N>" "N|Net Designator <31ABC> ?" "31ABC~Enter|Net Call <CALLX/1> ?"
     "CALLX/1~Enter|Opening DTG <100800Z JAN 88> ?" "100800Z JAN 88~Enter|Net Control Station <CALLX> ?"
@@ -35,7 +36,7 @@ add_check_in() {
 add_roger() { actions+=("Enter|>>> ROGER THESE CHECK-INS:"); }
 add_comment() {
     actions+=("I|Station With Comments <CALLX> ?" "$1~Enter|Comments: <ENTER>=Done (MAX=255 Chars)"
-        "$2~Enter|<<  NET MEMBERS  >>")
+        "$2~Enter|<<  NET MEMBERS  >>|Comments: <ENTER>=Done")
 }
 stations=(K5XYZ N0QQQ W9ZZ KB2QRS AC4DE WB1Q01 WB2Q02 WB3Q03 WB4Q04 WB5Q05 WB6Q06 WB7Q07
     WB8Q08 WB9Q09 WB0Q10 KC1AAA KC2BBB KC3CCC)
@@ -46,7 +47,8 @@ for i in "${!stations[@]}"; do
     if [ $(((i + 2) % 4)) = 0 ]; then add_roger; fi  # batches end at 4, 8, ...: no pause
     if [ $((i % 3)) = 2 ]; then add_comment "${stations[i]}" "COMMENT $i, WITH A COMMA"; fi
     if [ "$i" = 9 ]; then actions+=("L|<<  NET MEMBERS  >>" "S|SEARCH For CALLSIGN <CALLX> ?"
-        "K5XYZ~Enter|Press <ENTER> To Return To Check-In Routine?" "Enter|<<  NET MEMBERS  >>"); fi
+        "K5XYZ~Enter|Press <ENTER> To Return To Check-In Routine?"
+        "Enter|<<  NET MEMBERS  >>|Press <ENTER> To Return"); fi
 done
 add_roger
 actions+=("I|Station With Comments <CALLX> ?" "W1ABC~Enter|Comments: <ENTER>=Done (MAX=255 Chars)"
@@ -57,7 +59,16 @@ send_action() {
     IFS='~' read -ra keys <<<"$keys"
     for key in "${keys[@]}"; do send_keys "$key"; done
 }
-wait_action() { wait_for_text "${1#*|}"; }
+wait_action() {
+    local rest=${1#*|} tries=100
+    wait_for_text "${rest%%|*}"
+    [[ "$rest" == *"|"* ]] || return 0
+    while [[ "$(screen_text)" == *"${rest#*|}"* ]]; do
+        [ "$tries" -gt 0 ] || fail "\"${rest#*|}\" stays on the screen"
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
 
 log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
 
