@@ -2,6 +2,7 @@
 // The scripted keyboard throws when its keys run out, so a runaway loop fails loudly.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,8 @@ class ScriptedKeyboard final : public Keyboard {
 
 class CountingTerminal final : public Terminal {
  public:
-  int presents = 0;
+  // Wide enough for a fuzz run's billions of presents on one static console.
+  std::int64_t presents = 0;
   void present(const Screen&) override { ++presents; }
 };
 
