@@ -6,7 +6,8 @@
 # operation is run again and again, each time killed by strace with SIGKILL as it enters
 # another of those calls (writing the copy, its sync, the rename, the directory's sync, ...),
 # killed with SIGKILL after each of its steps, and ended by a hang-up (its tmux session
-# killed) and SIGTERM in the middle of its typing and as it ends. After each end the member
+# killed) and SIGTERM in the middle of its typing and as it ends, and sent SIGTERM by strace
+# as it enters each of the calls. After each end the member
 # file is the old one or the new one and the exit status is not 0; a later run on the same
 # directory edits the file as on a directory that was never interrupted, and leaves no
 # temporary file behind.
@@ -153,6 +154,22 @@ for call in "${calls[@]}"; do
 done
 inside=$ends
 
+# SIGTERM as it enters each call: the program ends on it with the file old or new and takes
+# its copy away, whatever it was doing.
+seen=()
+terms=0
+for call in "${calls[@]}"; do
+    seen[$call]=$((${seen[$call]:-0} + 1))
+    how="SIGTERM entering $call #${seen[$call]}"
+    fresh_start "$E2E_TMP/old.DAT" \
+        "strace -f -qq -o /dev/null ${watched[*]} -e inject=$call:signal=SIGTERM:when=${seen[$call]}"
+    run_actions actions && fail "$how: the program did not end on it"
+    wait_for_exit
+    [ ! -e "$members.new" ] || fail "$how: the copy of the member file was left behind"
+    check_after "$how"
+    ends=$((ends + 1)) terms=$((terms + 1))
+done
+
 # A hang-up takes the pane's shell with it; a shell that ignores it keeps the exit status.
 cat >"$E2E_TMP/keep_status" <<'SCRIPT'
 #!/bin/sh
@@ -196,5 +213,5 @@ for how in hang-up SIGTERM; do
     end_at 4 wait "$how"
     end_at "$last" at-once "$how"
 done
-echo "$operation: $intact of $ends ends left the member file intact, $inside of them killed" \
-    "inside the rewrite's calls (${#calls[@]} calls watched)"
+echo "$operation: $intact of $ends ends left the member file intact, $inside of them killed and" \
+    "$terms terminated inside the rewrite's calls (${#calls[@]} calls watched)"
