@@ -80,7 +80,11 @@ fresh_start() {   # the member file to start from, then a wrapper for the progra
     rm -f "$WORK_DIR"/*
     cp "$1" "$members"
     printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
+    # A sanitizer build's leak check cannot run under strace.
+    local asan=${ASAN_OPTIONS-}
+    [[ "${2:-}" == strace* ]] && export ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0"
     E2E_WRAPPER=${2:-} start_program
+    if [ -n "$asan" ]; then ASAN_OPTIONS=$asan; else unset ASAN_OPTIONS; fi
     wait_for_text "QUILLO NET CONTROL PROGRAM"
 }
 quit_program() {
