@@ -1,7 +1,7 @@
 // The whole program over the fakes, driven by any key sequence and, when the first byte asks
 // for it, over a disk that fails at some call: it ends by its own ways (the keys running out,
-// "Q", the end-of-file stop, a named fault), never by a crash, and the net log only ever holds
-// whole lines.
+// "Q", the end-of-file stop, a named fault), never by a crash; the net log only ever holds
+// whole lines and a failed replacement of the member file leaves no copy behind.
 #include <cerrno>
 
 #include "console/fatal_error.h"
@@ -29,9 +29,12 @@ void arrange_fault(console::testing::FaultyFileSystem& files, std::uint8_t choic
   if ((choice & 0x60) == 0x60) files.short_write(choice % 13);
 }
 
-void check_logs(const shell::testing::ProgramFixture& fixture) {
+// Every net log holds whole lines, and no copy made to replace a file is left behind: a
+// replacement that fails takes its copy away.
+void check_files(const shell::testing::ProgramFixture& fixture) {
   for (const auto& item : std::filesystem::directory_iterator(fixture.directory.path())) {
     std::string name = item.path().filename().string();
+    fuzz::require(!name.ends_with(".new"), "no copy of a replaced file is left behind");
     if (name.size() < 4 || name.substr(name.size() - 4) != ".LOG") continue;
     std::string bytes = fixture.file(name);
     fuzz::require(bytes.empty() || bytes.ends_with("\r\n"), "the log holds whole lines");
@@ -64,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fixture.console.close_files();
   } catch (const console::PlatformFault&) {
   }
-  check_logs(fixture);
+  check_files(fixture);
   return 0;
 }
