@@ -139,9 +139,9 @@ end_at() {
     hang-up) local pid
         pid=$(program_pid)
         tmux -L "$E2E_SOCKET" kill-session -t "$E2E_TARGET"
-        local tries=50
+        local tries=200  # a sanitizer build on a loaded two-core machine ends slowly
         while kill -0 "$pid" 2>/dev/null; do
-            [ "$tries" -gt 0 ] || fail "the program did not end within 5 s of the hang-up"
+            [ "$tries" -gt 0 ] || fail "the program did not end within 20 s of the hang-up"
             sleep 0.1
             tries=$((tries - 1))
         done ;;

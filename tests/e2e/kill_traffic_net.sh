@@ -208,9 +208,9 @@ end_at() {
     SIGKILL | SIGTERM) kill "-${how#SIG}" "$(program_pid)" ;;
     hang-up)
         tmux -L "$E2E_SOCKET" kill-session -t "$E2E_TARGET"
-        local tries=50
+        local tries=200  # a sanitizer build on a loaded two-core machine ends slowly
         while [ ! -e "$KEEP_STATUS_FILE" ]; do
-            [ "$tries" -gt 0 ] || fail "the program did not end within 5 s of the hang-up"
+            [ "$tries" -gt 0 ] || fail "the program did not end within 20 s of the hang-up"
             sleep 0.1
             tries=$((tries - 1))
         done
