@@ -128,8 +128,9 @@ assert_log_after() {
 # Runs actions 1 to k-1 (their keys sent at once, then the log awaited), sends action k,
 # waits for it too when asked, and ends the program the given way.
 end_at() {
-    local k=$1 settle=$2 how=$3 i
-    fresh_start
+    local k=$1 settle=$2 how=$3 i hang_up=0
+    [ "$how" = hang-up ] && hang_up=1
+    E2E_HANG_UP=$hang_up fresh_start
     for ((i = 0; i < k - 1; i++)); do send_action "${actions[i]}"; done
     wait_for_log_size "${sizes[k - 1]}"
     send_action "${actions[k - 1]}"

@@ -189,7 +189,7 @@ end_at() {
     local k=$1 settle=$2 how=$3 i wrapper=
     [ "$how" = hang-up ] && wrapper=$E2E_TMP/keep_status
     rm -f "$KEEP_STATUS_FILE"
-    fresh_start "$E2E_TMP/old.DAT" "$wrapper"
+    E2E_HANG_UP=$([ "$how" = hang-up ] && echo 1 || echo 0) fresh_start "$E2E_TMP/old.DAT" "$wrapper"
     for ((i = 0; i < k - 1; i++)); do
         send_action "${actions[i]}"
         wait_action "${actions[i]}" || fail "$how at action $k: the run ended early"

@@ -199,7 +199,7 @@ assert_files_after() {
 end_at() {
     local k=$1 settle=$2 how=$3 i wrapper=
     [ "$how" = hang-up ] && wrapper=$E2E_TMP/keep_status
-    fresh_start "$wrapper"
+    E2E_HANG_UP=$([ "$how" = hang-up ] && echo 1 || echo 0) fresh_start "$wrapper"
     for ((i = 0; i < k - 1; i++)); do send_action "${actions[i]}"; done
     wait_for_log_size "${sizes[k - 1]}"
     send_action "${actions[k - 1]}"

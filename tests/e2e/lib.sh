@@ -99,9 +99,14 @@ start_program() {
     local preload=() runner
     # A sanitizer build wants its runtime first among the loaded libraries; libfaketime
     # comes before it, which is harmless, so the check is turned off.
+    # The leak check that a sanitizer build makes as it exits stops the program's threads
+    # under ptrace; after a hang-up it can wait for a stop that never comes (seen under
+    # libfaketime on a loaded machine), so a run that is to end by a hang-up
+    # (E2E_HANG_UP=1) leaves it out.
+    local asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    [ "${E2E_HANG_UP:-0}" = 1 ] && asan+=":detect_leaks=0"
     [ -n "$E2E_FAKETIME" ] && preload=(E2E_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME="$E2E_FAKETIME"
-        FAKETIME_DONT_FAKE_MONOTONIC=1
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+        FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="$asan")
     # The shell writes the exit code to a file: tmux now and then misses a pane's exit.
     # shellcheck disable=SC2016 # expanded by the pane's shell
     # E2E_WRAPPER runs the program under another (the benchmarks' callgrind).
