@@ -54,35 +54,6 @@ add_roger
 actions+=("I|Station With Comments <CALLX> ?" "W1ABC~Enter|Comments: <ENTER>=Done (MAX=255 Chars)"
     "NET CLOSED~Enter|<R>un NCS Program")
 
-send_action() {
-    local keys=${1%%|*} key
-    IFS='~' read -ra keys <<<"$keys"
-    for key in "${keys[@]}"; do send_keys "$key"; done
-}
-wait_action() {
-    local rest=${1#*|} tries=100
-    wait_for_text "${rest%%|*}"
-    [[ "$rest" == *"|"* ]] || return 0
-    while [[ "$(screen_text)" == *"${rest#*|}"* ]]; do
-        [ "$tries" -gt 0 ] || fail "\"${rest#*|}\" stays on the screen"
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-}
-
-log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
-
-# Waits until the log holds at least that many bytes (at most 10 s).
-wait_for_log_size() {
-    local tries=1000
-    while [ "$(log_size)" -lt "$1" ]; do
-        [ "$tries" -gt 0 ] || fail "the log did not reach $1 bytes"
-        program_running || fail "the program ended before the log reached $1 bytes"
-        sleep 0.01
-        tries=$((tries - 1))
-    done
-}
-
 fresh_start() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     rm -f "$log"
@@ -98,8 +69,8 @@ fresh_start
 sizes=(0)
 for action in "${actions[@]}"; do
     send_action "$action"
-    wait_action "$action"
-    sizes+=("$(log_size)")
+    wait_action "$action" || fail "the program ended at \"$action\""
+    sizes+=("$(file_size "$log")")
 done
 wait_for_text "<R>un NCS Program"
 cp "$log" "$E2E_TMP/whole.LOG"
@@ -114,7 +85,7 @@ boundaries=" ${sizes[*]} "
 # event's end, at least what was logged before the action and at most what it logs.
 assert_log_after() {
     local k=$1 how=$2 size
-    size=$(log_size)
+    size=$(file_size "$log")
     [[ "$boundaries" == *" $size "* ]] || fail "$how at action $k: the log ends inside an event ($size bytes)"
     [ "$size" -ge "${sizes[k - 1]}" ] || fail "$how at action $k: the log lost events ($size < ${sizes[k - 1]} bytes)"
     [ "$size" -le "${sizes[k]}" ] || fail "$how at action $k: the log holds more than was done"
@@ -132,9 +103,9 @@ end_at() {
     [ "$how" = hang-up ] && hang_up=1
     E2E_HANG_UP=$hang_up fresh_start
     for ((i = 0; i < k - 1; i++)); do send_action "${actions[i]}"; done
-    wait_for_log_size "${sizes[k - 1]}"
+    wait_for_file_size "$log" "${sizes[k - 1]}"
     send_action "${actions[k - 1]}"
-    [ "$settle" = wait ] && wait_action "${actions[k - 1]}"
+    [ "$settle" = wait ] && { wait_action "${actions[k - 1]}" || fail "$how at action $k: the run ended early"; }
     case $how in
     SIGKILL | SIGTERM) kill "-${how#SIG}" "$(program_pid)" ;;
     hang-up) local pid
@@ -152,7 +123,7 @@ end_at() {
         [ "$EXIT_CODE" != 0 ] || fail "$how at action $k ended the program with status 0"
     fi
     assert_log_after "$k" "$how"
-    if [ "$settle" = wait ] && [ "$(log_size)" != "${sizes[k]}" ]; then
+    if [ "$settle" = wait ] && [ "$(file_size "$log")" != "${sizes[k]}" ]; then
         fail "$how after action $k was handled: the log lacks its event"
     fi
 }

@@ -43,28 +43,6 @@ later=("${menu[@]}" "E|Net Designator <31ABC> ?" "31ABC~Enter|Member Callsign To
     "Enter|Member Callsign To Edit:|Which Item To Replace" "Enter|Selection:|Member Callsign To Edit:"
     "M|<R>un NCS Program")
 
-send_action() {
-    local keys=${1%%|*} key
-    IFS='~' read -ra keys <<<"$keys"
-    for key in "${keys[@]}"; do send_keys "$key"; done
-}
-# Waits for the action's text; gives false when the program ends first.
-wait_action() {
-    local rest=${1#*|} tries=100
-    until [[ "$(screen_text)" == *"${rest%%|*}"* ]]; do
-        program_running || return 1
-        [ "$tries" -gt 0 ] || fail "timed out waiting for \"${rest%%|*}\""
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    [[ "$rest" == *"|"* ]] || return 0
-    while [[ "$(screen_text)" == *"${rest#*|}"* ]]; do
-        program_running || return 1
-        [ "$tries" -gt 0 ] || fail "\"${rest#*|}\" stays on the screen"
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-}
 # Runs the actions given by name, each awaited; gives false when the program ends first.
 run_actions() {
     local -n list=$1
@@ -174,20 +152,10 @@ for call in "${calls[@]}"; do
     ends=$((ends + 1)) terms=$((terms + 1))
 done
 
-# A hang-up takes the pane's shell with it; a shell that ignores it keeps the exit status.
-cat >"$E2E_TMP/keep_status" <<'SCRIPT'
-#!/bin/sh
-trap '' HUP
-"$@"
-echo $? >"$KEEP_STATUS_FILE.new" && mv "$KEEP_STATUS_FILE.new" "$KEEP_STATUS_FILE"
-SCRIPT
-chmod +x "$E2E_TMP/keep_status"
-export KEEP_STATUS_FILE="$E2E_TMP/status_after_hang_up"
-
 # Ends the run during action k, after awaiting it or at once, the given way.
 end_at() {
     local k=$1 settle=$2 how=$3 i wrapper=
-    [ "$how" = hang-up ] && wrapper=$E2E_TMP/keep_status
+    [ "$how" = hang-up ] && wrapper=$HANG_UP_WRAPPER
     rm -f "$KEEP_STATUS_FILE"
     E2E_HANG_UP=$([ "$how" = hang-up ] && echo 1 || echo 0) fresh_start "$E2E_TMP/old.DAT" "$wrapper"
     for ((i = 0; i < k - 1; i++)); do
@@ -199,14 +167,7 @@ end_at() {
     case $how in
     SIGKILL | SIGTERM) kill "-${how#SIG}" "$(program_pid)"; wait_for_exit ;;
     hang-up)
-        tmux -L "$E2E_SOCKET" kill-session -t "$E2E_TARGET"
-        local tries=200  # a sanitizer build on a loaded two-core machine ends slowly
-        while [ ! -e "$KEEP_STATUS_FILE" ]; do
-            [ "$tries" -gt 0 ] || fail "the program did not end within 20 s of the hang-up"
-            sleep 0.1
-            tries=$((tries - 1))
-        done
-        EXIT_CODE=$(cat "$KEEP_STATUS_FILE") ;;
+        hang_up_and_wait ;;
     esac
     check_after "$how at action $k"
     ends=$((ends + 1))

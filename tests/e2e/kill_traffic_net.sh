@@ -100,46 +100,6 @@ add_comment WB5Q05 "QRU"
 actions+=("I|Station With Comments <CALLX> ?" "W1ABC~Enter|Comments: <ENTER>=Done (MAX=255 Chars)"
     "NET CLOSED~Enter|Do You Want Hard-Copy Of Net Members <Y/N>" "Y|<R>un NCS Program")
 
-send_action() {
-    local keys=${1%%|*} key
-    IFS='~' read -ra keys <<<"$keys"
-    for key in "${keys[@]}"; do send_keys "$key"; done
-}
-wait_action() {
-    local rest=${1#*|} tries=100
-    wait_for_text "${rest%%|*}"
-    [[ "$rest" == *"|"* ]] || return 0
-    while [[ "$(screen_text)" == *"${rest#*|}"* ]]; do
-        [ "$tries" -gt 0 ] || fail "\"${rest#*|}\" stays on the screen"
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-}
-
-file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
-
-# Waits until the log holds at least that many bytes (at most 10 s).
-wait_for_log_size() {
-    local tries=1000
-    while [ "$(file_size "$log")" -lt "$1" ]; do
-        [ "$tries" -gt 0 ] || fail "the log did not reach $1 bytes"
-        program_running || fail "the program ended before the log reached $1 bytes"
-        sleep 0.01
-        tries=$((tries - 1))
-    done
-}
-
-# A hang-up takes the pane's shell with it; a shell that ignores it stays to keep the
-# program's exit status.
-cat >"$E2E_TMP/keep_status" <<'SCRIPT'
-#!/bin/sh
-trap '' HUP
-"$@"
-echo $? >"$KEEP_STATUS_FILE.new" && mv "$KEEP_STATUS_FILE.new" "$KEEP_STATUS_FILE"
-SCRIPT
-chmod +x "$E2E_TMP/keep_status"
-export KEEP_STATUS_FILE="$E2E_TMP/status_after_hang_up"
-
 fresh_start() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     rm -f "$log" "$printer" "$KEEP_STATUS_FILE"
@@ -155,7 +115,7 @@ fresh_start
 sizes=(0)
 for action in "${actions[@]}"; do
     send_action "$action"
-    wait_action "$action"
+    wait_action "$action" || fail "the program ended at \"$action\""
     sizes+=("$(file_size "$log")")
 done
 cp "$log" "$E2E_TMP/whole.LOG"
@@ -198,23 +158,16 @@ assert_files_after() {
 # waits for it too when asked, and ends the program the given way.
 end_at() {
     local k=$1 settle=$2 how=$3 i wrapper=
-    [ "$how" = hang-up ] && wrapper=$E2E_TMP/keep_status
+    [ "$how" = hang-up ] && wrapper=$HANG_UP_WRAPPER
     E2E_HANG_UP=$([ "$how" = hang-up ] && echo 1 || echo 0) fresh_start "$wrapper"
     for ((i = 0; i < k - 1; i++)); do send_action "${actions[i]}"; done
-    wait_for_log_size "${sizes[k - 1]}"
+    wait_for_file_size "$log" "${sizes[k - 1]}"
     send_action "${actions[k - 1]}"
-    [ "$settle" = wait ] && wait_action "${actions[k - 1]}"
+    [ "$settle" = wait ] && { wait_action "${actions[k - 1]}" || fail "$how at action $k: the run ended early"; }
     case $how in
     SIGKILL | SIGTERM) kill "-${how#SIG}" "$(program_pid)" ;;
     hang-up)
-        tmux -L "$E2E_SOCKET" kill-session -t "$E2E_TARGET"
-        local tries=200  # a sanitizer build on a loaded two-core machine ends slowly
-        while [ ! -e "$KEEP_STATUS_FILE" ]; do
-            [ "$tries" -gt 0 ] || fail "the program did not end within 20 s of the hang-up"
-            sleep 0.1
-            tries=$((tries - 1))
-        done
-        EXIT_CODE=$(cat "$KEEP_STATUS_FILE") ;;
+        hang_up_and_wait ;;
     esac
     [ "$how" = hang-up ] || wait_for_exit
     [ "$EXIT_CODE" != 0 ] || fail "$how at action $k ended the program with status 0"

@@ -384,3 +384,67 @@ check_in() {
     wait_for_text "* IN "
     wait_for_text "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
 }
+
+# Scripted actions of the kill suites: "KEYS|TEXT" or "KEYS|TEXT|GONE", the keys split at
+# "~". An action is done when TEXT stands on the screen and GONE (a text that may stand
+# from before) no longer does.
+send_action() {
+    local keys=${1%%|*} key
+    IFS='~' read -ra keys <<<"$keys"
+    for key in "${keys[@]}"; do send_keys "$key"; done
+}
+# Waits for the action's end; gives false when the program ends first.
+wait_action() {
+    local rest=${1#*|} tries=100
+    until [[ "$(screen_text)" == *"${rest%%|*}"* ]]; do
+        program_running || return 1
+        [ "$tries" -gt 0 ] || fail "timed out waiting for \"${rest%%|*}\""
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    [[ "$rest" == *"|"* ]] || return 0
+    while [[ "$(screen_text)" == *"${rest#*|}"* ]]; do
+        program_running || return 1
+        [ "$tries" -gt 0 ] || fail "\"${rest#*|}\" stays on the screen"
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
+
+file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Waits until the file holds at least that many bytes (at most 10 s).
+wait_for_file_size() {
+    local tries=1000
+    while [ "$(file_size "$1")" -lt "$2" ]; do
+        [ "$tries" -gt 0 ] || fail "$(basename "$1") did not reach $2 bytes"
+        program_running || fail "the program ended before $(basename "$1") reached $2 bytes"
+        sleep 0.01
+        tries=$((tries - 1))
+    done
+}
+
+# A hang-up takes the pane's shell with it; started through this wrapper (E2E_WRAPPER), the
+# program leaves its exit status in KEEP_STATUS_FILE all the same.
+HANG_UP_WRAPPER="$E2E_TMP/keep_status"
+export KEEP_STATUS_FILE="$E2E_TMP/status_after_hang_up"
+cat >"$HANG_UP_WRAPPER" <<'SCRIPT'
+#!/bin/sh
+trap '' HUP
+"$@"
+echo $? >"$KEEP_STATUS_FILE.new" && mv "$KEEP_STATUS_FILE.new" "$KEEP_STATUS_FILE"
+SCRIPT
+chmod +x "$HANG_UP_WRAPPER"
+
+# Hangs up the program's terminal (its tmux session killed) and waits for it to end;
+# sets EXIT_CODE. The program must have been started through HANG_UP_WRAPPER.
+hang_up_and_wait() {
+    tmux -L "$E2E_SOCKET" kill-session -t "$E2E_TARGET"
+    local tries=200  # a sanitizer build on a loaded two-core machine ends slowly
+    while [ ! -e "$KEEP_STATUS_FILE" ]; do
+        [ "$tries" -gt 0 ] || fail "the program did not end within 20 s of the hang-up"
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    EXIT_CODE=$(cat "$KEEP_STATUS_FILE")
+}
