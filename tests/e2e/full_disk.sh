@@ -6,16 +6,7 @@
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
-if [ "$(id -u)" != 0 ]; then
-    echo "SKIP: mounting a small tmpfs needs root; the full-disk run did not take place"
-    exit 0
-fi
-if ! mount -t tmpfs -o size=1m tallynet-full "$WORK_DIR" 2>"$E2E_TMP/mount.err"; then
-    echo "SKIP: no tmpfs could be mounted here ($(cat "$E2E_TMP/mount.err")); the full-disk run did not take place"
-    exit 0
-fi
-unmount() { cd /; umount "$WORK_DIR" 2>/dev/null || true; }
-trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null; unmount; e2e_cleanup' EXIT
+mount_small_disk "the full-disk run"
 cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
 printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
 log="$WORK_DIR/N1210086.LOG"
@@ -32,15 +23,7 @@ fill_disk_to() {
 fill_disk_to 65536
 start_program
 wait_for_text "QUILLO NET CONTROL PROGRAM"
-send_keys R
-wait_for_text "Page Printer On-Line <Y/N>"
-send_keys N
-wait_for_text "Net Designator <31ABC> ?"
-send_keys 31ABC Enter
-wait_for_text "Net Call <CALLX/1> ?"
-send_keys CALLX/1 Enter
-wait_for_text "Opening DTG <100800Z JAN 88> ?"
-send_keys "100800Z JAN 88" Enter
+begin_net N 31ABC CALLX/1 "100800Z JAN 88"
 wait_for_exit 5
 [ "$EXIT_CODE" != 0 ] || fail "a full disk ended the program with status 0"
 last=$(grep -v '^ *$' <<<"$(screen_text)" | tail -n 1)

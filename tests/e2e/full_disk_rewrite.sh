@@ -7,16 +7,7 @@
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
-if [ "$(id -u)" != 0 ]; then
-    echo "SKIP: mounting a small tmpfs needs root; the full-disk rewrite did not take place"
-    exit 0
-fi
-if ! mount -t tmpfs -o size=1m tallynet-full "$WORK_DIR" 2>"$E2E_TMP/mount.err"; then
-    echo "SKIP: no tmpfs could be mounted here ($(cat "$E2E_TMP/mount.err")); the full-disk rewrite did not take place"
-    exit 0
-fi
-unmount() { cd /; umount "$WORK_DIR" 2>/dev/null || true; }
-trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null; unmount; e2e_cleanup' EXIT
+mount_small_disk "the full-disk rewrite"
 members="$WORK_DIR/N31ABC.DAT"
 cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$members"
 cp "$members" "$E2E_TMP/old.DAT"

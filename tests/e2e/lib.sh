@@ -349,9 +349,9 @@ assert_rows() {
     done
 }
 
-# Opens a net from the main menu: the printer answer (Y or N), the designator, the net
-# call, the opening DTG and the net control station; returns at the roster prompt.
-open_net() {
+# Begins a net from the main menu: the printer answer (Y or N), the designator, the net
+# call and the opening DTG, on which the net's log is opened.
+begin_net() {
     send_keys R
     wait_for_text "Page Printer On-Line <Y/N>"
     send_keys "$1"
@@ -361,6 +361,12 @@ open_net() {
     send_keys "$3" Enter
     wait_for_text "Opening DTG <100800Z JAN 88> ?"
     send_keys "$4" Enter
+}
+
+# Opens a net from the main menu: begin_net's answers, then the net control station;
+# returns at the roster prompt.
+open_net() {
+    begin_net "$1" "$2" "$3" "$4"
     wait_for_text "Net Control Station <CALLX> ?"
     send_keys "$5" Enter
     wait_for_text "READY FOR NET OPERATIONS"
@@ -447,4 +453,19 @@ hang_up_and_wait() {
         tries=$((tries - 1))
     done
     EXIT_CODE=$(cat "$KEEP_STATUS_FILE")
+}
+
+# Puts the working directory on a tmpfs of 1 MB, unmounted when the test ends. Where that
+# cannot be done (not root, or mounting refused) the test is skipped with a message naming
+# what did not take place.
+mount_small_disk() {
+    if [ "$(id -u)" != 0 ]; then
+        echo "SKIP: mounting a small tmpfs needs root; $1 did not take place"
+        exit 0
+    fi
+    if ! mount -t tmpfs -o size=1m tallynet-full "$WORK_DIR" 2>"$E2E_TMP/mount.err"; then
+        echo "SKIP: no tmpfs could be mounted here ($(cat "$E2E_TMP/mount.err")); $1 did not take place"
+        exit 0
+    fi
+    trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null; cd /; umount "$WORK_DIR" 2>/dev/null || true; e2e_cleanup' EXIT
 }

@@ -28,15 +28,7 @@ cp "$log" "$E2E_TMP/first.LOG"
 as_second_copy
 start_program
 wait_for_text "QUILLO NET CONTROL PROGRAM"
-send_keys R
-wait_for_text "Page Printer On-Line <Y/N>"
-send_keys N
-wait_for_text "Net Designator <31ABC> ?"
-send_keys 31ABC Enter
-wait_for_text "Net Call <CALLX/1> ?"
-send_keys CALLX/1 Enter
-wait_for_text "Opening DTG <100800Z JAN 88> ?"
-send_keys "100800Z JAN 88" Enter
+begin_net N 31ABC CALLX/1 "100800Z JAN 88"
 wait_for_exit 5
 [ "$EXIT_CODE" != 0 ] || fail "the second copy ended with status 0"
 last=$(grep -v '^ *$' <<<"$(screen_text)" | tail -n 1)
