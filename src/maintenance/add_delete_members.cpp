@@ -55,8 +55,7 @@ std::optional<flow::ScreenId> add_members(flow::Program& program) {
   for (;;) {
     program.console.screen.clear();
     if (member_count(program) >= members::max_members) {
-      out.line("MAXIMUM OF 50 MEMBERS ARE NOW IN LIST ").line();
-      pause_for_enter(program, "PRESS <ENTER> TO CONTINUE ");
+      show_member_table_full(program);
       return flow::ScreenId::main_menu;
     }
     out.line("Input Information On Member To Be ADDed: ").line();

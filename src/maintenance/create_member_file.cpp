@@ -36,22 +36,31 @@ void create_member_file(flow::Program& program) {
   console::RecordFile file(program.console.disk, members::member_file_name(designator),
                            members::record_length);
   members::MemberFile records(file);
+  // The file ends after the members typed so far at every moment, so that an entry broken
+  // off leaves those members alone, never followed by an older roster's records.
+  records.write_end_record(1);
+  file.sync();
   int n = 1;
   for (;; ++n) {
+    if (n > members::max_members) {
+      show_member_table_full(program);
+      break;
+    }
     std::string callsign = take_item(program, "Member Callsign:     <ENTER>=Done ");
-    // A file holds at most 50 members: a 51st ends the entry as an empty callsign does.
-    if (callsign.empty() || n > members::max_members) break;
+    if (callsign.empty()) break;
     members::MemberRecord& member = program.maintenance.at(n);
     member.callsign = callsign;
     member.name = take_item(program, "Member Name (MAX=10 Chars): ");
     member.location = take_item(program, "Member City (MAX=20 Chars): ");
     member.state_zip = take_item(program, "Member State/ZIP <QQ 12345>: ");
+    // The end record behind the new member first: record n is the end until the member
+    // takes its place.
+    records.write_end_record_after(n + 1, member);
+    file.sync();
     records.write_member_record(n, member);
     file.sync();
     program.console.screen.clear();
   }
-  records.write_end_record(n);
-  file.sync();
   set_member_count(program, n - 1);
 }
 

@@ -104,19 +104,62 @@ TEST(CreateMemberFile, EveryMemberIsOnTheDiskBeforeTheNextOneIsAskedFor) {
   f.keys.type("31ABC\r" + typed_member(testing::member(1)) + typed_member(testing::member(2)) +
               "W3AB\r");
   EXPECT_THROW(create_member_file(f.program), console::testing::KeysExhausted);
-  EXPECT_EQ(f.file("N31ABC.DAT"), testing::records_of(testing::members_1_to(2)));
+  EXPECT_EQ(f.file("N31ABC.DAT"), member_file_bytes(testing::members_1_to(2)));
 }
 
-TEST(CreateMemberFile, AFiftyFirstMemberEndsTheEntryAsAnEmptyCallsignWould) {
+// An entry broken off (a hang-up: the keys run out) over an existing roster of five leaves
+// the members typed so far and the end record behind them, whatever stands behind that.
+TEST(CreateMemberFile, AnEntryBrokenOffOverAnOlderRosterEndsAfterTheMembersTyped) {
+  const struct {
+    int members_typed;
+    std::string more_keys;
+  } cases[] = {
+      {0, ""},          // at the first callsign prompt
+      {2, ""},          // at the third callsign prompt
+      {2, "W3AB\rN\r"},  // inside the third member's items
+      {6, "\r"},        // past the old roster's length, at the listing's question
+  };
+  const std::string old_file = member_file_bytes(testing::members_1_to(5));
+  for (const auto& c : cases) {
+    MaintenanceFixture f;
+    f.write_file_bytes("31ABC", old_file);
+    std::vector<members::MemberRecord> typed;
+    for (int n = 1; n <= c.members_typed; ++n) typed.push_back(testing::member(n + 10));
+    f.keys.type("C31ABC\r");
+    for (const auto& m : typed) f.keys.type(typed_member(m));
+    f.keys.type(c.more_keys);
+    f.run_menu();
+
+    std::string expected = member_file_bytes(typed);
+    if (expected.size() < old_file.size()) expected += old_file.substr(expected.size());
+    EXPECT_EQ(f.file("N31ABC.DAT"), expected) << c.members_typed << " " << c.more_keys;
+    EXPECT_EQ(f.file("N31ABC.BAK"), old_file);
+    auto loaded = members::load_member_file(f.console.disk, "31ABC");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->member_count(), c.members_typed);
+  }
+}
+
+// The 50th member fills the file: the entry says so at the top of the cleared screen, where
+// the next callsign would be asked for, and ends after the pause.
+TEST(CreateMemberFile, AfterTheFiftiethMemberTheEntrySaysTheFileIsFullAndEnds) {
   MaintenanceFixture f;
   f.keys.type("31ABC\r");
   for (int n = 1; n <= 50; ++n) f.keys.type(typed_member(testing::member(n)));
-  f.keys.type("W51AB\r");
-  create_member_file(f.program);
-  EXPECT_EQ(f.keys.remaining(), 0u);
+  EXPECT_THROW(create_member_file(f.program), console::testing::KeysExhausted);
+  f.expect_rows(1, {"MAXIMUM OF 50 MEMBERS ARE NOW IN LIST", "", "PRESS <ENTER> TO CONTINUE ?"});
+  f.expect_cursor(3, 29);
   EXPECT_EQ(f.file("N31ABC.DAT"), member_file_bytes(testing::members_1_to(50)));
-  EXPECT_EQ(f.program.maintenance.member_count(), 50);
-  EXPECT_TRUE(members::load_member_file(f.console.disk, "31ABC"));
+
+  MaintenanceFixture g;
+  g.keys.type("31ABC\r");
+  for (int n = 1; n <= 50; ++n) g.keys.type(typed_member(testing::member(n)));
+  g.keys.type("\r");
+  create_member_file(g.program);
+  EXPECT_EQ(g.keys.remaining(), 0u);
+  EXPECT_EQ(g.file("N31ABC.DAT"), member_file_bytes(testing::members_1_to(50)));
+  EXPECT_EQ(g.program.maintenance.member_count(), 50);
+  EXPECT_TRUE(members::load_member_file(g.console.disk, "31ABC"));
 }
 
 TEST(CreateMemberFile, ADesignatorThatMakesABadFileNameStopsWithTheFault) {

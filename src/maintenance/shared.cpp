@@ -21,6 +21,11 @@ void pause_for_enter(flow::Program& program, std::string_view prompt) {
   console::enter_line(program.console, prompt);
 }
 
+void show_member_table_full(flow::Program& program) {
+  program.screen().line("MAXIMUM OF 50 MEMBERS ARE NOW IN LIST ").line();
+  pause_for_enter(program, "PRESS <ENTER> TO CONTINUE ");
+}
+
 void show_member(flow::Program& program, int entry) {
   const members::MemberRecord& member = program.maintenance.at(entry);
   program.console.screen.clear();

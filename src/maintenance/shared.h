@@ -19,6 +19,9 @@ inline constexpr std::string_view continue_prompt = "Press <ENTER> To Continue "
 // A line entry whose answer is not used.
 void pause_for_enter(flow::Program& program, std::string_view prompt);
 
+// The notice that the table holds its 50 members, and the pause after it.
+void show_member_table_full(flow::Program& program);
+
 // Clears the screen and shows the four items of the entry, each at the next print zone.
 void show_member(flow::Program& program, int entry);
 // The entry number of the first member whose callsign is the typed one filled to 7, from

@@ -20,6 +20,11 @@ void MemberFile::write_end_record(long n) {
   store_.write(n, last_written_);
 }
 
+void MemberFile::write_end_record_after(long n, const MemberRecord& last) {
+  last_written_ = encode_end_record(encode_record(last));
+  store_.write(n, last_written_);
+}
+
 std::optional<MemberTable> load_member_file(const console::Disk& disk,
                                             std::string_view designator) {
   MemberTable table;

@@ -21,6 +21,9 @@ class MemberFile {
   MemberRecord read_member_record(long n) const;
   void write_member_record(long n, const MemberRecord& record);
   void write_end_record(long n);
+  // The end record as record n, its last fields those of the member that will stand before
+  // it, so that it can be written ahead of that member.
+  void write_end_record_after(long n, const MemberRecord& last);
 
  private:
   console::RecordStore& store_;

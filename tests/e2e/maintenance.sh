@@ -92,13 +92,15 @@ for member in "W1ABC|ALICE|SPRINGFIELD|QQ 12345" "K5XYZ|BARTHOLOMEWS|LAKEVIEW|QR
 done
 wait_for_text "Member Callsign:     <ENTER>=Done"
 eventually assert_row 1 "Member Callsign:     <ENTER>=Done"
-# Each member is on the disk as soon as it is typed.
+# Each member is on the disk as soon as it is typed, the end record behind it, so the file
+# reads the same before the entry is ended as after it.
 {
     member_record W1ABC ALICE SPRINGFIELD "QQ 12345"
     member_record K5XYZ BARTHOLOMEWS LAKEVIEW "QR 23456"
     member_record N0QQQ CLARA "NORTH HAVEN" "QS 34567"
-} >"$E2E_TMP/typed.DAT"
-assert_file_bytes "$members" "$E2E_TMP/typed.DAT"
+    end_record "NORTH HAVEN" "QS 34567"
+} >"$E2E_TMP/created.DAT"
+assert_file_bytes "$members" "$E2E_TMP/created.DAT"
 send_keys Enter
 wait_for_text "Hard-Copy To Page Printer <Y/N>"
 send_keys N
@@ -108,12 +110,6 @@ eventually assert_rows 1 "Hard-Copy To Page Printer <Y/N>" "Listing File - N31AB
     "$(at_columns 9 "2 ." 14 K5XYZ 24 BARTHOLOMEWS 37 LAKEVIEW 60 "QR 23456")" \
     "$(at_columns 9 "3 ." 14 N0QQQ 24 CLARA 37 "NORTH HAVEN" 60 "QS 34567")" "" \
     "Press <ENTER> To Continue ?"
-{
-    member_record W1ABC ALICE SPRINGFIELD "QQ 12345"
-    member_record K5XYZ BARTHOLOMEWS LAKEVIEW "QR 23456"
-    member_record N0QQQ CLARA "NORTH HAVEN" "QS 34567"
-    end_record "NORTH HAVEN" "QS 34567"
-} >"$E2E_TMP/created.DAT"
 assert_file_bytes "$members" "$E2E_TMP/created.DAT"
 send_keys Enter
 wait_for_menu
