@@ -35,6 +35,15 @@ std::string trimmed(std::string_view text) {
                                          : without_trailing_blanks(text.substr(start));
 }
 
+std::string upper_case(std::string text) {
+  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return text;
+}
+
+bool is_callsign_character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
+}
+
 // A row a spreadsheet writes for cells that were only formatted: no member, nothing lost.
 bool is_blank_row(const CsvRow& row) {
   for (const std::string& field : row.fields)
@@ -73,24 +82,52 @@ void check_header(const std::vector<CsvRow>& rows, const Refuser& refuse) {
   if (header != member_csv_header) refuse.line(rows.front().line, wanted);
 }
 
-// One CSV value as the bytes of its field, blank fill left off; refused when it does not fit.
-std::string field_value(const std::string& text, const Column& column, int line,
-                        const Refuser& refuse) {
+// One CSV value in the PC character set; refused when a character has no form there.
+std::string pc_bytes(const std::string& text, const Column& column, int line,
+                     const Refuser& refuse) {
   std::string fault;
   std::optional<std::string> bytes = console::utf8_to_cp437(text, fault);
   if (!bytes) refuse.field(line, column.name, fault);
-  std::string value = without_trailing_blanks(*bytes);
+  return *bytes;
+}
+
+void check_width(const std::string& value, const Column& column, int line, const Refuser& refuse) {
   if (value.size() > column.layout.width) {
     refuse.field(line, column.name,
                  std::to_string(value.size()) + " characters; the field holds " +
                      std::to_string(column.layout.width));
   }
+}
+
+// One CSV value as the bytes of its field, blank fill left off; refused when it does not fit.
+std::string field_value(const std::string& text, const Column& column, int line,
+                        const Refuser& refuse) {
+  std::string value = without_trailing_blanks(pc_bytes(text, column, line, refuse));
+  check_width(value, column, line, refuse);
   return value;
+}
+
+// The callsign as stations are looked up: blanks around it taken off, in upper case. A
+// callsign is letters, digits and "/"; anything else inside it is refused.
+std::string callsign_value(const std::string& text, int line, const Refuser& refuse) {
+  const Column& column = columns[0];
+  std::string callsign = upper_case(trimmed(pc_bytes(text, column, line, refuse)));
+  if (callsign.empty()) refuse.field(line, "callsign", "empty; every member needs a callsign");
+  check_width(callsign, column, line, refuse);
+  for (size_t i = 0; i < callsign.size(); ++i) {
+    if (is_callsign_character(callsign[i])) continue;
+    std::string what = callsign[i] == ' '
+                           ? std::string("a blank")
+                           : "\"" + console::cp437_to_utf8(callsign.substr(i, 1)) + "\"";
+    refuse.field(line, column.name,
+                 console::cp437_to_utf8(callsign) + " holds " + what + " as character " +
+                     std::to_string(i + 1) + "; a callsign holds only letters, digits and /");
+  }
+  return callsign;
 }
 
 void check_callsign(const std::string& callsign, int line, std::map<std::string, int>& seen,
                     const Refuser& refuse) {
-  if (callsign.empty()) refuse.field(line, "callsign", "empty; every member needs a callsign");
   std::string filled = members::fit_to_width(callsign, members::callsign_field.width);
   if (filled == members::end_marker)
     refuse.field(line, "callsign", "ZZZZEND marks the end of a member file; no member may have it");
@@ -104,13 +141,19 @@ void check_callsign(const std::string& callsign, int line, std::map<std::string,
   }
 }
 
-MemberRecord member_of(const CsvRow& row, std::map<std::string, int>& seen, const Refuser& refuse) {
+MemberRecord member_of(const CsvRow& row, std::map<std::string, int>& seen, const Refuser& refuse,
+                       int& callsigns_changed) {
   if (row.fields.size() != columns.size()) {
     refuse.line(row.line, std::to_string(row.fields.size()) + " fields; a row needs 4 (" +
                               std::string(member_csv_header) + ")");
   }
   MemberRecord member;
-  for (size_t i = 0; i < columns.size(); ++i)
+  member.callsign = callsign_value(row.fields[0], row.line, refuse);
+  // Blanks behind it are the field's fill either way; only other changes are counted.
+  if (member.callsign !=
+      without_trailing_blanks(pc_bytes(row.fields[0], columns[0], row.line, refuse)))
+    ++callsigns_changed;
+  for (size_t i = 1; i < columns.size(); ++i)
     member.*columns[i].field = field_value(row.fields[i], columns[i], row.line, refuse);
   check_callsign(member.callsign, row.line, seen, refuse);
   return member;
@@ -145,7 +188,8 @@ std::string members_to_csv(std::string_view member_file, std::string_view file_n
                      ": no end record among the first 51 records (END-OF-FILE NOT DETECTED)");
 }
 
-std::string members_from_csv(std::string_view csv, std::string_view csv_name) {
+std::string members_from_csv(std::string_view csv, std::string_view csv_name,
+                             int* callsigns_changed) {
   Refuser refuse(csv_name);
   std::vector<CsvRow> rows = rows_of(csv, refuse);
   check_header(rows, refuse);
@@ -153,15 +197,17 @@ std::string members_from_csv(std::string_view csv, std::string_view csv_name) {
   members::MemberFile records(image);
   std::map<std::string, int> seen;
   long written = 0;
+  int changed = 0;
   for (size_t i = 1; i < rows.size(); ++i) {
     if (is_blank_row(rows[i])) continue;
     if (written == members::max_members) {
       refuse.line(rows[i].line, "a member file holds at most " +
                                     std::to_string(members::max_members) + " members");
     }
-    records.write_member_record(++written, member_of(rows[i], seen, refuse));
+    records.write_member_record(++written, member_of(rows[i], seen, refuse, changed));
   }
   records.write_end_record(written + 1);
+  if (callsigns_changed) *callsigns_changed = changed;
   return image.bytes();
 }
 

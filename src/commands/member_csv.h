@@ -13,8 +13,12 @@ inline constexpr std::string_view member_csv_header = "callsign,name,location,st
 // first 51 records throws a CommandFault naming `file_name`.
 std::string members_to_csv(std::string_view member_file, std::string_view file_name);
 
-// The bytes of the member file holding the CSV's members, in the exact record layout. A
-// row that does not fit throws a CommandFault naming `csv_name`, the line and the field.
-std::string members_from_csv(std::string_view csv, std::string_view csv_name);
+// The bytes of the member file holding the CSV's members, in the exact record layout. Each
+// callsign is stored as stations are looked up: blanks around it taken off, in upper case;
+// `callsigns_changed`, when given, receives how many were changed so. A row that does not
+// fit (a callsign holding anything but letters, digits and "/" among them) throws a
+// CommandFault naming `csv_name`, the line and the field.
+std::string members_from_csv(std::string_view csv, std::string_view csv_name,
+                             int* callsigns_changed = nullptr);
 
 }  // namespace commands

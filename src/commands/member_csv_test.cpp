@@ -72,6 +72,24 @@ TEST(MemberCsv, ARowThatDoesNotFitItsFieldIsRefusedNamingTheLineAndTheField) {
        "line 2: malformed CSV: a quote inside an unquoted field or text after a closing quote"},
       {header + "W1ABC,\"JOHN,X,Y\r\n",
        "line 2: malformed CSV: a quoted field has no closing quote"},
+      // A callsign holds letters, digits and "/" only; case and blanks around it do not count.
+      {header + "W1 ABC,J,X,Y\r\n",
+       "line 2, field callsign: W1 ABC holds a blank as character 3; a callsign holds only "
+       "letters, digits and /"},
+      {header + "K1A,J,X,Y\r\n  w1-ab ,J,X,Y\r\n",
+       "line 3, field callsign: W1-AB holds \"-\" as character 3; a callsign holds only "
+       "letters, digits and /"},
+      {header + "W1\xC3\x84"
+                "B,J,X,Y\r\n",
+       "line 2, field callsign: W1\xC3\x84"
+       "B holds \"\xC3\x84\" as character 3; a callsign holds "
+       "only letters, digits and /"},
+      {header + "   W1ABCDEF,J,X,Y\r\n", "line 2, field callsign: 8 characters; the field holds 7"},
+      {header + "W1ABC,A,B,C\r\n w1abc,D,E,F\r\n",
+       "line 3, field callsign: W1ABC repeats the callsign of line 2; the program could only "
+       "reach the first"},
+      {header + "zzzzend,A,B,C\r\n",
+       "line 2, field callsign: ZZZZEND marks the end of a member file; no member may have it"},
   };
   for (const Case& c : cases) EXPECT_EQ(fault_of(c.csv), "roster.csv " + c.fault) << c.csv;
 }
@@ -91,6 +109,27 @@ TEST(MemberCsv, AcceptsWhatSpreadsheetsWrite) {
             member_file({{"W1ABC", "JOHNATHANX", "SPRINGFIELD", "QQ 12345"},
                          {"K5XYZAB", "MARY", "SHELBYVILLE HEIGHTSX", " QQ 23456-7890"}}));
   EXPECT_EQ(members_from_csv(header, "roster.csv"), member_file({}));
+}
+
+// Callsigns are stored as stations are looked up, each change counted; blanks behind a
+// callsign are its field's fill and no change.
+TEST(MemberCsv, CallsignsAreStoredInUpperCaseWithoutBlanksAround) {
+  std::string csv = header +
+                    " w1abc,a,b,c\r\n"
+                    "K5XYZ  ,D,E,F\r\n"
+                    "n0qqq/m,G,H,I\r\n"
+                    "  KB2Z,J,K,L\r\n"
+                    "VE3/W9Z,M,N,O\r\n";
+  int changed = -1;
+  EXPECT_EQ(members_from_csv(csv, "roster.csv", &changed),
+            member_file({{"W1ABC", "a", "b", "c"},
+                         {"K5XYZ", "D", "E", "F"},
+                         {"N0QQQ/M", "G", "H", "I"},
+                         {"KB2Z", "J", "K", "L"},
+                         {"VE3/W9Z", "M", "N", "O"}}));
+  EXPECT_EQ(changed, 3);
+  members_from_csv(header + "W1ABC,J,L,S\r\n", "roster.csv", &changed);
+  EXPECT_EQ(changed, 0);
 }
 
 TEST(MemberCsv, FiftyMembersWithPcCharactersComeBackByteForByte) {

@@ -84,11 +84,18 @@ SubcommandResult import_members(const std::vector<std::string>& arguments) {
                        ": the member file exists; --replace replaces it");
   }
   const std::string& csv_path = args.values[1];
-  std::string bytes = members_from_csv(console::read_host_file(csv_path, max_csv_bytes), csv_path);
+  int changed = 0;
+  std::string bytes =
+      members_from_csv(console::read_host_file(csv_path, max_csv_bytes), csv_path, &changed);
   disk.replace_atomically(name, bytes);
   size_t members = bytes.size() / members::record_length - 1;
-  console::write_standard_output(console::cp437_to_utf8(name) + ": " + std::to_string(members) +
-                                 (members == 1 ? " member\n" : " members\n"));
+  std::string said = console::cp437_to_utf8(name) + ": " + std::to_string(members) +
+                     (members == 1 ? " member" : " members");
+  if (changed > 0) {
+    said += "; " + std::to_string(changed) + (changed == 1 ? " callsign" : " callsigns") +
+            " put in upper case without blanks around";
+  }
+  console::write_standard_output(said + "\n");
   return {};
 }
 

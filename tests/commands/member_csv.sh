@@ -59,6 +59,18 @@ expect_status 0
 expect_stdout 'N51.DAT: 50 members\n'
 cmp "$WORK_DIR/N50.DAT" "$WORK_DIR/N51.DAT" || fail "50 members did not come back byte for byte"
 
+# Callsigns as a spreadsheet may hold them: stored in upper case without the blanks around,
+# so that the stations are found at check-in; the changes counted.
+printf 'callsign,name,location,state_zip\r\n w1abc ,ALICE,X,Y\r\nk5xyz,BOB,X,Y\r\nN0QQQ,CLARA,X,Y\r\n' \
+    >"$WORK_DIR/lower.csv"
+run_tool import-members 33 lower.csv
+expect_status 0
+expect_stdout 'N33.DAT: 3 members; 2 callsigns put in upper case without blanks around\n'
+expect_stderr ''
+{ member_record W1ABC ALICE X Y; member_record K5XYZ BOB X Y; member_record N0QQQ CLARA X Y
+  end_record X Y; } >"$TOOL_TMP/N33.expected"
+cmp "$WORK_DIR/N33.DAT" "$TOOL_TMP/N33.expected" || fail "the callsigns were not stored in upper case"
+
 # Refusals: the line and the field named, status 1, nothing written.
 refused() {   # the CSV text (printf format), then the expected message
     printf -- "$1" >"$WORK_DIR/bad.csv"
@@ -75,6 +87,8 @@ refused "${header}W1ABC,A,B,C\r\n\r\nW1ABC,D,E,F\r\n" \
     'line 4, field callsign: W1ABC repeats the callsign of line 2; the program could only reach the first'
 refused "${header}K1A,\xe2\x82\xac,X,Y\r\n" \
     'line 2, field name: character 1 (U+20AC) has no form in the PC character set'
+refused "${header}K1A,N,L,S\r\nW1 AB,N,L,S\r\n" \
+    'line 3, field callsign: W1 AB holds a blank as character 3; a callsign holds only letters, digits and /'
 refused "${header}K1A,\"OPEN,X,Y\r\n" 'line 2: malformed CSV: a quoted field has no closing quote'
 refused "$header$(for i in $(seq 1 51); do printf 'K%dA,N,L,S\\r\\n' "$i"; done)" \
     'line 52: a member file holds at most 50 members'
