@@ -1,5 +1,6 @@
-// The item reader of log files over any file: items of at most 255 characters, never more
-// items than the file has bytes (and one), and numbers that are numbers or a named fault.
+// The item reader of log files over any file: items of at most 255 characters holding no
+// line end, never more items than the file has bytes (and one), and numbers that are numbers
+// or a named fault.
 #include "console/disk.h"
 #include "console/fatal_error.h"
 #include "fuzz/fuzz_support.h"
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     while (!reader.at_end()) {
       std::string item = reader.read_item();
       fuzz::require(item.size() <= 255, "an item holds at most 255 characters");
+      fuzz::require(item.find_first_of("\r\n") == std::string::npos,
+                    "an item ends at its line's end");
       fuzz::require(++items <= size + 1, "the items end");
     }
   }

@@ -238,9 +238,11 @@ void TextItemReader::skip_item_end() {
   }
 }
 
+// A quoted item ends at its closing quote or, when it has none, at the line's end: a quote
+// left open never takes the following lines (their line ends) into the item.
 std::string TextItemReader::read_quoted_rest() {
   std::string item;
-  for (int c; (c = peek()) >= 0 && c != '"'; advance()) {
+  for (int c; (c = peek()) >= 0 && c != '"' && c != '\r' && c != '\n'; advance()) {
     if (item.size() == max_item_length) return item;  // inside_quotes_ stays set
     item += static_cast<char>(c);
   }

@@ -341,6 +341,12 @@ TEST(TextItemReader, Items) {
       {"\"QUOTED\" REST,NEXT\r\n", {"QUOTED", "NEXT"}},
       {"  \"Q\"\r\nB", {"Q", "B"}},
       {"\"OPEN", {"OPEN"}},
+      // A quote left open ends at the line's end, its CR LF taken with it.
+      {"\"HEAVY QRN, HERE\r\nNEXT,LINE\r\n", {"HEAVY QRN, HERE", "NEXT", "LINE"}},
+      {"\"OPEN\nNEXT\n", {"OPEN", "NEXT"}},
+      {"\"OPEN\r\r\nNEXT", {"OPEN", "", "NEXT"}},
+      {"A,\"OPEN\r\n\"Q\"\r\n", {"A", "OPEN", "Q"}},
+      {"\"" + a255 + "BC\r\nD", {a255, "BC", "D"}},
       {"A\r\nB\x1a"
        "C\r\n",
        {"A", "B"}},  // Ctrl-Z ends the file

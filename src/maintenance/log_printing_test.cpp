@@ -109,6 +109,18 @@ TEST(PrintLogFile, HardCopyPages) {
   }
 }
 
+// A comment typed with an opening quote and no closing one: the quoted item ends at its
+// line's end, so each later line is an item of its own on the screen and on paper, and no
+// CR or LF reaches either inside a line.
+TEST(PrintLogFile, AQuoteLeftOpenInACommentEndsAtTheLineEnd) {
+  const std::string heading = "W1ABC         Comments     221437Z";
+  LogFixture f(heading + "\r\n\"HEAVY QRN HERE\r\n   * IN 100837Z \r\nK5XYZ,BOB\r\n");
+  f.print("Y\r\r");
+  f.expect_rows(5, {heading, "HEAVY QRN HERE", "* IN 100837Z", "K5XYZ", "BOB", "", pause});
+  EXPECT_EQ(f.printed(), blank_lines(6) + "    " + heading + "\r\n    HEAVY QRN HERE\r\n" +
+                             "    * IN 100837Z \r\n    K5XYZ\r\n    BOB\r\n" + blank_lines(55));
+}
+
 TEST(PrintLogFile, AnEmptyLogShowsOnlyTheFinalPause) {
   LogFixture f("");
   f.print_until_keys_run_out("Y\r");
