@@ -43,6 +43,7 @@ class DescriptorPort : public PrinterPort {
     Clock::time_point deadline = Clock::now() + timeout_;
     while (!bytes.empty()) {
       check_stop_signal();
+      while_waiting();
       ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n > 0) {
         bytes.remove_prefix(static_cast<size_t>(n));
@@ -72,9 +73,16 @@ class DescriptorPort : public PrinterPort {
 
  protected:
   [[noreturn]] void fault(const char* what) {
+    std::string said = what;
+    std::string detail = fault_detail();
+    if (!detail.empty()) said += ": " + detail;
     abandon();
-    throw PlatformFault(what, destination_);
+    throw PlatformFault(said, destination_);
   }
+  // Called at each turn of a wait for the destination.
+  virtual void while_waiting() {}
+  // What the destination said about its fault; ends whatever it runs.
+  virtual std::string fault_detail() { return {}; }
 
   std::string destination_;
   std::chrono::milliseconds timeout_;
@@ -98,39 +106,44 @@ class DevicePort final : public DescriptorPort {
   }
 };
 
-// A spooler command run by the shell with the pipe as its input.
+// A spooler command run by the shell with the pipe as its input. What it writes (its
+// standard output and error) is kept off the screen: the last bytes of it are kept and its
+// last line goes into the report of a fault. The shell runs in a process group of its own,
+// so that a spooler that fails or hangs can be ended with everything it started.
 class SpoolerPort final : public DescriptorPort {
  public:
   SpoolerPort(std::string destination, std::chrono::milliseconds timeout)
       : DescriptorPort(std::move(destination), timeout) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) fault("device fault");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // The spooler gets the signals' ordinary meaning back, a closed pipe included.
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int number : {SIGPIPE, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&defaults, number);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    std::string command = destination_.substr(1);
-    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), command.data(), nullptr};
-    int error = ::posix_spawn(&child_, "/bin/sh", &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(ends[0]);
-    fd_ = ends[1];
-    if (error != 0) fault("device fault");
+    int input[2];
+    int output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) fault("device fault");
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+      ::close(input[0]);
+      ::close(input[1]);
+      fault("device fault");
+    }
+    int error = spawn(input[0], output[1]);
+    ::close(input[0]);
+    ::close(output[1]);
+    fd_ = input[1];
+    said_fd_ = output[0];
+    if (error != 0) {
+      ::close(said_fd_);
+      said_fd_ = -1;
+      fault("device fault");
+    }
     ::fcntl(fd_, F_SETFL, O_NONBLOCK);
+    ::fcntl(said_fd_, F_SETFL, O_NONBLOCK);
+  }
+  ~SpoolerPort() override {
+    if (said_fd_ >= 0) ::close(said_fd_);
   }
 
   void close() override {
     DescriptorPort::close();
     Clock::time_point deadline = Clock::now() + timeout_;
     for (;;) {
+      read_what_it_said();
       int status = 0;
       pid_t done = ::waitpid(child_, &status, WNOHANG);
       if (done == child_) {
@@ -144,8 +157,93 @@ class SpoolerPort final : public DescriptorPort {
     }
   }
 
+ protected:
+  void while_waiting() override { read_what_it_said(); }
+
+  std::string fault_detail() override {
+    end_spooler();
+    read_what_it_said();
+    return last_line(said_);
+  }
+
  private:
+  static constexpr size_t kept_bytes = 200;
+  static constexpr std::chrono::milliseconds grace{1500};
+
+  int spawn(int input, int output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // The spooler gets the signals' ordinary meaning back, a closed pipe included.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int number : {SIGPIPE, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&defaults, number);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    std::string command = destination_.substr(1);
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), command.data(), nullptr};
+    int error = ::posix_spawn(&child_, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) child_ = -1;
+    return error;
+  }
+
+  // Takes what the spooler wrote so far, keeping the last bytes only.
+  void read_what_it_said() {
+    if (said_fd_ < 0) return;
+    char piece[512];
+    for (;;) {
+      ssize_t n = ::read(said_fd_, piece, sizeof piece);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      said_.append(piece, static_cast<size_t>(n));
+      if (said_.size() > kept_bytes) said_.erase(0, said_.size() - kept_bytes);
+    }
+  }
+
+  // Asks the spooler and all it started to end, then forces them after a grace; reaps it.
+  void end_spooler() {
+    if (child_ <= 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::kill(-child_, SIGTERM);
+    Clock::time_point deadline = Clock::now() + grace;
+    int status = 0;
+    while (::waitpid(child_, &status, WNOHANG) == 0) {
+      if (Clock::now() >= deadline) {
+        ::kill(-child_, SIGKILL);
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+      ::poll(nullptr, 0, 20);
+    }
+    // What the shell started may outlive it in the group.
+    ::kill(-child_, SIGKILL);
+    child_ = -1;
+  }
+
+  // The last line that holds anything, its control characters shown as "?".
+  static std::string last_line(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+      text.pop_back();
+    size_t start = text.find_last_of("\r\n");
+    text.erase(0, start == std::string::npos ? 0 : start + 1);
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return text;
+  }
+
   pid_t child_ = -1;
+  int said_fd_ = -1;
+  std::string said_;
 };
 
 }  // namespace

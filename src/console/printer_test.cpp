@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -104,6 +106,56 @@ TEST(Printer, ASpoolerThatEndsBeforeReadingIsADeviceFault) {
   printer.set_timeout(std::chrono::milliseconds(2000));
   printer.text(std::string(1 << 20, 'X'));
   EXPECT_EQ(fault_of(printer), "|exit 0: device fault");
+}
+
+// What a failing spooler says is kept off the screen; its last line ends the report, its
+// control characters shown as "?".
+TEST(Printer, AFailingSpoolersLastLineGoesIntoTheReport) {
+  struct Case {
+    std::string destination;
+    std::string detail;
+  } cases[] = {
+      {"|echo 'lp: PAPER OUT' >&2; exit 3", ": lp: PAPER OUT"},
+      {"|printf 'first\\nlast \\033[2J\\n\\n'; exit 1", ": last ?[2J"},
+      {"|nosuchspooler", ": sh: 1: nosuchspooler: not found"},
+      {"|exit 3", ""},
+  };
+  for (const Case& c : cases) {
+    Printer printer(c.destination);
+    printer.line("LINE");
+    EXPECT_EQ(fault_of(printer), c.destination + ": device fault" + c.detail);
+  }
+}
+
+// The state of a process ('Z' for one that has ended but not been reaped), or 0 once gone.
+char process_state(const std::string& pid) {
+  std::ifstream file("/proc/" + pid + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
+}
+
+// A spooler that times out is ended, with what it started, and reaped, within a grace
+// of the timeout; nothing it runs can print after the fault was reported.
+TEST(Printer, ASpoolerThatTimesOutIsEndedWithWhatItStarted) {
+  TemporaryDirectory directory;
+  std::string pid_file = (directory.path() / "PID").string();
+  for (std::string ignoring : {"", "trap '' TERM; "}) {
+    std::string destination = "|" + ignoring + "sleep 30 & echo $! >'" + pid_file + "'; wait";
+    Printer printer(destination);
+    printer.set_timeout(std::chrono::milliseconds(300));
+    printer.line("LINE");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fault_of(printer), destination + ": device timeout");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    std::string pid = directory.read("PID");
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    ASSERT_FALSE(pid.empty());
+    for (int i = 0; i < 100 && process_state(pid) != 0 && process_state(pid) != 'Z'; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    char state = process_state(pid);
+    EXPECT_TRUE(state == 0 || state == 'Z') << "the spooler's sleep " << pid << " is " << state;
+  }
 }
 
 // A termination signal while the printer waits is acted on at once, and the printer then

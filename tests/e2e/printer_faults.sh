@@ -33,8 +33,9 @@ assert_log_whole() {
 }
 
 # A spooler that never reads and never ends: the net closes, the log is complete, and the
-# wait for the spooler ends after 10 s with the report.
-fresh_start '|sleep 15'
+# wait for the spooler ends after 10 s with the report; the spooler is ended, nothing of it
+# left running. (The odd length of its sleep tells it from every other process.)
+fresh_start '|sleep 15.3717'
 open_net Y 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 check_in K5XYZ "P-1 AUSTIN"
 send_keys I
@@ -45,8 +46,11 @@ send_keys "NET CLOSED" Enter
 wait_for_text "Do You Want Hard-Copy Of Net Members <Y/N>"
 send_keys N
 wait_for_exit 20
-assert_report "|sleep 15: device timeout"
+assert_report "|sleep 15.3717: device timeout"
 assert_log_whole
+sleep 0.2
+left=$(pgrep -f 'sleep 15.3717' || true)
+[ -z "$left" ] || fail "the timed-out spooler is still running: $(ps -o pid,ppid,stat,args -p "$left")"
 grep -q "<NET MEMBERS>" "$log" || fail "the log lacks the member list"
 
 # A pipe that nobody reads: the wait for a reader ends at once on SIGTERM...
@@ -87,3 +91,18 @@ for destination in '|head -c 10 >/dev/null' "$WORK_DIR/NO/PRN"; do
     wait_for_exit 10
     assert_report "$destination: device fault"
 done
+
+# A spooler that cannot be run: what the shell says goes into the report, never onto the
+# screen over the prompt.
+fresh_start '|nosuchspooler'
+send_keys R
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys Y
+wait_for_text "Net Designator <31ABC> ?"
+send_keys 31ABC Enter
+sleep 0.5
+program_running && send_keys CALLX/1 Enter
+wait_for_exit 10
+assert_report "|nosuchspooler: device fault: sh: 1: nosuchspooler: not found"
+[ "$(screen_text | grep -c 'not found')" = 1 ] ||
+    fail "the spooler's message reached the screen: $(screen_text)"
