@@ -294,11 +294,7 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
   wint_t ch = 0;
   int kind = get_wch(&ch);
   check_signal();
-  if (kind == ERR) {
-    check_input_alive();
-    return std::nullopt;
-  }
-  if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+  auto paint_again = [this] {
     // Let curses settle the new size first, so that it has nothing left to draw over ours.
     refresh();
     write_to_terminal(terminal_string("clear"));
@@ -306,6 +302,22 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     state_->painted_version.reset();
     state_->too_small = false;
     present(state_->last);
+  };
+  if (take_suspend_request()) {
+    // The terminal is the shell's while the program is stopped.
+    endwin();
+    suspend_program();
+  }
+  if (take_continued()) {
+    reset_prog_mode();
+    paint_again();
+  }
+  if (kind == ERR) {
+    check_input_alive();
+    return std::nullopt;
+  }
+  if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+    paint_again();
     return std::nullopt;
   }
   // A key typed while the screen cannot be seen whole is not taken: the operator is blind.
