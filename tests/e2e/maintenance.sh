@@ -4,6 +4,7 @@
 # added and one deleted; the member file is checked byte for byte after each change. A net
 # runs on that file (check-ins, a roger batch, a comment, NET CLOSED) and its log is shown
 # and printed from the maintenance menu; the printer file holds both printouts exactly.
+# Last, a create over that file is broken off by a hang-up.
 #
 # The clock starts at 14:37:00 and runs at a tenth of its speed, so every event of the net
 # is stamped 100837Z.
@@ -304,3 +305,37 @@ wait_for_text "<R>un NCS Program"
 send_keys Q
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "\"Q\" ended the program with status $EXIT_CODE, expected 0"
+
+# A create over the existing file, hung up at the third member's callsign: the file holds
+# the two new members and the end record behind them (the older records behind that are
+# never read), and N31ABC.BAK the roster as it was.
+cp "$members" "$E2E_TMP/before_create.DAT"
+tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+E2E_HANG_UP=1 E2E_WRAPPER=$HANG_UP_WRAPPER start_program
+wait_for_text "QUILLO NET CONTROL PROGRAM"
+send_keys F
+wait_for_menu
+send_keys C
+wait_for_text "Net Designator <31ABC>:"
+send_keys 31ABC Enter
+for member in "W2NEW|NEW ONE|EAST END|QT 45678" "W3NEW|NEW TWO|WEST END|QU 56789"; do
+    IFS='|' read -r call name city zip <<<"$member"
+    wait_for_text "Member Callsign:     <ENTER>=Done"
+    send_keys "$call" Enter
+    wait_for_text "Member Name (MAX=10 Chars):"
+    send_keys "$name" Enter
+    wait_for_text "Member City (MAX=20 Chars):"
+    send_keys "$city" Enter
+    wait_for_text "Member State/ZIP <QQ 12345>:"
+    send_keys "$zip" Enter
+done
+wait_for_text "Member Callsign:     <ENTER>=Done"
+hang_up_and_wait
+{
+    member_record W2NEW "NEW ONE" "EAST END" "QT 45678"
+    member_record W3NEW "NEW TWO" "WEST END" "QU 56789"
+    end_record "WEST END" "QU 56789"
+    tail -c +$((3 * 53 + 1)) "$E2E_TMP/before_create.DAT"
+} >"$E2E_TMP/broken_off.DAT"
+assert_file_bytes "$members" "$E2E_TMP/broken_off.DAT"
+assert_file_bytes "$WORK_DIR/N31ABC.BAK" "$E2E_TMP/before_create.DAT"
