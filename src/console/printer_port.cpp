@@ -198,7 +198,8 @@ class SpoolerPort final : public DescriptorPort {
   void read_what_it_said() {
     if (said_fd_ < 0) return;
     char piece[512];
-    for (;;) {
+    // A spooler that never stops talking cannot hold the program here either.
+    for (int pieces = 0; pieces < 64; ++pieces) {
       ssize_t n = ::read(said_fd_, piece, sizeof piece);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
