@@ -2,7 +2,7 @@
 # directory a folder of its own in the build tree holding one link, named after the library,
 # to its source folder; so "members/member_file.h" is found only by code that links members,
 # and not by code below it. A library whose link line names a library of the table that it is
-# not over stops the configuration.
+# not over, or one that exports all of src/ as an include directory, stops the configuration.
 
 # Reads the table into TALLYNET_LAYERS (the library names) and TALLYNET_OVER_<name>.
 macro(tallynet_read_layers table)
@@ -47,6 +47,22 @@ function(tallynet_check_links target layer)
   endforeach()
 endfunction()
 
+# Stops when `target` exports src/ itself (or the project folder) as an include directory, which
+# would let everything above it reach every library.
+function(tallynet_check_include_roots target source_root)
+  get_target_property(roots ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  if(NOT roots)
+    return()
+  endif()
+  foreach(root IN LISTS roots)
+    get_filename_component(root ${root} ABSOLUTE)
+    if(root STREQUAL source_root OR root STREQUAL PROJECT_SOURCE_DIR)
+      message(FATAL_ERROR "${target} exports ${root} as an include directory; each library "
+                          "exports only its own folder (cmake/layers.cmake)")
+    endif()
+  endforeach()
+endfunction()
+
 function(tallynet_hold_layers table)
   tallynet_read_layers(${table})
   get_filename_component(source_root ${table} DIRECTORY)
@@ -59,8 +75,10 @@ function(tallynet_hold_layers table)
     file(CREATE_LINK ${source_root}/${layer} ${root}/${layer} SYMBOLIC)
     target_include_directories(${layer} PUBLIC ${root})
     tallynet_check_links(${layer} ${layer})
+    tallynet_check_include_roots(${layer} ${source_root})
     if(TARGET ${layer}_testing)
       tallynet_check_links(${layer}_testing ${layer})
+      tallynet_check_include_roots(${layer}_testing ${source_root})
     endif()
   endforeach()
 endfunction()
