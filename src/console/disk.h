@@ -58,9 +58,10 @@ class Disk {
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
 // A text file read as items: blanks skipped at the start; a quoted item runs to the next
-// quote or the line's end, whichever comes first; any other runs to a comma, CR or LF; at most 255 characters, a longer run going on
-// as the next item; the file ends at its last byte or at a Ctrl-Z. The file is read as a
-// stream through a fixed buffer, so a file of any length takes the same memory.
+// quote or the line's end, whichever comes first; any other runs to a comma, CR or LF; at
+// most 255 characters, a longer run going on as the next item; the file ends at its last
+// byte or at a Ctrl-Z. The file is read as a stream through a fixed buffer, so a file of any
+// length takes the same memory.
 class TextItemReader {
  public:
   static constexpr std::uint64_t no_limit = UINT64_MAX;

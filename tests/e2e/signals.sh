@@ -15,7 +15,7 @@ log="$WORK_DIR/N1210086.LOG"
 pane_tty() { tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{pane_tty}'; }
 
 # The local modes in stty's words ("icanon echo", or with "-") of stty -a's output.
-line_modes() { tr ' ;' '\n\n' | grep -xE -- '-?(icanon|echo)' | tr '\n' ' '; }
+line_modes() { tr ' ;' '\n' | grep -xE -- '-?(icanon|echo)' | tr '\n' ' '; }
 
 assert_modes() {   # tty, expected modes
     local modes
@@ -52,7 +52,7 @@ assert_report() {
 
 restart() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-    start_program "$@"
+    start_program
     wait_for_text "QUILLO NET CONTROL PROGRAM"
 }
 
