@@ -73,20 +73,19 @@ done
 # whole lines before it.
 FILE_SIZE_BLOCKS=2 E2E_WRAPPER=$modes_wrapper restart
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
+prompt="<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
 for n in $(seq 1 20); do
-    program_running || break
-    send_keys N
-    wait_for_text "CALLSIGN:  ?" || true
-    send_keys "W${n}ZZ" Enter
-    sleep 0.3
-    program_running && send_keys Enter
-    sleep 0.3
+    for action in "N|CALLSIGN:  ?" "W${n}ZZ~Enter|LISTING:" "Enter|$prompt|LISTING:"; do
+        program_running || break 2
+        send_action "$action"
+        wait_action "$action" || break 2
+    done
 done
 wait_for_exit 5
 assert_report "N1210086.LOG: file too large"
 assert_modes_after_exit
 size=$(file_size "$log")
-[ "$size" -gt 500 ] && [ "$size" -le 1024 ] || fail "the log holds $size bytes"
+if [ "$size" -le 500 ] || [ "$size" -gt 1024 ]; then fail "the log holds $size bytes"; fi
 [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the log ends in half a line"
 if LC_ALL=C grep -q $'[^\r]$' <(tr -d '\n' <"$log" | sed 's/\r/\r\n/g'); then
     fail "the log holds a line end that is not CR LF"
