@@ -82,7 +82,10 @@ for n in $(seq 1 20); do
     done
 done
 wait_for_exit 5
-assert_report "N1210086.LOG: file too large"
+# The keys sent as the program ended may stand echoed below its report.
+grep -qxF "N1210086.LOG: file too large" <<<"$(screen_text)" ||
+    fail "no report \"N1210086.LOG: file too large\" on the screen"
+[ "$EXIT_CODE" != 0 ] || fail "the file-size fault ended the program with status 0"
 assert_modes_after_exit
 size=$(file_size "$log")
 if [ "$size" -le 500 ] || [ "$size" -gt 1024 ]; then fail "the log holds $size bytes"; fi
