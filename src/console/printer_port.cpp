@@ -178,10 +178,12 @@ class SpoolerPort final : public DescriptorPort {
     posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // The spooler gets the signals' ordinary meaning back, a closed pipe included.
+    // The spooler gets the signals' ordinary meaning back, a closed pipe and a file-size
+    // limit included.
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int number : {SIGPIPE, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&defaults, number);
+    for (int number : {SIGPIPE, SIGXFSZ, SIGHUP, SIGTERM, SIGINT, SIGQUIT})
+      sigaddset(&defaults, number);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
@@ -208,25 +210,26 @@ class SpoolerPort final : public DescriptorPort {
     }
   }
 
-  // Asks the spooler and all it started to end, then forces them after a grace; reaps it.
+  // Asks the spooler and all it started to end, forces what is left after a grace, and
+  // reaps it. The shell is awaited without being reaped, so that the group's number cannot
+  // pass to another process before the last of the group is forced.
   void end_spooler() {
     if (child_ <= 0) return;
     ::close(fd_);
     fd_ = -1;
     ::kill(-child_, SIGTERM);
     Clock::time_point deadline = Clock::now() + grace;
-    int status = 0;
-    while (::waitpid(child_, &status, WNOHANG) == 0) {
-      if (Clock::now() >= deadline) {
-        ::kill(-child_, SIGKILL);
-        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-        break;
-      }
+    while (Clock::now() < deadline) {
+      siginfo_t info{};
+      int done = ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if (done != 0 && errno != EINTR) break;
+      if (done == 0 && info.si_pid == child_) break;
       ::poll(nullptr, 0, 20);
     }
-    // What the shell started may outlive it in the group.
     ::kill(-child_, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
     child_ = -1;
   }
 
