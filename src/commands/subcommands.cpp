@@ -113,6 +113,8 @@ SubcommandResult report(const std::vector<std::string>& arguments) {
 SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
   // A reader that goes away (a pipe into head) gives a write error, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit makes a write fail by name, not end the tool with half a file left.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::string& name = arguments.front();
   try {
     if (name == "export-members") return export_members(arguments);

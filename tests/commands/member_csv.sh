@@ -93,6 +93,17 @@ refused "${header}K1A,\"OPEN,X,Y\r\n" 'line 2: malformed CSV: a quoted field has
 refused "$header$(for i in $(seq 1 51); do printf 'K%dA,N,L,S\\r\\n' "$i"; done)" \
     'line 52: a member file holds at most 50 members'
 
+# A file-size limit: the write fails by name, no copy is left and no member file made. (The
+# limit is the tool's alone: its report goes through a pipe to a writer without one.)
+{
+    limited=0
+    (cd "$WORK_DIR" && ulimit -f 0 && exec "$TOOL_BIN" import-members 79 new.csv) \
+        </dev/null 2>&1 >/dev/null || limited=$?
+    echo "status $limited"
+} | cat >"$TOOL_TMP/limited"
+assert_bytes "$TOOL_TMP/limited" 'tallynet: N79.DAT: file too large\nstatus 1\n'
+[ -z "$(cd "$WORK_DIR" && ls N79* 2>/dev/null)" ] || fail "a failed import left $(cd "$WORK_DIR" && ls N79*)"
+
 # Files that are not there, names that leave the directory, and calls that are wrong.
 run_tool export-members 99
 expect_status 1
