@@ -21,9 +21,9 @@ inline constexpr size_t close_callsign_count = 5;
 // True when the two characters are a pair the operator often takes one for the other.
 bool often_confused(char a, char b);
 
-// The weighted edit distance between two texts, in half edits. Texts whose lengths differ by
-// more than the limit allows come out as more than close_distance_limit without being
-// compared in full.
+// The weighted edit distance between two texts, in half edits, exact up to
+// close_distance_limit: texts farther apart (lengths too far apart, or every way through
+// beyond the limit) come out as some value above it without being compared in full.
 int callsign_distance(std::string_view typed, std::string_view callsign);
 
 // The callsign of a member record without its blank fill (and any leading blanks).

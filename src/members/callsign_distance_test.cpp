@@ -61,6 +61,7 @@ TEST(CallsignDistance, PairsOutsideTheTableCostAWholeEdit) {
 }
 
 TEST(CallsignDistance, CountsEachKindOfEditInHalfEdits) {
+  constexpr int beyond = -1;  // more than two edits: only that it is above the limit counts
   struct Case {
     std::string typed, callsign;
     int distance;
@@ -76,20 +77,25 @@ TEST(CallsignDistance, CountsEachKindOfEditInHalfEdits) {
       {"M5XYZ", "K5XYZ", 2},
       {"K5XZY", "N5XYZ", 4},   // a plain substitution and a swap
       {"W1ABC", "K1DBC", 4},
-      {"W1ABC", "K1DBE", 5},   // W-K, A-D, C-E: beyond two edits
-      {"W1ABC", "K5XBC", 6},
-      {"w1abc", "W1ABC", 8},   // case counts: four plain substitutions
-      {"", "ABC", 6},
-      {"ABC", "", 6},
+      {"W1", "W1ABC", beyond},
+      {"W1ABC", "K1DBE", beyond},  // W-K, A-D, C-E: two and a half edits
+      {"W1ABC", "K5XBC", beyond},
+      {"w1abc", "W1ABC", beyond},  // case counts: four plain substitutions
+      {"", "ABC", beyond},
+      {"ABC", "", beyond},
+      {"W1", "W1ABCDE", beyond},
+      {std::string(255, 'A'), "AAAAA", beyond},
+      {"QQQQQQ", "W1ABC", beyond},
+      {std::string(19, 'A') + "B", std::string(20, 'A'), 2},  // longer than any member
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(callsign_distance(c.typed, c.callsign), c.distance)
-        << c.typed << " to " << c.callsign;
+    int distance = callsign_distance(c.typed, c.callsign);
+    if (c.distance == beyond) {
+      EXPECT_GT(distance, close_distance_limit) << c.typed << " to " << c.callsign;
+    } else {
+      EXPECT_EQ(distance, c.distance) << c.typed << " to " << c.callsign;
+    }
   }
-  // Lengths three or more apart are beyond the limit without a full comparison.
-  EXPECT_GT(callsign_distance("W1", "W1ABCDE"), close_distance_limit);
-  EXPECT_GT(callsign_distance(std::string(255, 'A'), "AAAAA"), close_distance_limit);
-  EXPECT_EQ(callsign_distance(std::string(20, 'A'), std::string(19, 'A') + "B"), edit_cost);
 }
 
 TEST(CloseCallsigns, NearestFirstThenInMemberFileOrder) {
