@@ -81,7 +81,7 @@ ScreenId check_in_listing(flow::Program& program) {
       show_listing_screen(program);
     } else {
       program.screen().line(list_full_message(*target));
-      show_listing_aid(program);
+      hide_listing_aid(program);
     }
   }
   program.traffic_summary += "   ";

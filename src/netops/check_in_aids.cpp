@@ -97,16 +97,18 @@ std::string listing_aid_line(std::string_view entry, const members::MemberDirect
 }
 
 void show_aid_row(console::Screen& screen, int row, std::string_view text) {
-  if (screen.row() > row) return;
   // The cursor at the row's first column: the line has not put anything on the row yet.
-  if (screen.row() == row && screen.column() > 1) {
-    int from = std::max(aid_column, screen.column());
-    screen.write_at(row, from, std::string(console::screen_columns + 1 - from, ' '));
-    return;
-  }
+  if (screen.row() == row && screen.column() > 1) return hide_aid_row(screen, row);
+  if (screen.row() > row) return;
   std::string cells(text.substr(0, aid_width));
   cells.resize(aid_width, ' ');
   screen.write_at(row, aid_column, cells);
+}
+
+void hide_aid_row(console::Screen& screen, int row) {
+  if (screen.row() > row) return;
+  int from = screen.row() == row ? std::max(aid_column, screen.column()) : aid_column;
+  screen.write_at(row, from, std::string(console::screen_columns + 1 - from, ' '));
 }
 
 console::LineObserver callsign_aid(flow::Program& program) {
@@ -118,13 +120,17 @@ console::LineObserver callsign_aid(flow::Program& program) {
 }
 
 void clear_callsign_aid(flow::Program& program) {
-  if (program.check_in_aids) show_aid_row(program.console.screen, callsign_aid_row, "");
+  if (program.check_in_aids) hide_aid_row(program.console.screen, callsign_aid_row);
 }
 
 void show_listing_aid(flow::Program& program) {
   if (!program.check_in_aids) return;
   show_aid_row(program.console.screen, listing_aid_row,
                listing_aid_line(program.entry, program.directory));
+}
+
+void hide_listing_aid(flow::Program& program) {
+  if (program.check_in_aids) hide_aid_row(program.console.screen, listing_aid_row);
 }
 
 console::LineObserver listing_aid(flow::Program& program) {

@@ -39,6 +39,9 @@ std::string listing_aid_line(std::string_view entry, const members::MemberDirect
 // on the aid row, the row's cells from the cursor on are blanked instead, and a row it has
 // passed is left alone.
 void show_aid_row(console::Screen& screen, int row, std::string_view text);
+// Blanks the aid row from aid_column, or from the cursor when the cursor stands on it; a row
+// the cursor has passed is left alone.
+void hide_aid_row(console::Screen& screen, int row);
 
 // The screens' hooks; with the aids off each does nothing (an observer that is empty).
 console::LineObserver callsign_aid(flow::Program& program);
@@ -48,5 +51,7 @@ void clear_callsign_aid(flow::Program& program);
 // its row), and keeps it so while a traffic line is typed.
 void show_listing_aid(flow::Program& program);
 console::LineObserver listing_aid(flow::Program& program);
+// Hides the listing's aid where a refused line's message has moved the prompt onto its row.
+void hide_listing_aid(flow::Program& program);
 
 }  // namespace netops

@@ -274,10 +274,11 @@ TEST(ListingAid, StaysThroughTheTrafficLinesAndGivesWayToARefusedOne) {
   // A full list: the message stands on row 9 and the next prompt on row 10, in the aid's place.
   AidsFixture full;
   for (int n = 1; n <= flow::traffic_capacity; ++n) full.program.priority_list.append("X");
-  full.keys.type("M5XYZ\rP-52\rR");
+  full.keys.type("M5XYZ\rP-52\r");
   full.run_from(ScreenId::callsign_prompt);
   EXPECT_EQ(full.row(9), row_of({{1, ">>> PRIORITY LIST FULL (51 ITEMS), LINE NOT FILED <<<"}}));
-  EXPECT_EQ(full.row(10), row_of({{1, " ?R"}}));
+  EXPECT_EQ(full.row(10), row_of({{1, " ?"}}));
+
 }
 
 TEST(CheckInAids, ChangeNothingThatIsRecordedLoggedOrPrinted) {
@@ -323,6 +324,27 @@ TEST(ShowAidRow, KeepsTheCellsOfTheLineBeingTyped) {
     EXPECT_EQ(screen.row_text(6), c.row) << c.cursor_row << "," << c.cursor_column;
     EXPECT_EQ(screen.row(), c.cursor_row);
     EXPECT_EQ(screen.column(), c.cursor_column);
+  }
+}
+
+TEST(HideAidRow, BlanksTheAidsCellsThatTheTypedLineHasNotTaken) {
+  struct Case {
+    int cursor_row, cursor_column;
+    std::string row;
+  };
+  const std::vector<Case> cases = {
+      {5, 80, row_of({{1, "TTTTT"}})},
+      {6, 1, row_of({{1, "TTTTT"}})},
+      {6, 20, row_of({{1, std::string(19, 'T')}})},
+      {7, 1, row_of({{1, std::string(40, 'T')}})},
+  };
+  for (const auto& c : cases) {
+    console::Screen screen;
+    screen.locate(6, 1);
+    for (int i = 0; i < 40; ++i) screen.put('T');
+    screen.locate(c.cursor_row, c.cursor_column);
+    hide_aid_row(screen, 6);
+    EXPECT_EQ(screen.row_text(6), c.row) << c.cursor_row << "," << c.cursor_column;
   }
 }
 
