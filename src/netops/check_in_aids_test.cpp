@@ -19,7 +19,7 @@ namespace {
 using flow::ScreenId;
 using netops::testing::member_entry;
 using netops::testing::row_of;
-using shell::testing::ProgramFixture;
+using netops::testing::ProgramFixture;
 
 const std::string blank_row(80, ' ');
 const std::string prompt = "     CALLSIGN:  ? ";
