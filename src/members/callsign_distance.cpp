@@ -22,14 +22,22 @@ constexpr std::string_view confusion_groups[] = {
 };
 
 constexpr int alphabet_size = 36;  // A to Z, then 0 to 9
+constexpr std::uint8_t not_confusable = alphabet_size;  // any other byte: no bit, no mask
 
-constexpr int index_of(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= '0' && c <= '9') return 26 + (c - '0');
-  return -1;
+constexpr std::uint8_t index_of(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A');
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(26 + (c - '0'));
+  return not_confusable;
 }
 
-using ConfusionTable = std::array<std::uint64_t, alphabet_size>;
+// Looked up once per character compared, so both are tables.
+constexpr std::array<std::uint8_t, 256> make_index_table() {
+  std::array<std::uint8_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) table[byte] = index_of(static_cast<char>(byte));
+  return table;
+}
+
+using ConfusionTable = std::array<std::uint64_t, alphabet_size + 1>;
 
 constexpr ConfusionTable make_confusion_table() {
   ConfusionTable table{};
@@ -43,11 +51,17 @@ constexpr ConfusionTable make_confusion_table() {
   return table;
 }
 
+constexpr std::array<std::uint8_t, 256> index_table = make_index_table();
 constexpr ConfusionTable confusion_table = make_confusion_table();
+
+bool confused(char a, char b) {
+  std::uint64_t mask = confusion_table[index_table[static_cast<std::uint8_t>(a)]];
+  return (mask >> index_table[static_cast<std::uint8_t>(b)] & 1) != 0;
+}
 
 int substitution_cost(char a, char b) {
   if (a == b) return 0;
-  return often_confused(a, b) ? confused_substitution_cost : edit_cost;
+  return confused(a, b) ? confused_substitution_cost : edit_cost;
 }
 
 // The restricted edit distance with swaps of neighbours, over three rolling rows of
@@ -78,11 +92,7 @@ int weighted_distance(std::string_view a, std::string_view b, std::span<int> bef
 
 }  // namespace
 
-bool often_confused(char a, char b) {
-  int i = index_of(a);
-  int j = index_of(b);
-  return i >= 0 && j >= 0 && (confusion_table[i] >> j & 1) != 0;
-}
+bool often_confused(char a, char b) { return confused(a, b); }
 
 int callsign_distance(std::string_view typed, std::string_view callsign) {
   int length_gap = static_cast<int>(typed.size()) - static_cast<int>(callsign.size());
