@@ -17,6 +17,7 @@
 #include "console/curses_terminal.h"
 #include "console/fatal_error.h"
 #include "flow/program.h"
+#include "shell/configuration.h"
 #include "shell/screen_table.h"
 
 namespace {
@@ -29,6 +30,8 @@ int run(console::Console& console, std::string& report) {
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
+    if (std::string advice = shell::missing_configuration_advice(fault); !advice.empty())
+      report += "\n" + advice;
   } catch (const console::ProgramStop& stop) {
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {

@@ -20,6 +20,13 @@ struct Invocation {
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
 };
 
+// The usage --help prints: every line fits 80 columns.
+extern const char* const usage_text;
+
+// What a wrong command line gets on standard error: one line naming the fault and pointing
+// to --help.
+std::string usage_error_line(const std::string& fault);
+
 using Environment = std::function<const char*(const char*)>;
 
 // The invocation the arguments ask for; the environment gives TALLYNET_PRINTER and

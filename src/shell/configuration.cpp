@@ -28,4 +28,9 @@ Colours read_configuration(const console::Disk& disk) {
   return colours;
 }
 
+std::string missing_configuration_advice(const console::PlatformFault& fault) {
+  if (fault.file() != configuration_file_name || fault.fault() != "file not found") return "";
+  return std::string("tallynet init writes one here; examples: ") + TALLYNET_EXAMPLES_DIR;
+}
+
 }  // namespace shell
