@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/fatal_error.h"
+#include "console/install_location.h"
 #include "flow/program.h"
 #include "shell/configuration.h"
 #include "shell/screen_table.h"
@@ -30,8 +31,9 @@ int run(console::Console& console, std::string& report) {
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
-    if (std::string advice = shell::missing_configuration_advice(fault); !advice.empty())
-      report += "\n" + advice;
+    std::string advice = shell::missing_configuration_advice(
+        fault, console::installed_directory(TALLYNET_EXAMPLES_BELOW_PREFIX));
+    if (!advice.empty()) report += "\n" + advice;
   } catch (const console::ProgramStop& stop) {
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {

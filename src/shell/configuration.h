@@ -2,6 +2,7 @@
 // colour (0-31, 16-31 blinking) and the third the background colour (0-15). No defaults.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,8 @@ struct Colours {
 Colours read_configuration(const console::Disk& disk);
 
 // The line that follows the report of a missing configuration file on a first start: how to
-// get one. Empty for any other fault.
-std::string missing_configuration_advice(const console::PlatformFault& fault);
+// get one, and where the example files are when they are known. Empty for any other fault.
+std::string missing_configuration_advice(const console::PlatformFault& fault,
+                                         const std::optional<std::string>& examples);
 
 }  // namespace shell

@@ -12,7 +12,8 @@ screen=$(screen_text)
 grep -qxF "TALLYNET.CFG: file not found" <<<"$screen" ||
     fail "the report \"TALLYNET.CFG: file not found\" is not on a line of its own"
 advice=$(grep -A1 -xF "TALLYNET.CFG: file not found" <<<"$screen" | tail -n 1)
-[[ "$advice" =~ ^"tallynet init writes one here; examples: /"(.*/)?"share/doc/tallynet/examples"$ ]] ||
+# The program of the build tree is not installed: no examples directory to name.
+[ "$advice" = "tallynet init writes one here, tallynet init --example a member file too" ] ||
     fail "the line after the report is \"$advice\", not the advice on tallynet init"
 [[ "$screen" != *QUILLO* ]] || fail "the banner was shown without a configuration file"
 [ ! -e "$WORK_DIR/TALLYNET.CFG" ] || fail "the program created TALLYNET.CFG"

@@ -54,6 +54,9 @@ description=$(dpkg-deb -f "$deb" Description)
     fail "the description does not start with its summary line: $description"
 [ "$(wc -l <<<"$description")" -ge 5 ] || fail "the long description is missing: $description"
 
+. "$(dirname "${BASH_SOURCE[0]}")/first_start.sh"
+expect_examples_named "$work/root/usr" "$work"
+
 # lintian's errors and warnings, the pedantic ones included, fail the test; its notes do not.
 command -v lintian >/dev/null || fail "lintian is not installed (apt-get install lintian)"
 lintian_status=0

@@ -22,3 +22,6 @@ printf '%s\n' ./bin/tallynet ./share/doc/tallynet/README.md \
 diff -u "$work/expected" "$work/files" || fail "the installed files differ from the expected ones"
 [ "$("$work/prefix/bin/tallynet" --version)" = "tallynet $version" ] ||
     fail "the installed program does not print its version"
+
+. "$(dirname "${BASH_SOURCE[0]}")/first_start.sh"
+expect_examples_named "$work/prefix" "$work"
