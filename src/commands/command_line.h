@@ -1,5 +1,5 @@
 // The command line: the options of the full-screen program, and the subcommands that never
-// start it (member files to and from CSV, the net report). main() asks here what to do and
+// start it (init, member files to and from CSV, the net report). main() asks here what to do and
 // runs the screens only for Action::run_screens.
 #pragma once
 #include <functional>
