@@ -16,7 +16,8 @@ show_progress() {
             { printf "\r\033[K%s\n", $0; fflush() }
             END { printf "\r\033[K" }'
     else
-        grep --line-buffered -v '^\(Consolidate compiler generated dependencies\|make\[[0-9]*\]\)'
+        grep --line-buffered -v -e '^Consolidate compiler generated dependencies' -e '^make\[[0-9]*\]' \
+            -e '^\[ *[0-9]*%\] Built target ' -e '^Scanning dependencies'
     fi
 }
 
