@@ -8,7 +8,7 @@ run_tool --help
 expect_status 0
 expect_stderr ''
 grep -qx '  The manual page tells more: man tallynet' "$TOOL_TMP/stdout" || fail "--help names no manual page"
-for word in --caps-lock init export-members import-members report; do
+for word in --caps-lock --check-in-aids init export-members import-members report; do
     grep -q -- "$word" "$TOOL_TMP/stdout" || fail "--help does not name $word"
 done
 wide=$(awk 'length($0) > 80' "$TOOL_TMP/stdout")
