@@ -49,8 +49,12 @@ wait_for_exit 20
 assert_report "|sleep 15.3717: device timeout"
 assert_log_whole
 sleep 0.2
-left=$(pgrep -f 'sleep 15.3717' || true)
-[ -z "$left" ] || fail "the timed-out spooler is still running: $(ps -o pid,ppid,stat,args -p "$left")"
+for cmdline in /proc/[0-9]*/cmdline; do
+    case "$({ tr '\0' ' ' <"$cmdline"; } 2>/dev/null)" in
+        "sleep 15.3717 " | "sh -c sleep 15.3717 ")
+            fail "the timed-out spooler is still running: ${cmdline%/cmdline}" ;;
+    esac
+done
 grep -q "<NET MEMBERS>" "$log" || fail "the log lacks the member list"
 
 # A pipe that nobody reads: the wait for a reader ends at once on SIGTERM...

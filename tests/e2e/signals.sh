@@ -36,7 +36,17 @@ stty -a >"$MODES_FILE"
 exit $status
 SCRIPT
 chmod +x "$modes_wrapper"
-wrapped_pid() { pgrep -P "$(program_pid)" -n; }
+# The program under the wrapper: the wrapper's child.
+wrapped_pid() {
+    local wrapper stat fields
+    wrapper=$(program_pid)
+    for stat in /proc/[0-9]*/stat; do
+        { read -r fields <"$stat"; } 2>/dev/null || continue
+        fields=${fields##*) }
+        read -r _ parent _ <<<"$fields"
+        [ "$parent" = "$wrapper" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; return; }
+    done
+}
 assert_modes_after_exit() {
     local modes
     modes=$(line_modes <"$MODES_FILE")
