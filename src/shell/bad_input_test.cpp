@@ -80,9 +80,9 @@ TEST(BadMemberFiles, LoadOrStopWithTheEndOfFileMessage) {
 }
 
 std::string configuration_outcome(const std::string& bytes) {
-  TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
   directory.write("TALLYNET.CFG", bytes);
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   try {
     shell::Colours colours = shell::read_configuration(disk);
     return std::to_string(colours.foreground) + " on " + std::to_string(colours.background);
@@ -114,9 +114,9 @@ TEST(BadConfigurationFiles, GiveTheColoursOrANamedFault) {
 }
 
 std::vector<std::string> log_items(const std::string& bytes) {
-  TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
   directory.write("N1210086.LOG", bytes);
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   console::TextItemReader reader(disk, "N1210086.LOG");
   std::vector<std::string> items;
   while (!reader.at_end()) items.push_back(reader.read_item());

@@ -15,6 +15,8 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/printer.h"
+#include "console/testing/memory_disk.h"
 
 namespace console::testing {
 
@@ -71,14 +73,17 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
-// A console over the fakes in a temporary working directory; the printer is the file PRN
-// there.
+// A printer whose port appends to a file of the disk in memory, created when first opened,
+// as a printer file on the host is.
+Printer::PortOpener memory_printer(MemoryDisk& disk);
+
+// A console over the fakes and a disk in memory; the printer is the file PRN there.
 struct FakeConsole {
-  TemporaryDirectory directory;
+  MemoryDisk directory;
   ScriptedKeyboard keys;
   CountingTerminal terminal;
   FakeClock clock;
-  Console console{keys, terminal, clock, directory.path(), (directory.path() / "PRN").string()};
+  Console console{keys, terminal, clock, directory, "PRN", memory_printer(directory)};
 };
 
 }  // namespace console::testing

@@ -1,5 +1,6 @@
-// A whole program over the fakes: scripted keys, a fixed clock, a temporary working
-// directory with a configuration file, and the printer as a file in that directory.
+// A whole program over the fakes: scripted keys, a fixed clock, a disk in memory with a
+// configuration file (behind a faulty disk that fails only when asked), and the printer as a
+// file of that disk.
 // Screens run through the real screen table until the scripted keys run out.
 #pragma once
 #include <initializer_list>
@@ -9,6 +10,8 @@
 
 #include "console/console.h"
 #include "console/testing/fakes.h"
+#include "console/testing/faulty_disk.h"
+#include "console/testing/memory_disk.h"
 #include "flow/program.h"
 
 namespace shell::testing {
@@ -23,7 +26,8 @@ class ProgramFixture {
  public:
   ProgramFixture();
 
-  console::testing::TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
+  console::testing::FaultyDisk faults{directory};
   console::testing::ScriptedKeyboard keys;
   console::testing::CountingTerminal terminal;
   console::testing::FakeClock clock;
@@ -45,7 +49,7 @@ class ProgramFixture {
 
   // Writes a member file N<designator>.DAT holding the members and an end record.
   void write_member_file(const std::string& designator,
-                         const std::vector<members::MemberRecord>& members) const;
+                         const std::vector<members::MemberRecord>& members);
 
   static constexpr const char* printer_file = "PRINTER.OUT";
 };
