@@ -80,7 +80,8 @@ class Disk {
   virtual void replace_atomically(std::string_view name, std::string_view bytes) const = 0;
   // Locks an existing file for an edit that will replace it, until the lock is dropped. A
   // file another copy holds throws "in use by another copy of the program", one that may
-  // not be written "read-only". Nothing to lock (a null lock) when the file is missing.
+  // not be written "read-only", as does a directory the replacement could not be made in.
+  // Nothing to lock (a null lock) when the file is missing.
   virtual std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const = 0;
   // Names matching a DOS wildcard pattern ("*.DAT", "N*.LOG") in the PC character set, as
   // they were typed, sorted. A directory that cannot be read throws a fault named after the

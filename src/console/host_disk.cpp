@@ -380,8 +380,11 @@ std::unique_ptr<FileLock> HostDisk::lock_for_edit(std::string_view name) const {
       fail(shown);
     }
     struct stat now {};
-    if (::stat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+    if (::stat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+      // The edit ends in a replacement, which needs the directory of the file itself.
+      require_writable_directory(parent_of(final_target(path, shown)), shown);
       return std::make_unique<HostFileLock>(fd.release());
+    }
   }
   throw PlatformFault(std::string(in_use), shown);
 }

@@ -127,6 +127,7 @@ TEST(HostDiskReplace, KeepsTheModeAndRefusesWhatIsReadOnly) {
   EXPECT_EQ(report_of([&] { disk.replace_atomically("N31ABC.DAT", "AGAIN"); }),
             named + ": read-only");
   EXPECT_EQ(report_of([&] { disk.open("N99.DAT", OpenMode::update); }), named + ": read-only");
+  EXPECT_EQ(report_of([&] { disk.lock_for_edit("N31ABC.DAT"); }), named + ": read-only");
   ::chmod(directory.path().c_str(), 0755);
   EXPECT_EQ(directory.read("N31ABC.DAT"), "NEW");
   EXPECT_EQ(names_in(directory.path()), std::vector<std::string>{"N31ABC.DAT"});

@@ -141,6 +141,7 @@ std::unique_ptr<FileLock> MemoryDisk::lock_for_edit(std::string_view name) const
   require_regular(*found, label);
   if (!may_write(*found)) throw PlatformFault("read-only", label);
   if (found->locked) throw PlatformFault(in_use, label);
+  require_writable_directory();
   found->locked = true;
   return std::make_unique<MemoryFileLock>(found);
 }
