@@ -12,7 +12,7 @@ constexpr int usage_status = 2;
 
 const char* usage_text =
     "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
-    "       tallynet export-members DESIGNATOR [FILE]\n"
+    "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet --help | --version\n"
@@ -24,7 +24,8 @@ const char* usage_text =
     "  --printer-utf8  printer output in UTF-8 instead of the PC character set.\n"
     "  --caps-lock     typed lower-case letters arrive as upper case\n"
     "                  (also TALLYNET_CAPS_LOCK=1).\n"
-    "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output.\n"
+    "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output;\n"
+    "                  --replace replaces an existing FILE.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an existing file.\n"
     "  report          the numbers of each net in a net log; --csv: one row per check-in.\n"
     "  The manual page tells more: man tallynet\n";
