@@ -1,8 +1,10 @@
-// A whole program over the fakes: scripted keys, a fixed clock, a disk in memory with a
+// A program over the fakes: scripted keys, a fixed clock, a disk in memory with a
 // configuration file (behind a faulty disk that fails only when asked), and the printer as a
-// file of that disk.
-// Screens run through the real screen table until the scripted keys run out.
+// file of that disk. Screens run through the
+// screen table the test gives (the screens of the libraries it links) until the scripted keys
+// run out or a screen the table does not bind comes next.
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -14,7 +16,11 @@
 #include "console/testing/memory_disk.h"
 #include "flow/program.h"
 
-namespace shell::testing {
+namespace flow::testing {
+
+// The screens a test can run: the function bound to an id, or an empty one for a screen of
+// a library the test does not link.
+using ScreenTable = std::function<flow::ScreenFunction(flow::ScreenId)>;
 
 // A line with each text at its column (from 1), blanks between, not filled to any width.
 std::string placed(std::initializer_list<std::pair<int, std::string>> items);
@@ -24,7 +30,8 @@ std::string row_of(std::initializer_list<std::pair<int, std::string>> items);
 
 class ProgramFixture {
  public:
-  ProgramFixture();
+  // With no table, run_from runs no screen and gives back the id it was given.
+  explicit ProgramFixture(ScreenTable screens = {});
 
   console::testing::MemoryDisk directory;
   console::testing::FaultyDisk faults{directory};
@@ -34,8 +41,9 @@ class ProgramFixture {
   console::Console console;
   flow::Program program;
 
-  // Runs the screens from `first` until the keys run out (or the program quits); gives the
-  // id of the screen that was running when the keys ran out, or quit.
+  // Runs the screens from `first` until the keys run out (or the program quits, or a screen
+  // outside the table comes next); gives the id of the screen that was running when the keys
+  // ran out, the id of the screen outside the table, or quit.
   flow::ScreenId run_from(flow::ScreenId first);
   // Runs from the start of the program (the full restart).
   flow::ScreenId run() { return run_from(flow::ScreenId::restart); }
@@ -52,6 +60,9 @@ class ProgramFixture {
                          const std::vector<members::MemberRecord>& members);
 
   static constexpr const char* printer_file = "PRINTER.OUT";
+
+ private:
+  ScreenTable screens_;
 };
 
-}  // namespace shell::testing
+}  // namespace flow::testing

@@ -1,9 +1,8 @@
-#include "shell/testing/program_fixture.h"
+#include "flow/testing/program_fixture.h"
 
 #include "members/member_record.h"
-#include "shell/screen_table.h"
 
-namespace shell::testing {
+namespace flow::testing {
 
 std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
   std::string line;
@@ -20,17 +19,22 @@ std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
   return row;
 }
 
-ProgramFixture::ProgramFixture()
+ProgramFixture::ProgramFixture(ScreenTable screens)
     : console(keys, terminal, clock, faults, printer_file,
               console::testing::memory_printer(directory)),
-      program(console) {
+      program(console),
+      screens_(std::move(screens)) {
   directory.write("TALLYNET.CFG", "0,14,1\r\n");
 }
 
 flow::ScreenId ProgramFixture::run_from(flow::ScreenId first) {
   flow::ScreenId current = first;
   try {
-    while (current != flow::ScreenId::quit) current = screen_for(current)(program);
+    while (current != flow::ScreenId::quit) {
+      flow::ScreenFunction screen = screens_ ? screens_(current) : flow::ScreenFunction();
+      if (!screen) break;
+      current = screen(program);
+    }
   } catch (const console::testing::KeysExhausted&) {
     console.settle();
     return current;
@@ -59,4 +63,4 @@ void ProgramFixture::write_member_file(const std::string& designator,
   directory.write("N" + designator + ".DAT", bytes);
 }
 
-}  // namespace shell::testing
+}  // namespace flow::testing
