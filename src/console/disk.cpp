@@ -58,7 +58,7 @@ std::string Disk::read_all(std::string_view name, std::uint64_t max_bytes) const
 
 // A member file is small; a copy bigger than a whole read is refused by name, never cut.
 void Disk::copy_atomically(std::string_view from, std::string_view to) const {
-  replace_atomically(to, read_all(from));
+  replace_atomically(to, read_all(from), from);
 }
 
 TextItemReader::TextItemReader(const Disk& disk, std::string_view name, std::uint64_t byte_limit)

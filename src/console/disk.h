@@ -76,8 +76,13 @@ class Disk {
   // mix: a new copy under a name no other writer uses, made durable, then renamed over the
   // old one. The file keeps its mode; a symbolic link keeps pointing at its target, which is
   // the file replaced. A file that may not be written throws "read-only"; a directory that
-  // may not be written is named as the fault ("DIR/: read-only").
-  virtual void replace_atomically(std::string_view name, std::string_view bytes) const = 0;
+  // may not be written is named as the fault ("DIR/: read-only"). A file that is new takes
+  // the mode of the file named by mode_from when one is named.
+  virtual void replace_atomically(std::string_view name, std::string_view bytes,
+                                  std::string_view mode_from) const = 0;
+  void replace_atomically(std::string_view name, std::string_view bytes) const {
+    replace_atomically(name, bytes, {});
+  }
   // Locks an existing file for an edit that will replace it, until the lock is dropped. A
   // file another copy holds throws "in use by another copy of the program", one that may
   // not be written "read-only", as does a directory the replacement could not be made in.
@@ -98,7 +103,8 @@ class Disk {
   // a device or pipe "not a regular file", one larger than max_bytes "file too large".
   std::string read_all(std::string_view name, std::uint64_t max_bytes = read_all_limit) const;
   // Copies the file to the other name so that a crash leaves either the older copy or the
-  // whole new one, never a mix; a missing source throws "file not found".
+  // whole new one, never a mix; a missing source throws "file not found". A new copy is no
+  // more open than the file: it takes the file's mode.
   void copy_atomically(std::string_view from, std::string_view to) const;
 
   // No file the program reads whole is near this size; anything larger is not its file.

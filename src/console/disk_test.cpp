@@ -1,6 +1,7 @@
 #include "console/disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,16 @@ class EveryDisk : public ::testing::TestWithParam<DiskKind> {
   std::vector<std::string> names() {
     if (GetParam() == DiskKind::host) return file_names(directory_.path());
     return memory_.names();
+  }
+  void set_mode(const std::string& name, mode_t mode) {
+    if (GetParam() == DiskKind::host) ::chmod((directory_.path() / name).c_str(), mode);
+    else memory_.set_mode(name, mode);
+  }
+  mode_t mode(const std::string& name) {
+    if (GetParam() == DiskKind::memory) return memory_.mode(name);
+    struct stat info {};
+    ::stat((directory_.path() / name).c_str(), &info);
+    return info.st_mode & 07777;
   }
 
  private:
@@ -233,6 +244,21 @@ TEST_P(EveryDisk, CopyAtomicallyReplacesTheTargetWholeAndLeavesNothingElse) {
   EXPECT_EQ(fault_of([&] { disk().copy_atomically("NONE.DAT", "NONE.BAK"); }).report(),
             "NONE.DAT: file not found");
   EXPECT_FALSE(disk().exists("NONE.BAK"));
+}
+
+// A copy is no more open than its file; a replaced file keeps its own mode.
+TEST_P(EveryDisk, CopiesTakeTheModeOfTheirFileAndReplacementsKeepTheirOwn) {
+  write("N31ABC.DAT", "PRIVATE ROSTER");
+  set_mode("N31ABC.DAT", 0600);
+  disk().copy_atomically("N31ABC.DAT", "N31ABC.BAK");
+  EXPECT_EQ(mode("N31ABC.BAK"), 0600u);
+  write("N32XYZ.BAK", "OLDER COPY");
+  set_mode("N32XYZ.BAK", 0640);
+  disk().copy_atomically("N31ABC.DAT", "N32XYZ.BAK");
+  EXPECT_EQ(read("N32XYZ.BAK"), "PRIVATE ROSTER");
+  EXPECT_EQ(mode("N32XYZ.BAK"), 0640u);
+  disk().replace_atomically("N31ABC.DAT", "EDITED");
+  EXPECT_EQ(mode("N31ABC.DAT"), 0600u);
 }
 
 // The same record semantics for the file on disk and for the image in memory.

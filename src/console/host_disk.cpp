@@ -333,7 +333,8 @@ std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) c
   return std::make_unique<HostOpenFile>(fd.release(), shown, streams && !S_ISREG(info.st_mode));
 }
 
-void HostDisk::replace_atomically(std::string_view name, std::string_view bytes) const {
+void HostDisk::replace_atomically(std::string_view name, std::string_view bytes,
+                                  std::string_view mode_from) const {
   std::string shown = label(name);
   std::filesystem::path target = final_target(host_path(name), shown);
   std::optional<struct stat> old;
@@ -344,6 +345,10 @@ void HostDisk::replace_atomically(std::string_view name, std::string_view bytes)
     old = info;
   } else if (errno != ENOENT) {
     fail(shown);
+  } else if (!mode_from.empty() && ::stat(host_path(mode_from).c_str(), &info) == 0) {
+    info.st_uid = ::geteuid();
+    info.st_gid = ::getegid();
+    old = info;
   }
   std::filesystem::path directory = parent_of(target);
   require_writable_directory(directory, shown);

@@ -110,12 +110,13 @@ std::unique_ptr<OpenFile> FaultyDisk::open(std::string_view name, OpenMode mode)
   return std::make_unique<FaultyOpenFile>(std::move(file), *this, std::string(name));
 }
 
-void FaultyDisk::replace_atomically(std::string_view name, std::string_view bytes) const {
+void FaultyDisk::replace_atomically(std::string_view name, std::string_view bytes,
+                                    std::string_view mode_from) const {
   check(DiskCall::replace, name);
   check(DiskCall::write, name);
   if (writable(bytes.size()) < bytes.size()) throw PlatformFault("disk full", std::string(name));
   check(DiskCall::sync, name);
-  inner_.replace_atomically(name, bytes);
+  inner_.replace_atomically(name, bytes, mode_from);
 }
 
 std::unique_ptr<FileLock> FaultyDisk::lock_for_edit(std::string_view name) const {

@@ -34,7 +34,9 @@ class FaultyDisk final : public Disk {
 
   FileKind kind(std::string_view name) const override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
-  void replace_atomically(std::string_view name, std::string_view bytes) const override;
+  using Disk::replace_atomically;
+  void replace_atomically(std::string_view name, std::string_view bytes,
+                          std::string_view mode_from) const override;
   std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const override;
   std::vector<DirectoryEntry> list(std::string_view pattern) const override;
   std::uint64_t free_bytes() const override;

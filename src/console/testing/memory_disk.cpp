@@ -118,7 +118,8 @@ std::unique_ptr<OpenFile> MemoryDisk::open(std::string_view name, OpenMode mode)
   return std::make_unique<MemoryOpenFile>(found, label, mode != OpenMode::read, locks, syncs_);
 }
 
-void MemoryDisk::replace_atomically(std::string_view name, std::string_view bytes) const {
+void MemoryDisk::replace_atomically(std::string_view name, std::string_view bytes,
+                                    std::string_view mode_from) const {
   std::string label(name);
   std::shared_ptr<Node> old = node(name);
   if (old) {
@@ -129,7 +130,11 @@ void MemoryDisk::replace_atomically(std::string_view name, std::string_view byte
   // A new file under the name, as a rename puts one there: what had the old one open keeps it.
   auto fresh = std::make_shared<Node>();
   fresh->bytes = std::string(bytes);
-  if (old) fresh->mode = old->mode;
+  if (old) {
+    fresh->mode = old->mode;
+  } else if (std::shared_ptr<Node> model = mode_from.empty() ? nullptr : node(mode_from)) {
+    fresh->mode = model->mode;
+  }
   nodes_[label] = fresh;
   ++*syncs_;
 }
