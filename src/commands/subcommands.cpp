@@ -132,8 +132,7 @@ SubcommandResult export_members(const std::vector<std::string>& arguments) {
   Arguments args = split(arguments, {"--replace"}, 1, 2);
   std::string name = member_file_of(args.values[0]);
   std::string csv = on_member_files([&](const console::HostDisk& disk) {
-    return members_to_csv(disk.read_all(name, max_member_file_bytes),
-                          console::cp437_to_utf8(name));
+    return members_to_csv(disk.read_all(name, max_member_file_bytes), console::cp437_to_utf8(name));
   });
   if (args.values.size() == 2)
     write_export(args.values[1], csv, has_flag(args, "--replace"));

@@ -171,8 +171,7 @@ void RecordImage::write(long number, std::string_view record) {
   bytes_.replace(offset, record.size(), record);
 }
 
-RecordFile::RecordFile(const Disk& disk, std::string_view name, size_t record_length,
-                       OpenMode mode)
+RecordFile::RecordFile(const Disk& disk, std::string_view name, size_t record_length, OpenMode mode)
     : name_(name), file_(disk.open(name, mode)), record_length_(record_length) {}
 
 std::string RecordFile::read(long number) const {

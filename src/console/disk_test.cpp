@@ -36,23 +36,32 @@ class EveryDisk : public ::testing::TestWithParam<DiskKind> {
  protected:
   Disk& disk() { return GetParam() == DiskKind::host ? static_cast<Disk&>(host_) : memory_; }
   void write(const std::string& name, std::string_view bytes) {
-    if (GetParam() == DiskKind::host) directory_.write(name, bytes);
-    else memory_.write(name, bytes);
+    if (GetParam() == DiskKind::host) {
+      directory_.write(name, bytes);
+    } else {
+      memory_.write(name, bytes);
+    }
   }
   std::string read(const std::string& name) {
     return GetParam() == DiskKind::host ? directory_.read(name) : memory_.read(name);
   }
   void make_directory(const std::string& name) {
-    if (GetParam() == DiskKind::host) std::filesystem::create_directory(directory_.path() / name);
-    else memory_.make_directory(name);
+    if (GetParam() == DiskKind::host) {
+      std::filesystem::create_directory(directory_.path() / name);
+    } else {
+      memory_.make_directory(name);
+    }
   }
   std::vector<std::string> names() {
     if (GetParam() == DiskKind::host) return file_names(directory_.path());
     return memory_.names();
   }
   void set_mode(const std::string& name, mode_t mode) {
-    if (GetParam() == DiskKind::host) ::chmod((directory_.path() / name).c_str(), mode);
-    else memory_.set_mode(name, mode);
+    if (GetParam() == DiskKind::host) {
+      ::chmod((directory_.path() / name).c_str(), mode);
+    } else {
+      memory_.set_mode(name, mode);
+    }
   }
   mode_t mode(const std::string& name) {
     if (GetParam() == DiskKind::memory) return memory_.mode(name);
@@ -499,9 +508,8 @@ TEST_P(EveryDisk, TextFileWriterAppendsLinesWithCrLfThroughTheFileRules) {
   log.text(std::string(100, 'X')).end_line();
   log.close();
   EXPECT_FALSE(log.is_open());
-  EXPECT_EQ(read("N1222103.LOG"), "EARLIER NET\r\n" + std::string(72, 'L') +
-                                                std::string(12, ' ') + "DTG\r\n 3 . W1ABC\r\n" +
-                                                std::string(100, 'X') + "\r\n");
+  EXPECT_EQ(read("N1222103.LOG"), "EARLIER NET\r\n" + std::string(72, 'L') + std::string(12, ' ') +
+                                      "DTG\r\n 3 . W1ABC\r\n" + std::string(100, 'X') + "\r\n");
 }
 
 TEST_P(EveryDisk, TextFileWriterWhatIsPrintedReachesTheFileAtSync) {

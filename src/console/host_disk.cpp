@@ -193,7 +193,8 @@ NewCopy create_new_copy(const std::filesystem::path& target, bool take_abandoned
       return {Descriptor(fd), path};
     }
     if (errno != EEXIST) {
-      if (errno == EACCES || errno == EPERM) throw PlatformFault("read-only", directory_label(directory));
+      if (errno == EACCES || errno == EPERM)
+        throw PlatformFault("read-only", directory_label(directory));
       if (errno == EROFS) fail(directory_label(directory));
       fail(label);
     }
@@ -235,7 +236,11 @@ void sync_directory(const std::filesystem::path& directory) {
 // The bytes of the whole UTF-8 sequence the text starts with, 0 when it starts with none.
 size_t utf8_sequence_length(std::string_view text) {
   auto lead = static_cast<unsigned char>(text[0]);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  size_t length = lead < 0x80         ? 1
+                  : (lead >> 5) == 6  ? 2
+                  : (lead >> 4) == 14 ? 3
+                  : (lead >> 3) == 30 ? 4
+                                      : 0;
   if (length == 0 || length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(text[i]) >> 6) != 2) return 0;
@@ -244,8 +249,8 @@ size_t utf8_sequence_length(std::string_view text) {
 }
 
 bool is_good_host_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace

@@ -83,13 +83,19 @@ TEST(ModeLetsWrite, TheBitsOfTheUsersClassAndTheSuperusersRule) {
     bool in_group, expected;
   };
   const std::vector<Case> cases = {
-      {0644, 1000, 1000, false, true},  {0444, 1000, 1000, false, false},
-      {0600, 1000, 1000, false, true},  {0464, 1000, 1001, true, true},
-      {0644, 1000, 1001, true, false},  {0646, 1000, 1001, false, true},
-      {0664, 1000, 1001, false, false}, {0200, 1000, 1000, false, true},
+      {0644, 1000, 1000, false, true},
+      {0444, 1000, 1000, false, false},
+      {0600, 1000, 1000, false, true},
+      {0464, 1000, 1001, true, true},
+      {0644, 1000, 1001, true, false},
+      {0646, 1000, 1001, false, true},
+      {0664, 1000, 1001, false, false},
+      {0200, 1000, 1000, false, true},
       // The superuser writes what anybody may write, and keeps off what nobody may.
-      {0600, 1000, 0, false, true},     {0444, 1000, 0, false, false},
-      {0555, 0, 0, false, false},       {0002, 1000, 0, false, true},
+      {0600, 1000, 0, false, true},
+      {0444, 1000, 0, false, false},
+      {0555, 0, 0, false, false},
+      {0002, 1000, 0, false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mode_lets_write(c.mode, c.owner, c.user, c.in_group), c.expected)
@@ -113,8 +119,7 @@ TEST(HostDiskReplace, KeepsTheModeAndRefusesWhatIsReadOnly) {
   EXPECT_EQ(report_of([&] { disk.replace_atomically("N31ABC.DAT", "AGAIN"); }),
             "N31ABC.DAT: read-only");
   EXPECT_EQ(report_of([&] { disk.lock_for_edit("N31ABC.DAT"); }), "N31ABC.DAT: read-only");
-  EXPECT_EQ(report_of([&] { disk.open("N31ABC.DAT", OpenMode::update); }),
-            "N31ABC.DAT: read-only");
+  EXPECT_EQ(report_of([&] { disk.open("N31ABC.DAT", OpenMode::update); }), "N31ABC.DAT: read-only");
   EXPECT_EQ(directory.read("N31ABC.DAT"), "NEW");
   EXPECT_EQ(mode_of(roster), 0444u);
   // Reading it is another matter.
@@ -208,15 +213,23 @@ TEST(HostDiskLock, AFileEditedByAnotherCopyIsInUse) {
 // Names that are not ASCII on the host come back as the PC typed them.
 TEST(HostDiskList, GivesHostNamesInThePcCharacterSet) {
   TemporaryDirectory directory;
-  directory.write("N\xc3\x84" "B.DAT", "x");          // NÄB.DAT, as the program makes it
-  directory.write("N\xce\xb1.DAT", "x");              // Greek alpha: the PC's 0xE0
-  directory.write("N\xe2\x82\xac.DAT", "x");          // the euro sign has no PC form
-  directory.write("N\xff.DAT", "x");                  // not UTF-8 at all
+  directory.write(
+      "N\xc3\x84"
+      "B.DAT",
+      "x");                                   // NÄB.DAT, as the program makes it
+  directory.write("N\xce\xb1.DAT", "x");      // Greek alpha: the PC's 0xE0
+  directory.write("N\xe2\x82\xac.DAT", "x");  // the euro sign has no PC form
+  directory.write("N\xff.DAT", "x");          // not UTF-8 at all
   HostDisk disk(directory.path());
   std::vector<std::string> names;
   for (const DirectoryEntry& entry : disk.list("*.DAT")) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"N?.DAT", "N?.DAT", "N\x8e" "B.DAT", "N\xe0.DAT"}));
-  EXPECT_EQ(disk.read_all("N\x8e" "B.DAT"), "x");
+  EXPECT_EQ(names, (std::vector<std::string>{"N?.DAT", "N?.DAT",
+                                             "N\x8e"
+                                             "B.DAT",
+                                             "N\xe0.DAT"}));
+  EXPECT_EQ(disk.read_all("N\x8e"
+                          "B.DAT"),
+            "x");
   EXPECT_EQ(host_name_in_pc_set("A\xc3\x84\xe2\x82\xac\xffZ"), "A\x8e??Z");
 }
 

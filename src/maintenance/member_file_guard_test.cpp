@@ -48,8 +48,7 @@ TEST(MemberFileGuard, AFileAnotherCopyEditsOrNobodyMayWriteIsRefusedAtItsLoad) {
     std::string report;
   };
   const std::vector<Case> cases = {
-      {"another copy edits it",
-       [](auto& f) { return f.directory.lock_for_edit("N31ABC.DAT"); },
+      {"another copy edits it", [](auto& f) { return f.directory.lock_for_edit("N31ABC.DAT"); },
        "N31ABC.DAT: in use by another copy of the program"},
       {"read-only file",
        [](auto& f) {
@@ -73,8 +72,8 @@ TEST(MemberFileGuard, AFileAnotherCopyEditsOrNobodyMayWriteIsRefusedAtItsLoad) {
       std::unique_ptr<console::FileLock> other_copy = c.arrange(f);
       f.keys.type(std::string(1, op.key) + "31ABC\r");
       f.run_menu();
-      f.expect_rows(6, {"Net Designator <31ABC> ? 31ABC", ">> LOADING MEMBER FILE <<", "",
-                        c.report, "", "Press <ENTER> To Continue ?"});
+      f.expect_rows(6, {"Net Designator <31ABC> ? 31ABC", ">> LOADING MEMBER FILE <<", "", c.report,
+                        "", "Press <ENTER> To Continue ?"});
       if (::testing::Test::HasFailure()) ADD_FAILURE() << what << "\n" << dump(f);
       f.keys.type("\r");
       f.run_menu();

@@ -11,7 +11,19 @@
 
 namespace console::testing {
 
-enum class DiskCall { open, read, write, sync, truncate, reserve, lock, replace, list, free_space, kind };
+enum class DiskCall {
+  open,
+  read,
+  write,
+  sync,
+  truncate,
+  reserve,
+  lock,
+  replace,
+  list,
+  free_space,
+  kind
+};
 
 class FaultyDisk final : public Disk {
  public:
