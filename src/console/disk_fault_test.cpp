@@ -180,6 +180,27 @@ TEST(ReplaceOnAFaultyDisk, TheOldFileStaysWholeAndNoTemporaryFileIsLeft) {
   }
 }
 
+// The faulty disk over the host's: a part write reaches the real file and is cut back from
+// it; a failed replacement leaves the real file as it was.
+TEST(FaultyDiskOverTheHost, APartWriteIsCutBackFromTheRealFile) {
+  TemporaryDirectory directory;
+  HostDisk host(directory.path());
+  FaultyDisk faults(host);
+  TextFileWriter log;
+  log.open(faults, "N.LOG");
+  log.line("  1 . W1ABC");
+  log.sync();
+  faults.short_write(5);
+  log.line("  2 . K5XYZ   BERNARD");
+  EXPECT_EQ(report_of([&] { log.sync(); }), "N.LOG: disk full");
+  EXPECT_EQ(directory.read("N.LOG"), "  1 . W1ABC\r\n");
+  directory.write("N31ABC.DAT", "OLD");
+  faults.fail(DiskCall::sync, EIO);
+  EXPECT_EQ(report_of([&] { faults.replace_atomically("N31ABC.DAT", "NEW"); }),
+            "N31ABC.DAT: device I/O error");
+  EXPECT_EQ(directory.read("N31ABC.DAT"), "OLD");
+}
+
 // A process killed at any point of a replacement leaves the old contents or the new ones,
 // byte for byte; a temporary file it leaves is replaced by the next replacement.
 TEST(ReplaceKilled, LeavesTheOldFileOrTheNewOne) {
