@@ -3,6 +3,7 @@
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
 #include "members/member_directory.h"
+#include "netops/check_in_aids.h"
 #include "netops/netops.h"
 #include "traffic/traffic_filing.h"
 
@@ -19,6 +20,7 @@ void show_listing_screen(flow::Program& program) {
   out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
+  show_listing_aid(program);
 }
 
 // Files the line as the list's next item and in the summary; false when the list is full.
@@ -55,7 +57,7 @@ void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e)
 ScreenId check_in_listing(flow::Program& program) {
   show_listing_screen(program);
   for (;;) {
-    std::string line = console::enter_whole_line(program.console, " ?");
+    std::string line = console::enter_whole_line(program.console, " ?", listing_aid(program));
     std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
@@ -63,6 +65,7 @@ ScreenId check_in_listing(flow::Program& program) {
       show_listing_screen(program);
     } else {
       program.screen().line(traffic::list_full_message(*target));
+      hide_listing_aid(program);
     }
   }
   program.traffic_summary += "   ";
@@ -74,8 +77,8 @@ ScreenId check_in_listing(flow::Program& program) {
 void record_check_in(flow::Program& program) {
   program.found_member = members::lookup_member(program.directory, program.entry);
   const members::FoundMember& m = program.found_member;
-  flow::RosterEntry entry{
-      m.callsign, m.name, m.location, m.state_zip, program.traffic_summary, program.status_line};
+  flow::RosterEntry entry{m.callsign, m.name, m.location, m.state_zip,
+                          program.traffic_summary, program.status_line, program.net.current_dtg};
   // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
   if (!program.roster.append(entry)) return;
   program.pending_roger = 1;
