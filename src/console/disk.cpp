@@ -415,6 +415,12 @@ void TextFileWriter::sync() {
   pending_.erase(0, whole + 2);
 }
 
+void TextFileWriter::append_durably(std::string_view bytes) {
+  if (fd_ < 0) return;
+  sync();
+  write_durably(bytes);
+}
+
 void TextFileWriter::close() {
   if (fd_ < 0) return;
   sync();

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "flow/fixed_table.h"
@@ -51,12 +52,15 @@ struct ScreenScratch {
   std::string entry;
   members::FoundMember found_member;
   std::string traffic_summary;
+  std::vector<std::string> traffic_lines;  // the check-in's lines, one by one as typed
   std::string status_line;
   members::MemberTable maintenance;
   // File maintenance's last hard-copy answer and the line count of its printer page.
   std::string hard_copy;
   int printed_line_count = 0;
   console::Key key;
+  // Enter with nothing pending shows the roster from the top; "L" goes on where it stopped.
+  bool roster_from_top = false;
 };
 
 // Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member
