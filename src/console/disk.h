@@ -43,6 +43,8 @@ class Disk {
   // directory that cannot be read throws a fault named after the pattern.
   std::vector<DirectoryEntry> list(std::string_view pattern) const;
   std::uint64_t free_bytes() const;
+  // When the file was last written, in nanoseconds of the host's clock; 0 when it cannot say.
+  std::int64_t modified_time(std::string_view name) const;
   const std::filesystem::path& directory() const { return directory_; }
   FileSystem& files() const { return *files_; }
 

@@ -17,6 +17,8 @@ enum class ScreenId {
   restart,
   main_menu,
   net_setup,
+  resume_offer,
+  resume_net,
   roster_prompt,
   callsign_prompt,
   enter_handling,
@@ -61,6 +63,9 @@ struct ScreenScratch {
   console::Key key;
   // Enter with nothing pending shows the roster from the top; "L" goes on where it stopped.
   bool roster_from_top = false;
+  // The net log a resume carries on, and the relief net control station taking over, if any.
+  std::string resume_log;
+  std::string resume_ncs;
 };
 
 // Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member
@@ -76,6 +81,8 @@ struct ProgramState : netlog::NetState, ScreenScratch {
 struct Program : ProgramState {
   explicit Program(console::Console& c) : console(c) {}
   console::Console& console;
+  // True until the start-up has looked for an open net to offer; a restart keeps it.
+  bool offer_open_net = false;
 
   // Empties every value of the program; the console stays.
   void reset() { static_cast<ProgramState&>(*this) = ProgramState{}; }

@@ -10,7 +10,6 @@
 #include "netops/netops.h"
 
 namespace netsetup {
-namespace {
 
 void ask_printer_online(flow::Program& program) {
   auto& out = program.screen();
@@ -32,6 +31,15 @@ void ask_printer_online(flow::Program& program) {
     }
   }
 }
+
+void show_ready(flow::Program& program) {
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line().line("                 READY FOR NET OPERATIONS").line();
+  flow::print_banner(out);
+}
+
+namespace {
 
 // A new net starts from an empty state; only the printer answer just given stays.
 void reset_net_counters(flow::Program& program) {
@@ -89,10 +97,7 @@ flow::ScreenId net_setup(flow::Program& program) {
   reset_net_counters(program);
   take_net_values(program);
   check_in_net_control(program);
-  program.console.screen.clear();
-  auto& out = program.screen();
-  out.line().line("                 READY FOR NET OPERATIONS").line();
-  flow::print_banner(out);
+  show_ready(program);
   return flow::ScreenId::roster_prompt;
 }
 
