@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
       return EXIT_FAILURE;
     }
+    if (!target.completed.empty()) {
+      std::fprintf(stderr, "tallynet: %s\n", target.completed.c_str());
+      return EXIT_SUCCESS;
+    }
     options.resume_log = target.log_name;
   }
   console::install_signal_handlers();

@@ -126,27 +126,36 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
   return invocation;
 }
 
+namespace {
+
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
+
+}  // namespace
+
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::Disk disk(".");
   std::string log = invocation.resume_log;
   if (log.empty()) {
     std::optional<std::string> newest = netlog::newest_open_log(disk);
-    if (!newest) return {"", "resume: no log in this directory holds an open net"};
+    if (!newest) return refused("resume: no log in this directory holds an open net");
     log = *newest;
   } else if (!console::is_safe_file_name(log)) {
-    return {"", "resume: " + log + ": not a log of the current directory (copy it, its .JNL "
-                "and the member file here)"};
+    return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
+                "and the member file here)");
   }
   netlog::ResumeCheck check = netlog::check_resume(disk, log);
-  if (!check.plan) return {"", "resume: " + check.fault};
+  if (!check.plan) return refused("resume: " + check.fault);
   console::TextFileWriter probe;
   try {
     probe.open(disk, log);
+    if (check.plan->closed) probe.append_durably(check.plan->missing_log_lines);
     probe.close();
   } catch (const console::PlatformFault& fault) {
-    return {"", "resume: " + fault.report()};
+    return refused("resume: " + fault.report());
   }
-  return {log, ""};
+  if (check.plan->closed)
+    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written"};
+  return {log, "", ""};
 }
 
 int run_without_screens(const Invocation& invocation) {

@@ -30,6 +30,9 @@ struct Invocation {
 struct ResumeTarget {
   std::string log_name;
   std::string fault;
+  // Set when the net was closed and only its log's last lines were missing: they are written
+  // and the screens do not start.
+  std::string completed;
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
 
