@@ -24,6 +24,7 @@ namespace {
 // Runs the program; gives the exit status and the report to show after the last screen.
 int run(console::Console& console, const commands::Invocation& options, std::string& report) {
   flow::Program program(console);
+  program.check_in_aids = options.check_in_aids;
   try {
     if (options.resume)
       shell::resume_program(program, options.resume_log, options.resume_ncs);

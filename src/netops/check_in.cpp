@@ -4,12 +4,15 @@
 #include "flow/identity_lines.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
+#include "netops/check_in_aids.h"
 #include "netops/netops.h"
+#include "traffic/traffic_filing.h"
 
 namespace netops {
 namespace {
 
 using flow::ScreenId;
+using traffic::TrafficTarget;
 
 void show_listing_screen(flow::Program& program) {
   program.console.screen.clear();
@@ -18,6 +21,7 @@ void show_listing_screen(flow::Program& program) {
   out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
+  show_listing_aid(program);
 }
 
 // Takes the line into the check-in's traffic and summary; false when its list has no room
@@ -50,35 +54,18 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
 
 }  // namespace
 
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
-  if (line.empty()) return std::nullopt;
-  switch (line.front()) {
-    case 'P':
-      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
-    case 'R':
-      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
-    case 'C':
-      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
-    default:
-      return std::nullopt;
-  }
-}
-
-std::string list_full_message(const TrafficTarget& target) {
-  return std::string(">>> ") + target.list_name + " LIST FULL (51 ITEMS), LINE NOT FILED <<<";
-}
-
 ScreenId check_in_listing(flow::Program& program) {
   show_listing_screen(program);
   for (;;) {
-    std::string line = console::enter_whole_line(program.console, " ?");
-    std::optional<TrafficTarget> target = traffic_target_for(program, line);
+    std::string line = console::enter_whole_line(program.console, " ?", listing_aid(program));
+    std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
     if (take_traffic_line(program, *target, line)) {
       show_listing_screen(program);
     } else {
-      program.screen().line(list_full_message(*target));
+      program.screen().line(traffic::list_full_message(*target));
+      hide_listing_aid(program);
     }
   }
   record_check_in(program, false);
