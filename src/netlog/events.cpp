@@ -1,3 +1,4 @@
+#include "netlog/overloaded.h"
 #include "netlog/events.h"
 
 #include <stdexcept>
@@ -6,11 +7,6 @@
 
 namespace netlog {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 RosterEntry& entry_at(NetState& state, int n) {
   if (n < 1 || n > state.roster.count()) throw std::out_of_range("no such entry");

@@ -1,3 +1,4 @@
+#include "netlog/overloaded.h"
 #include "netlog/journal.h"
 
 #include <cstdio>
@@ -15,11 +16,6 @@ constexpr std::string_view journal_tag = "tallynet-net-journal";
 // A line of the journal that cannot be taken; the reader turns it into the fault's text.
 struct BadLine {
   std::string what;
-};
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
 };
 
 // The program's texts are PC bytes; the journal holds them as the UTF-8 of their glyphs.
