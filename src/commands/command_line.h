@@ -1,5 +1,5 @@
 // The command line: the options of the full-screen program, and the subcommands that never
-// start it (member files to and from CSV, the net report). main() asks here what to do and
+// start it (init, member files to and from CSV, the net report). main() asks here what to do and
 // runs the screens only for Action::run_screens.
 #pragma once
 #include <functional>
@@ -24,6 +24,13 @@ struct Invocation {
   std::string resume_log;  // empty: the newest log of the directory whose net is open
   std::string resume_ncs;
 };
+
+// The usage --help prints: every line fits 80 columns.
+extern const char* const usage_text;
+
+// What a wrong command line gets on standard error: one line naming the fault and pointing
+// to --help.
+std::string usage_error_line(const std::string& fault);
 
 // The log a resume carries on, or the fault (for standard error) why it cannot: no open net
 // in the directory, a bad name, a log or journal that does not allow it, a log held by a
