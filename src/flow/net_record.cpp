@@ -32,7 +32,8 @@ void start_journal(Program& program, const netlog::Event& first_event) {
 
 void record(Program& program, const netlog::Event& event) {
   console::TextFileWriter& journal = program.console.journal;
-  if (journal.is_open()) journal.append_durably(netlog::journal_event_line(++program.journal_seq, event));
+  if (journal.is_open())
+    journal.append_durably(netlog::journal_event_line(++program.journal_seq, event));
   netlog::apply_and_log(program.net_state(), event, &program.log());
   // The log holds the event before the next one reaches the journal: the journal is never
   // more than one event ahead of it.

@@ -33,7 +33,8 @@ std::string mismatch_fault(std::string_view journal_name, std::string_view tail,
   size_t n = 0;
   while (n < tail.size() && n < expected.size() && tail[n] == expected[n]) ++n;
   if (n == expected.size())
-    return std::string(journal_name) + " does not match the log: the log holds lines the journal lacks";
+    return std::string(journal_name) +
+           " does not match the log: the log holds lines the journal lacks";
   long line = 1;
   for (size_t i = 0; i < n; ++i)
     if (tail[i] == '\n') ++line;
@@ -50,13 +51,15 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                         std::optional<std::string_view> journal) {
   const std::string journal_file = journal_name(log_name);
   const std::string log(log_name);
-  if (!journal) return {{}, log + " has no journal (" + journal_file + "): its net cannot be resumed"};
+  if (!journal)
+    return {{}, log + " has no journal (" + journal_file + "): its net cannot be resumed"};
   JournalReading reading = read_journal(*journal);
   if (!reading.ok()) return {{}, journal_file + ": " + reading.fault};
   const JournalNet& net = reading.nets.back();
   if (net.header.net.log_file_name != log_name)
-    return {{}, journal_file + " is the journal of another net's log (" +
-                    net.header.net.log_file_name + ")"};
+    return {{},
+            journal_file + " is the journal of another net's log (" + net.header.net.log_file_name +
+                ")"};
   if (net.header.log_offset > log_bytes.size())
     return {{}, journal_file + " does not match the log: the log is shorter than the journal says"};
   Replay r = replay(net);
@@ -66,8 +69,13 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
   if (tail.size() > expected.size() || expected.substr(0, tail.size()) != tail ||
       tail.size() < r.before_last)
     return {{}, mismatch_fault(journal_file, tail, expected)};
-  ResumePlan plan{log, net.header, r.state, static_cast<long>(net.events.size()),
-                  std::string(expected.substr(tail.size())), r.check_ins, r.state.closed};
+  ResumePlan plan{log,
+                  net.header,
+                  r.state,
+                  static_cast<long>(net.events.size()),
+                  std::string(expected.substr(tail.size())),
+                  r.check_ins,
+                  r.state.closed};
   return {std::move(plan), {}};
 }
 
