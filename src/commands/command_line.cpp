@@ -5,6 +5,7 @@
 
 #include "commands/subcommands.h"
 #include "console/disk.h"
+#include "console/host_disk.h"
 #include "console/fatal_error.h"
 #include "netlog/resume.h"
 
@@ -15,7 +16,7 @@ const char* const usage_text =
     "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
     "                [--check-in-aids]\n"
     "       tallynet init [DIR] [--example]\n"
-    "       tallynet export-members DESIGNATOR [FILE]\n"
+    "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
@@ -34,7 +35,7 @@ const char* const usage_text =
     "  init            writes TALLYNET.CFG into DIR (default: here); --example also\n"
     "                  the example member file N31ABC.DAT. Overwrites no file.\n"
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or to\n"
-    "                  standard output.\n"
+    "                  standard output; --replace replaces an existing FILE.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an\n"
     "                  existing file.\n"
     "  report          the numbers of each net in a net log; --csv: one row per\n"
@@ -155,7 +156,7 @@ ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
-  console::Disk disk(".");
+  console::HostDisk disk(".");
   std::string log = invocation.resume_log;
   if (log.empty()) {
     std::optional<std::string> newest = netlog::newest_open_log(disk);

@@ -124,15 +124,34 @@ bool open_net_in(const console::Disk& disk, const std::string& log_name) {
 
 }  // namespace
 
+namespace {
+
+// A log's last net's set-up time as a number that sorts like it; 0 without a journal that
+// reads, so that such a log counts as the oldest.
+long long setup_order(const console::Disk& disk, const std::string& log_name) {
+  try {
+    std::string name = journal_name(log_name);
+    if (!disk.exists(name)) return 0;
+    JournalReading reading = read_journal(disk.read_all(name, resume_read_limit));
+    if (!reading.ok()) return 0;
+    const console::ClockReading& t = reading.nets.back().header.net.setup_time;
+    return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+  } catch (const console::PlatformFault&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> newest_open_log(const console::Disk& disk) {
   std::optional<std::string> newest;
-  std::int64_t newest_time = 0;
+  long long newest_order = 0;
   for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
     if (entry.is_directory || !open_net_in(disk, entry.name)) continue;
-    std::int64_t time = disk.modified_time(entry.name);
-    if (!newest || time > newest_time) {
+    long long order = setup_order(disk, entry.name);
+    if (!newest || order > newest_order) {
       newest = entry.name;
-      newest_time = time;
+      newest_order = order;
     }
   }
   return newest;

@@ -60,7 +60,7 @@ struct Net : ProgramFixture {
     for (size_t i = from; i < to; ++i) keys.type(steps[i]);
   }
   // Copies the net's files to another machine's directory.
-  void hand_to(const Net& other) const {
+  void hand_to(Net& other) const {
     for (const std::string& name : {log_name, journal, member_file})
       other.directory.write(name, file(name));
   }
