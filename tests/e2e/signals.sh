@@ -79,8 +79,8 @@ for case in "USR1|User defined signal 1" "USR2|User defined signal 2" "ALRM|Alar
 done
 
 # A file-size limit of 1024 bytes (two blocks of 512) in the program's shell: check-ins
-# until the log would grow past it. The write that crosses it fails; the log keeps the
-# whole lines before it.
+# until the net's journal, which grows fastest, would grow past it. The write that crosses
+# it fails by name; the journal and the log keep the whole lines before it.
 FILE_SIZE_BLOCKS=2 E2E_WRAPPER=$modes_wrapper restart
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 prompt="<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
@@ -93,12 +93,14 @@ for n in $(seq 1 20); do
 done
 wait_for_exit 5
 # The keys sent as the program ended may stand echoed below its report.
-grep -qxF "N1210086.LOG: file too large" <<<"$(screen_text)" ||
-    fail "no report \"N1210086.LOG: file too large\" on the screen"
+grep -qxF "N1210086.JNL: file too large" <<<"$(screen_text)" ||
+    fail "no report \"N1210086.JNL: file too large\" on the screen"
 [ "$EXIT_CODE" != 0 ] || fail "the file-size fault ended the program with status 0"
 assert_modes_after_exit
-size=$(file_size "$log")
-if [ "$size" -le 500 ] || [ "$size" -gt 1024 ]; then fail "the log holds $size bytes"; fi
+journal="$WORK_DIR/N1210086.JNL"
+size=$(file_size "$journal")
+if [ "$size" -le 500 ] || [ "$size" -gt 1024 ]; then fail "the journal holds $size bytes"; fi
+[ "$(tail -c 1 "$journal" | od -An -c | tr -d ' ')" = '\n' ] || fail "the journal ends in half a line"
 [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the log ends in half a line"
 if LC_ALL=C grep -q $'[^\r]$' <(tr -d '\n' <"$log" | sed 's/\r/\r\n/g'); then
     fail "the log holds a line end that is not CR LF"
@@ -126,6 +128,7 @@ wait_for_state() {   # pid, state
         tries=$((tries - 1))
     done
 }
+rm -f "$WORK_DIR"/N1210086.*   # the net left open above would be offered for resuming
 E2E_WRAPPER=$job_wrapper restart
 tty=$(pane_tty)
 pid=$(program_pid)
