@@ -76,4 +76,28 @@ void BM_ReportOverHundredFullNets(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportOverHundredFullNets)->Unit(benchmark::kMillisecond);
 
+// One net whose second check-in is a stranger's with a callsign of the given length, the
+// longest line a log can hold: the time must grow with the line, not with its square.
+std::string net_with_long_line(size_t length) {
+  std::string log = identity(1, "W1AB   ") + "\r\n\r\n";
+  log += "NET DESIGNATOR - 31ABC\r\nNET CALL - CALLX/1\r\nNET OPEN DTG - 100800Z JAN 88\r\n";
+  log += "NET CONTROL STATION - W1AB\r\n";
+  std::string line = " 2 . " + std::string(length, 'W');
+  line.resize(line.size() + 14 - (line.size() % 14), ' ');
+  line += "???           ???           ???";
+  return log + line + "\r\n   \r\n   * IN 100837Z \r\n";
+}
+
+void BM_ReportOverALongLine(benchmark::State& state) {
+  std::string log = net_with_long_line(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(commands::read_net_log(log, "N1210086.LOG"));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(log.size()));
+}
+BENCHMARK(BM_ReportOverALongLine)
+    ->Arg(400'000)
+    ->Arg(800'000)
+    ->Arg(4'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "commands/command_line.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "commands/subcommands.h"
@@ -61,6 +63,15 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
   return true;
 }
 
+// A reader that went away (report | head -1) ends the program as it ends cat or grep: by
+// SIGPIPE, quietly, the shell seeing status 141.
+[[noreturn]] void end_as_reader_gone() {
+  std::fflush(stderr);
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);
+}
+
 }  // namespace
 
 Invocation parse_invocation(const std::vector<std::string>& arguments,
@@ -98,6 +109,7 @@ int run_without_screens(const Invocation& invocation) {
       return 0;
     case Invocation::Action::subcommand: {
       SubcommandResult result = run_subcommand(invocation.arguments);
+      if (result.reader_gone) end_as_reader_gone();
       if (result.status == usage_status) {
         std::fprintf(stderr, "tallynet: %s\n", result.message.c_str());
         std::fputs(usage_text, stderr);

@@ -1,5 +1,6 @@
 #include "commands/log_lines.h"
 
+#include <algorithm>
 #include <array>
 
 namespace commands {
@@ -43,15 +44,22 @@ std::optional<Identity> member_identity(std::string_view text, int column) {
                   std::string(fields[2]), std::string(fields[3])};
 }
 
+// After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
+// so the line's length fixes where the first "???" stands; the callsign is what stands
+// before it, its blanks the fill up to that zone. One pass, however long the line.
 std::optional<Identity> stranger_identity(std::string_view text, int column) {
-  // The shortest callsign that gives the line: blanks behind it are fill.
-  for (size_t length = 0; length + unknown.size() <= text.size(); ++length) {
-    std::string_view callsign = text.substr(0, length);
-    if (zoned(column, {callsign, unknown, unknown, unknown}) == text)
-      return Identity{std::string(callsign), std::string(unknown), std::string(unknown),
-                      std::string(unknown)};
-  }
-  return std::nullopt;
+  constexpr size_t tail = 2 * zone_width + unknown.size();
+  if (text.size() < tail) return std::nullopt;
+  size_t first = text.size() - tail;
+  int first_column = column + static_cast<int>(first);
+  if (next_zone(first_column) != first_column) return std::nullopt;
+  size_t length = text.substr(0, first).find_last_not_of(' ') + 1;
+  // The shortest callsign whose zone advance reaches that zone: blanks behind it are fill.
+  length = std::max(length, static_cast<size_t>(std::max(0, first_column - zone_width + 1 - column)));
+  std::string_view callsign = text.substr(0, length);
+  if (zoned(column, {callsign, unknown, unknown, unknown}) != text) return std::nullopt;
+  return Identity{std::string(callsign), std::string(unknown), std::string(unknown),
+                  std::string(unknown)};
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr std::string_view net_closed = "* NET CLOSED ";
 constexpr std::array<std::string_view, 4> header_lines = {
     "NET DESIGNATOR - ", "NET CALL - ", "NET OPEN DTG - ", "NET CONTROL STATION - "};
 constexpr size_t dtg_width = 7;
+constexpr char end_of_text = 26;  // Ctrl-Z
 
 bool starts_with(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
@@ -115,14 +116,19 @@ class LogReader {
   }
 
  private:
+  // The log ends at its last byte or at a Ctrl-Z, as showing it on the screen reads it.
   void split_lines(std::string_view log) {
+    log = log.substr(0, log.find(end_of_text));
     for (size_t at = 0; at < log.size();) {
-      size_t end = log.find("\r\n", at);
+      size_t end = log.find('\n', at);
       if (end == std::string_view::npos) {
         fail(lines_.size() + 1, "the line has no line end: the log was cut inside it");
       }
-      lines_.push_back(log.substr(at, end - at));
-      at = end + 2;
+      if (end == at || log[end - 1] != '\r') {
+        fail(lines_.size() + 1, "the line ends in LF alone, not in CR LF as a net log's lines do");
+      }
+      lines_.push_back(log.substr(at, end - 1 - at));
+      at = end + 1;
     }
   }
 

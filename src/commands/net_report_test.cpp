@@ -227,6 +227,9 @@ TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
        "line 1: expected the check-in of entry 1, the net control station, that opens a net"},
       {net + "PASSED TO W3XX\r\n", "line 10: not a record of a net log"},
       {net + "* ROGERED", "line 10: the line has no line end: the log was cut inside it"},
+      {net + "* ROGERED\n", "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
+      {net + "\n* ROGERED\r\n", "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
+      {net + "* ROG\x1a" "ERED\r\n", "line 10: the line has no line end: the log was cut inside it"},
       {net + LogBuilder().check_in(4, w3xx, "   ", "100837Z").bytes(),
        "line 10: a check-in numbered 4 where 3 was next"},
       {net + "* ROUTINE TRAFFIC HANDLED\r\n",
@@ -246,6 +249,9 @@ TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
        "line 10: expected the number, the callsign and the station's fields"},
   };
   for (const Case& c : cases) EXPECT_EQ(fault_of(c.log), "N1210086.LOG " + c.fault) << c.log;
+  // A Ctrl-Z ends the log as showing it reads it: nothing behind it is read.
+  EXPECT_EQ(fault_of(net + "\x1a"), "no fault");
+  EXPECT_EQ(fault_of(net + "\x1aSOMETHING ELSE\r\n"), "no fault");
 }
 
 }  // namespace

@@ -34,9 +34,14 @@ Arguments split(const std::vector<std::string>& arguments, const std::vector<std
                 size_t min_values, size_t max_values) {
   Arguments split;
   const std::string& name = arguments.front();
+  bool options_end = false;  // "--" ends the options: what follows are operands, "-x" too
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    if (arg.rfind("--", 0) != 0) {
+    if (!options_end && arg == "--") {
+      options_end = true;
+      continue;
+    }
+    if (options_end || arg.rfind("--", 0) != 0) {
       split.values.push_back(arg);
       continue;
     }
@@ -104,7 +109,8 @@ SubcommandResult report(const std::vector<std::string>& arguments) {
 }  // namespace
 
 SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
-  // A reader that goes away (a pipe into head) gives a write error, not a silent death.
+  // A reader that goes away (a pipe into head) shows as a write error on standard output,
+  // which ends the subcommand as the signal would (below), never while a file is half done.
   std::signal(SIGPIPE, SIG_IGN);
   const std::string& name = arguments.front();
   try {
@@ -116,6 +122,8 @@ SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
     return {2, error.message};
   } catch (const CommandFault& fault) {
     return {1, fault.what()};
+  } catch (const console::StandardOutputClosed&) {
+    return {0, "", true};
   } catch (const console::PlatformFault& fault) {
     return {1, fault.report()};
   }

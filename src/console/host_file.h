@@ -15,7 +15,12 @@ std::string read_host_file(const std::string& path, std::size_t max_bytes);
 // Replaces the file so that a crash leaves the old contents or the new, never a mix.
 void write_host_file_atomically(const std::string& path, std::string_view bytes);
 
-// Writes the bytes to standard output and flushes; a failure names "standard output".
+// Standard output's reader has gone away (a pipe whose reader ended): nothing more can be
+// shown, and nothing is wrong with what the program did.
+struct StandardOutputClosed {};
+
+// Writes the bytes to standard output and flushes; a failure names "standard output", a
+// reader gone away throws StandardOutputClosed.
 void write_standard_output(std::string_view bytes);
 
 }  // namespace console
