@@ -6,7 +6,9 @@
 #include <string>
 
 #include "commands/member_csv.h"
-#include "commands/net_report.h"
+#include "commands/report/net_report.h"
+#include "commands/report/net_tally.h"
+#include "netlog/net_reading.h"
 #include "console/disk.h"
 #include "members/member_file.h"
 
@@ -64,12 +66,26 @@ std::string full_net() {
   return log;
 }
 
+// The report as the subcommand makes it: the log read piece by piece, each net counted and
+// its block written as soon as it ends.
+size_t report_of(const std::string& log) {
+  netlog::LineReader lines(netlog::read_from(log), "N1210086.LOG",
+                           netlog::LineReader::Ends::crlf_to_ctrl_z);
+  size_t bytes = 0;
+  long n = 0;
+  netlog::read_log_nets(lines, [&](netlog::NetReading&& net) {
+    bytes += commands::report_block(commands::tally_net(net, "N1210086.LOG", {2026, 12}), ++n,
+                                    "N1210086.LOG")
+                 .size();
+  });
+  return bytes;
+}
+
 void BM_ReportOverHundredFullNets(benchmark::State& state) {
   std::string log;
   for (int i = 0; i < 100; ++i) log += full_net();
   for (auto _ : state) {
-    auto nets = commands::read_net_log(log, "N1210086.LOG");
-    benchmark::DoNotOptimize(commands::report_text(nets, "N1210086.LOG"));
+    benchmark::DoNotOptimize(report_of(log));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(log.size()));
@@ -90,7 +106,7 @@ std::string net_with_long_line(size_t length) {
 
 void BM_ReportOverALongLine(benchmark::State& state) {
   std::string log = net_with_long_line(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(commands::read_net_log(log, "N1210086.LOG"));
+  for (auto _ : state) benchmark::DoNotOptimize(report_of(log));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(log.size()));
 }

@@ -5,7 +5,7 @@
 
 #include "commands/command_fault.h"
 #include "commands/member_csv.h"
-#include "commands/net_report.h"
+#include "commands/report/report_command.h"
 #include "console/cp437.h"
 #include "console/disk.h"
 #include "console/fatal_error.h"
@@ -19,11 +19,6 @@ namespace {
 // is refused instead of read without end.
 constexpr size_t max_member_file_bytes = 1 << 20;
 constexpr size_t max_csv_bytes = 1 << 20;
-constexpr size_t max_log_bytes = 64 << 20;
-
-struct UsageError {
-  std::string message;
-};
 
 struct Arguments {
   std::vector<std::string> values;  // the operands, in order
@@ -97,15 +92,6 @@ SubcommandResult import_members(const std::vector<std::string>& arguments) {
   return {};
 }
 
-SubcommandResult report(const std::vector<std::string>& arguments) {
-  Arguments args = split(arguments, {"--csv"}, 1, 1);
-  const std::string& path = args.values[0];
-  std::vector<NetSummary> nets = read_net_log(console::read_host_file(path, max_log_bytes), path);
-  console::write_standard_output(has_flag(args, "--csv") ? report_csv(nets)
-                                                         : report_text(nets, path));
-  return {};
-}
-
 }  // namespace
 
 SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
@@ -116,7 +102,7 @@ SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
   try {
     if (name == "export-members") return export_members(arguments);
     if (name == "import-members") return import_members(arguments);
-    if (name == "report") return report(arguments);
+    if (name == "report") return run_report(arguments);
     return {2, "unknown subcommand " + name};
   } catch (const UsageError& error) {
     return {2, error.message};

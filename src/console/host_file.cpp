@@ -56,6 +56,26 @@ std::string read_host_file(const std::string& path, std::size_t max_bytes) {
   return bytes;
 }
 
+HostFileReader::HostFileReader(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fail(path);
+}
+
+HostFileReader::~HostFileReader() { ::close(fd_); }
+
+std::size_t HostFileReader::read(char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(path_);
+    return static_cast<std::size_t>(n);
+  }
+}
+
+bool HostFileReader::exists(const std::string& path) {
+  return ::access(path.c_str(), F_OK) == 0 || errno != ENOENT;
+}
+
 void write_host_file_atomically(const std::string& path, std::string_view bytes) {
   std::string temporary = path + ".new";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

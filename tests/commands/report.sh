@@ -44,7 +44,7 @@ checked_in() {   # number, then the four fields
 run_tool report N1210086.LOG
 expect_status 0
 expect_stderr ''
-expect_stdout '%s\n' "Net 1 of 1 in N1210086.LOG" \
+expect_stdout '%s\n' "Read from the log N1210086.LOG (no journal)" "" "Net 1 in N1210086.LOG" \
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \
@@ -70,7 +70,8 @@ run_tool report KILLED.LOG
 expect_status 0
 grep -qx "  Closing DTG:         not closed" "$TOOL_TMP/stdout" || fail "the cut log is not \"not closed\""
 
-# A line that fits no record: named, nothing printed, status 1.
+# A line that fits no record: named, nothing printed, status 1. (The nets before such a
+# line would have been reported: the report is written as the log is read.)
 { head -n 9 "$WORK_DIR/N1210086.LOG"; printf 'SOMETHING ELSE\r\n'; } >"$WORK_DIR/BAD.LOG"
 run_tool report BAD.LOG
 expect_status 1
@@ -93,7 +94,7 @@ cp "$TOOL_TMP/stdout" "$TOOL_TMP/whole.txt"
 run_tool report -- --csv
 expect_status 0
 expect_stderr ''
-sed 's/in N1210086.LOG$/in --csv/' "$TOOL_TMP/whole.txt" >"$TOOL_TMP/expected.txt"
+sed 's/N1210086.LOG/--csv/' "$TOOL_TMP/whole.txt" >"$TOOL_TMP/expected.txt"
 cmp -s "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt" || fail "the log ended by Ctrl-Z reads otherwise"
 
 # A reader that goes away ends the report as it ends cat: by SIGPIPE, with nothing said.

@@ -1,0 +1,161 @@
+#include "commands/report/net_tally.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <variant>
+
+namespace commands {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+
+constexpr std::array<std::string_view, 12> month_names = {
+    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+bool digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+}
+int number(std::string_view text) { return std::stoi(std::string(text)); }
+
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+int days_in(int year, int month) {
+  constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
+}
+
+// Days from a fixed origin, for counting across months and years.
+long day_number(int year, int month, int day) {
+  long days = day;
+  for (int y = 1900; y < year; ++y) days += leap(y) ? 366 : 365;
+  for (int m = 1; m < month; ++m) days += days_in(year, m);
+  return days;
+}
+
+// The month and year of a log's name, N + month + day and hour + the year's last digit.
+std::optional<std::pair<int, int>> month_of_name(std::string_view path, int this_year) {
+  std::string_view name = path.substr(path.find_last_of('/') + 1);
+  if (name.size() != 12 || name[0] != 'N' || name.substr(8) != ".LOG" ||
+      !digits(name.substr(1, 2)) || !digits(name.substr(7, 1)))
+    return std::nullopt;
+  int month = number(name.substr(1, 2));
+  if (month < 1 || month > 12) return std::nullopt;
+  int year = this_year - ((this_year - number(name.substr(7, 1))) % 10 + 10) % 10;
+  return std::make_pair(year, month);
+}
+
+// "100800Z JAN 88": the month and year the DTG names.
+std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
+  if (dtg.size() < 14 || dtg[7] != ' ' || dtg[11] != ' ' || !digits(dtg.substr(12, 2)))
+    return std::nullopt;
+  auto found = std::find(month_names.begin(), month_names.end(), dtg.substr(8, 3));
+  if (found == month_names.end()) return std::nullopt;
+  int yy = number(dtg.substr(12, 2));
+  return std::make_pair(yy < 70 ? 2000 + yy : 1900 + yy,
+                        static_cast<int>(found - month_names.begin()) + 1);
+}
+
+struct Counter {
+  NetTally tally;
+  netlog::NetState state;
+  std::array<std::set<int>, 3> handled;
+  std::set<int> closed;
+
+  void take(const netlog::Event& event) {
+    std::visit(Overloaded{
+                   [&](const netlog::CheckIn& e) {
+                     tally.check_ins.push_back({e.entry, {}, {}, {}, {}, e.dtg, {}, {}});
+                   },
+                   [&](const netlog::TrafficHandled& e) {
+                     handled[static_cast<std::size_t>(e.list)].insert(e.item);
+                   },
+                   [&](const netlog::Comment&) { ++tally.comments; },
+                   [&](const netlog::StationClosed& e) {
+                     closed.insert(e.entry);
+                     tally.check_ins[static_cast<std::size_t>(e.entry) - 1].closed_dtg = e.dtg;
+                   },
+                   [&](const netlog::NetClosed& e) { tally.closing_dtg = e.dtg; },
+                   [&](const auto&) {},
+               },
+               event);
+    netlog::apply(state, event);
+  }
+
+  void finish() {
+    for (int n = 1; n <= state.roster.count(); ++n) {
+      const netlog::RosterEntry& entry = state.roster.at(n);
+      CheckInRow& row = tally.check_ins[static_cast<std::size_t>(n) - 1];
+      row.callsign = entry.callsign.substr(0, entry.callsign.find_last_not_of(' ') + 1);
+      row.name = entry.name;
+      row.location = entry.location;
+      row.state_zip = entry.state_zip;
+      row.summary = entry.traffic_summary;
+    }
+    for (std::size_t list = 0; list < 3; ++list) {
+      tally.traffic[list].listed = state.list(static_cast<netlog::TrafficKind>(list)).count();
+      tally.traffic[list].handled = static_cast<int>(handled[list].size());
+    }
+    tally.stations_closed = static_cast<int>(closed.size());
+    tally.ncs = state.net.ncs_callsign;
+  }
+};
+
+}  // namespace
+
+std::optional<Moment> moment_of(std::string_view dtg, int year, int month) {
+  if (dtg.size() < 6 || !digits(dtg.substr(0, 6))) return std::nullopt;
+  Moment m{year, month, number(dtg.substr(0, 2)), number(dtg.substr(2, 2)),
+           number(dtg.substr(4, 2))};
+  if (m.day < 1 || m.day > days_in(year, month) || m.hour > 23 || m.minute > 59)
+    return std::nullopt;
+  return m;
+}
+
+long minutes_between(const Moment& from, const Moment& to) {
+  long days = day_number(to.year, to.month, to.day) - day_number(from.year, from.month, from.day);
+  return days * 24 * 60 + (to.hour - from.hour) * 60 + (to.minute - from.minute);
+}
+
+std::optional<long> NetTally::qtr() const {
+  if (!opened || !closed) return std::nullopt;
+  return minutes_between(*opened, *closed);
+}
+
+NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
+                   const console::ClockReading& today) {
+  Counter counter;
+  counter.tally.net = reading.net;
+  counter.tally.source = reading.source;
+  counter.state.net = reading.net;
+  for (const netlog::Event& event : reading.events) counter.take(event);
+  counter.finish();
+  NetTally tally = std::move(counter.tally);
+  for (std::size_t list = 0; list < 3; ++list) tally.traffic[list].uncertain = reading.uncertain[list];
+
+  std::optional<std::pair<int, int>> month;
+  if (reading.source == netlog::NetSource::journal && reading.net.setup_time.month >= 1)
+    month = std::make_pair(reading.net.setup_time.year, reading.net.setup_time.month);
+  if (!month) month = month_of_name(log_name, today.year);
+  if (!month) month = month_of_dtg(reading.net.opening_dtg);
+  if (!month) return tally;
+  tally.opened = moment_of(reading.net.opening_dtg, month->first, month->second);
+  if (!tally.opened || !tally.closing_dtg) return tally;
+  tally.closed = moment_of(*tally.closing_dtg, month->first, month->second);
+  // A close on an earlier day of the month than the opening falls in the next month.
+  if (!tally.closed) {
+    int next_month = month->second % 12 + 1;
+    int next_year = month->first + (month->second == 12 ? 1 : 0);
+    tally.closed = moment_of(*tally.closing_dtg, next_year, next_month);
+  } else if (minutes_between(*tally.opened, *tally.closed) < 0) {
+    int next_month = month->second % 12 + 1;
+    tally.closed = moment_of(*tally.closing_dtg, month->first + (month->second == 12 ? 1 : 0),
+                             next_month);
+  }
+  return tally;
+}
+
+}  // namespace commands
