@@ -114,13 +114,14 @@ class RowsOfNet {
 constexpr size_t inner = ics309_width - 4;  // between "| " and " |"
 constexpr std::array<size_t, 4> columns = {4, 9, 9, 45};  // time, from, to, message
 
-std::string rule(char joint = '+') {
+// A rule across the form; across the log's table it marks the columns.
+std::string rule(bool columned = false) {
   std::string line = "+" + std::string(ics309_width - 2, '-') + "+";
-  if (joint == '+') return line;
+  if (!columned) return line;
   size_t at = 0;
   for (size_t i = 0; i + 1 < columns.size(); ++i) {
     at += columns[i] + 3;
-    line[at] = joint;
+    line[at] = '+';
   }
   return line;
 }
@@ -190,9 +191,9 @@ std::vector<std::string> head_lines(const NetTally& tally, const Ics309Options& 
   labelled(lines, "4. Radio Operator: ", tally.ncs);
   lines.push_back(rule());
   lines.push_back(boxed("5. Communications Log"));
-  lines.push_back(rule('+'));
+  lines.push_back(rule(true));
   lines.push_back(cells({"Time", "FROM", "TO", "Message"}));
-  lines.push_back(rule('+'));
+  lines.push_back(rule(true));
   return lines;
 }
 

@@ -73,7 +73,7 @@ std::string Totals::session(const NetTally& net, std::string_view log) {
 
 std::string Totals::summary() const {
   std::string text =
-      csv_ ? "\n" + csv_row({"net_call", "sessions", "qni", "qtc", "qtr", "average_qni"})
+      csv_ ? "\r\n" + csv_row({"net_call", "sessions", "qni", "qtc", "qtr", "average_qni"})
            : "\nTotals by net call\n" +
                  without_blanks_at_end(left("NET CALL", 10) + right("SESSIONS", 8) +
                                        right("QNI", 5) + right("QTC", 5) + right("QTR", 6) +
