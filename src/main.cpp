@@ -22,10 +22,13 @@
 namespace {
 
 // Runs the program; gives the exit status and the report to show after the last screen.
-int run(console::Console& console, std::string& report) {
+int run(console::Console& console, const commands::Invocation& options, std::string& report) {
   flow::Program program(console);
   try {
-    shell::run_program(program);
+    if (options.resume)
+      shell::resume_program(program, options.resume_log, options.resume_ncs);
+    else
+      shell::run_program(program);
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
@@ -64,6 +67,15 @@ int main(int argc, char** argv) {
                                  [](const char* name) { return std::getenv(name); });
   if (options.action != commands::Invocation::Action::run_screens)
     return commands::run_without_screens(options);
+  if (options.resume) {
+    // A net that cannot be resumed is reported before the screens start; nothing is written.
+    commands::ResumeTarget target = commands::find_resume_target(options);
+    if (!target.fault.empty()) {
+      std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
+      return EXIT_FAILURE;
+    }
+    options.resume_log = target.log_name;
+  }
   console::install_signal_handlers();
   console::SystemClock clock;
   std::string report;
@@ -75,7 +87,7 @@ int main(int argc, char** argv) {
         options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
-    status = run(console, report);
+    status = run(console, options, report);
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);

@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "commands/subcommands.h"
+#include "console/disk.h"
+#include "console/fatal_error.h"
+#include "netlog/resume.h"
 
 namespace commands {
 namespace {
@@ -17,6 +20,7 @@ const char* usage_text =
     "       tallynet export-members DESIGNATOR [FILE]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
+    "       tallynet resume [LOGFILE] [--ncs CALL] [--printer DEST] [--printer-utf8] [--caps-lock]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -29,6 +33,8 @@ const char* usage_text =
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an existing file.\n"
     "  report          the numbers of each net in a net log; --csv: one row per check-in.\n"
+    "  resume          carries on the open net of LOGFILE (default: the newest log here\n"
+    "                  whose net is open) from its journal; --ncs: CALL takes over as NCS.\n"
     "  The manual page tells more: man tallynet\n";
 
 bool is_subcommand(std::string_view name) {
@@ -72,6 +78,31 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
   std::_Exit(128 + SIGPIPE);
 }
 
+// A relief station's callsign: printable characters, as the callsign prompt would take them.
+bool is_callsign(std::string_view call) {
+  if (call.empty() || call.size() > 255) return false;
+  for (char c : call)
+    if (c < ' ' || c > '~') return false;
+  return true;
+}
+
+// The arguments of "resume"; the error, or empty.
+std::string take_resume_arguments(Invocation& invocation, const std::vector<std::string>& arguments,
+                                  size_t& i) {
+  const std::string& arg = arguments[i];
+  if (arg == "--ncs") {
+    if (i + 1 == arguments.size()) return "--ncs needs a callsign";
+    invocation.resume_ncs = arguments[++i];
+    if (!is_callsign(invocation.resume_ncs)) return "--ncs needs a callsign";
+    return {};
+  }
+  if (!arg.starts_with("-") && invocation.resume_log.empty()) {
+    invocation.resume_log = arg;
+    return {};
+  }
+  return take_option(invocation, arguments, i) ? "" : "unknown argument: " + arg;
+}
+
 }  // namespace
 
 Invocation parse_invocation(const std::vector<std::string>& arguments,
@@ -84,9 +115,16 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
     return invocation;
   }
   std::string error;
-  for (size_t i = 0; i < arguments.size() && error.empty(); ++i) {
+  size_t first = 0;
+  if (!arguments.empty() && arguments.front() == "resume") {
+    invocation.resume = true;
+    first = 1;
+  }
+  for (size_t i = first; i < arguments.size() && error.empty(); ++i) {
     if (arguments[i] == "--printer" && i + 1 == arguments.size())
       error = "--printer needs a destination";
+    else if (invocation.resume)
+      error = take_resume_arguments(invocation, arguments, i);
     else if (!take_option(invocation, arguments, i))
       error = "unknown argument: " + arguments[i];
   }
@@ -97,6 +135,29 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
     invocation.error = error;
   }
   return invocation;
+}
+
+ResumeTarget find_resume_target(const Invocation& invocation) {
+  console::Disk disk(".");
+  std::string log = invocation.resume_log;
+  if (log.empty()) {
+    std::optional<std::string> newest = netlog::newest_open_log(disk);
+    if (!newest) return {"", "resume: no log in this directory holds an open net"};
+    log = *newest;
+  } else if (!console::is_safe_file_name(log)) {
+    return {"", "resume: " + log + ": not a log of the current directory (copy it, its .JNL "
+                "and the member file here)"};
+  }
+  netlog::ResumeCheck check = netlog::check_resume(disk, log);
+  if (!check.plan) return {"", "resume: " + check.fault};
+  console::TextFileWriter probe;
+  try {
+    probe.open(disk, log);
+    probe.close();
+  } catch (const console::PlatformFault& fault) {
+    return {"", "resume: " + fault.report()};
+  }
+  return {log, ""};
 }
 
 int run_without_screens(const Invocation& invocation) {

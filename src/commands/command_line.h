@@ -18,7 +18,20 @@ struct Invocation {
   bool printer_utf8 = false;
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
+  // "resume [LOGFILE] [--ncs CALL]": the screens start by carrying on the log's net.
+  bool resume = false;
+  std::string resume_log;  // empty: the newest log of the directory whose net is open
+  std::string resume_ncs;
 };
+
+// The log a resume carries on, or the fault (for standard error) why it cannot: no open net
+// in the directory, a bad name, a log or journal that does not allow it, a log held by a
+// running copy. Reads the files of the current directory; writes nothing.
+struct ResumeTarget {
+  std::string log_name;
+  std::string fault;
+};
+ResumeTarget find_resume_target(const Invocation& invocation);
 
 using Environment = std::function<const char*(const char*)>;
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <utility>
 
@@ -174,6 +175,13 @@ std::vector<DirectoryEntry> Disk::list(std::string_view pattern) const {
 // A member file is small; a copy bigger than a whole read is refused by name, never cut.
 void Disk::copy_atomically(std::string_view from, std::string_view to) const {
   replace_atomically(to, read_all(from));
+}
+
+std::int64_t Disk::modified_time(std::string_view name) const {
+  std::error_code ec;
+  auto time = std::filesystem::last_write_time(host_path(name), ec);
+  if (ec) return 0;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
 std::uint64_t Disk::free_bytes() const {
@@ -413,6 +421,12 @@ void TextFileWriter::sync() {
   if (whole == std::string::npos) return;
   write_durably(std::string_view(pending_).substr(0, whole + 2));
   pending_.erase(0, whole + 2);
+}
+
+void TextFileWriter::append_durably(std::string_view bytes) {
+  if (fd_ < 0) return;
+  sync();
+  write_durably(bytes);
 }
 
 void TextFileWriter::close() {

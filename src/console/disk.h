@@ -43,6 +43,8 @@ class Disk {
   // directory that cannot be read throws a fault named after the pattern.
   std::vector<DirectoryEntry> list(std::string_view pattern) const;
   std::uint64_t free_bytes() const;
+  // When the file was last written, in nanoseconds of the host's clock; 0 when it cannot say.
+  std::int64_t modified_time(std::string_view name) const;
   const std::filesystem::path& directory() const { return directory_; }
   FileSystem& files() const { return *files_; }
 
@@ -163,8 +165,14 @@ class TextFileWriter final : public ByteChannel {
   bool is_open() const { return fd_ >= 0; }
   // Writes the whole lines printed so far and flushes them to the disk (fsync).
   void sync();
+  // Writes the bytes (whole lines of the caller's own format) and flushes them to the disk,
+  // after whatever whole lines were printed before; a write the disk takes in part is cut
+  // back, as for printed lines.
+  void append_durably(std::string_view bytes);
   void close();
   const std::string& name() const { return name_; }
+  // The file's size with the lines printed and not yet written.
+  std::uint64_t size() const { return static_cast<std::uint64_t>(size_) + pending_.size(); }
 
  protected:
   void emit(std::string_view bytes) override;

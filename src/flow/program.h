@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "flow/fixed_table.h"
@@ -16,6 +17,8 @@ enum class ScreenId {
   restart,
   main_menu,
   net_setup,
+  resume_offer,
+  resume_net,
   roster_prompt,
   callsign_prompt,
   enter_handling,
@@ -51,12 +54,18 @@ struct ScreenScratch {
   std::string entry;
   members::FoundMember found_member;
   std::string traffic_summary;
+  std::vector<std::string> traffic_lines;  // the check-in's lines, one by one as typed
   std::string status_line;
   members::MemberTable maintenance;
   // File maintenance's last hard-copy answer and the line count of its printer page.
   std::string hard_copy;
   int printed_line_count = 0;
   console::Key key;
+  // Enter with nothing pending shows the roster from the top; "L" goes on where it stopped.
+  bool roster_from_top = false;
+  // The net log a resume carries on, and the relief net control station taking over, if any.
+  std::string resume_log;
+  std::string resume_ncs;
 };
 
 // Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member
@@ -72,6 +81,8 @@ struct ProgramState : netlog::NetState, ScreenScratch {
 struct Program : ProgramState {
   explicit Program(console::Console& c) : console(c) {}
   console::Console& console;
+  // True until the start-up has looked for an open net to offer; a restart keeps it.
+  bool offer_open_net = false;
 
   // Empties every value of the program; the console stays.
   void reset() { static_cast<ProgramState&>(*this) = ProgramState{}; }

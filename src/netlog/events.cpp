@@ -49,6 +49,8 @@ void apply_handled(NetState& state, const TrafficHandled& e) {
 
 void apply_added(NetState& state, const TrafficAdded& e) {
   RosterEntry& entry = entry_at(state, e.entry);
+  // A line that names no list is recorded and changes nothing.
+  if (!traffic_kind_of(e.line)) return;
   file_item(state, e.line, entry.callsign + e.line);
   entry.traffic_summary += " " + e.line;
 }

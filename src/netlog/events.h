@@ -68,7 +68,8 @@ struct StationClosed {
   friend bool operator==(const StationClosed&, const StationClosed&) = default;
 };
 
-// One line of traffic added to an entry ("R-3 TO OMAHA"), filed in the list its letter names.
+// One line of traffic added to an entry ("R-3 TO OMAHA"), filed in the list its letter names;
+// a line that names no list is recorded (and logged) but changes nothing.
 struct TrafficAdded {
   int entry = 0;
   std::string line;
