@@ -8,7 +8,7 @@
 #include "console/testing/faulty_file_system.h"
 #include "fuzz/fuzz_support.h"
 #include "members/member_record.h"
-#include "shell/testing/program_fixture.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
+#include "traffic/traffic_filing.h"
 
 namespace netops {
 namespace {
 
 using flow::ScreenId;
+using traffic::TrafficTarget;
 
 void show_listing_screen(flow::Program& program) {
   program.console.screen.clear();
@@ -50,35 +52,17 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
 
 }  // namespace
 
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
-  if (line.empty()) return std::nullopt;
-  switch (line.front()) {
-    case 'P':
-      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
-    case 'R':
-      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
-    case 'C':
-      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
-    default:
-      return std::nullopt;
-  }
-}
-
-std::string list_full_message(const TrafficTarget& target) {
-  return std::string(">>> ") + target.list_name + " LIST FULL (51 ITEMS), LINE NOT FILED <<<";
-}
-
 ScreenId check_in_listing(flow::Program& program) {
   show_listing_screen(program);
   for (;;) {
     std::string line = console::enter_whole_line(program.console, " ?");
-    std::optional<TrafficTarget> target = traffic_target_for(program, line);
+    std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
     if (take_traffic_line(program, *target, line)) {
       show_listing_screen(program);
     } else {
-      program.screen().line(list_full_message(*target));
+      program.screen().line(traffic::list_full_message(*target));
     }
   }
   record_check_in(program, false);

@@ -9,7 +9,7 @@
 #include "netlog/journal.h"
 #include "netlog/resume.h"
 #include "shell/resume_offer.h"
-#include "shell/testing/program_fixture.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace shell {
 namespace {

@@ -1,8 +1,8 @@
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
-#include "netops/netops.h"
 #include "flow/net_record.h"
 #include "stations/stations.h"
+#include "traffic/traffic_filing.h"
 
 namespace stations {
 namespace {
@@ -29,13 +29,13 @@ enum class Filing { filed, not_traffic, list_full };
 // summary grows by one blank and the line whatever the list. A line that names no list is
 // recorded too, and changes nothing.
 Filing file_added_line(flow::Program& program, int n, const std::string& line) {
-  std::optional<netops::TrafficTarget> target = netops::traffic_target_for(program, line);
+  std::optional<traffic::TrafficTarget> target = traffic::traffic_target_for(program, line);
   if (!target) {
     flow::record(program, netlog::TrafficAdded{n, line, program.net.current_dtg});
     return Filing::not_traffic;
   }
   if (target->list->full()) {
-    program.screen().line(netops::list_full_message(*target));
+    program.screen().line(traffic::list_full_message(*target));
     return Filing::list_full;
   }
   flow::record(program, netlog::TrafficAdded{n, line, program.net.current_dtg});

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "netlog/net_reading.h"
 #include "commands/report/report_test_support.h"
-#include "shell/testing/program_fixture.h"
+#include "netlog/net_reading.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace commands {
 namespace {
