@@ -1,6 +1,7 @@
 #include "console/host_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +71,12 @@ std::size_t HostFileReader::read(char* buffer, std::size_t size) {
     if (n < 0) fail(path_);
     return static_cast<std::size_t>(n);
   }
+}
+
+std::uint64_t HostFileReader::size() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) fail(path_);
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool HostFileReader::exists(const std::string& path) {

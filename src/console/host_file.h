@@ -3,6 +3,7 @@
 // failure is a PlatformFault naming the fault and the path.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class HostFileReader {
   HostFileReader& operator=(const HostFileReader&) = delete;
   // Up to `size` bytes into the buffer; 0 at the end of the file.
   std::size_t read(char* buffer, std::size_t size);
+  // The file's length as it stands.
+  std::uint64_t size() const;
   // True when the path names something that can be opened for reading (or that exists
   // and cannot: its fault shows when it is read).
   static bool exists(const std::string& path);

@@ -72,17 +72,20 @@ ReadPiece read_from(std::string_view bytes) {
 
 namespace {
 
+// The writer puts the header's tag first.
+bool is_header(std::string_view line) { return line.substr(0, 11) == "{\"journal\":"; }
+
 // The journal read one net at a time: its lines from one header to the next are read as a
 // journal of their own, so that the journal's own reader checks every line.
 class JournalNets {
  public:
-  JournalNets(LineReader& lines, const TakeNet& take) : lines_(lines), take_(take) {}
+  JournalNets(LineReader& lines, const TakeNet& take, long first)
+      : lines_(lines), take_(take), first_(first) {}
 
   void read() {
     while (std::optional<std::string_view> line = lines_.next()) {
-      // The writer puts the header's tag first; a header written otherwise is still read,
-      // only together with the net before it.
-      if (line->substr(0, 11) == "{\"journal\":" && !chunk_.empty()) hand_over();
+      // A header written otherwise is still read, only together with the net before it.
+      if (is_header(*line) && !chunk_.empty()) hand_over();
       if (chunk_.empty()) chunk_start_ = lines_.number();
       chunk_.append(*line).append("\n");
     }
@@ -94,6 +97,7 @@ class JournalNets {
     JournalReading reading = read_journal(chunk_);
     if (!reading.ok()) fail(reading.fault);
     for (JournalNet& net : reading.nets) {
+      if (seen_++ < first_) continue;
       NetReading out;
       out.net = net.header.net;
       out.source = NetSource::journal;
@@ -118,10 +122,28 @@ class JournalNets {
   const TakeNet& take_;
   std::string chunk_;
   long chunk_start_ = 1;
+  long first_;
+  long seen_ = 0;
 };
 
 }  // namespace
 
-void read_journal_nets(LineReader& lines, const TakeNet& take) { JournalNets(lines, take).read(); }
+void read_journal_nets(LineReader& lines, const TakeNet& take, long first) {
+  JournalNets(lines, take, first).read();
+}
+
+JournalSpan journal_span(LineReader& lines) {
+  JournalSpan span;
+  while (std::optional<std::string_view> line = lines.next()) {
+    if (!is_header(*line)) continue;
+    JournalReading header = read_journal(std::string(*line) + "\n");
+    if (!header.ok()) continue;  // the reading proper names the fault
+    std::uint64_t offset = header.nets.front().header.log_offset;
+    if (span.nets > 0 && offset <= span.last_offset) span.first_kept = span.nets;
+    span.last_offset = offset;
+    ++span.nets;
+  }
+  return span;
+}
 
 }  // namespace netlog

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -75,8 +76,18 @@ using TakeNet = std::function<void(NetReading&&)>;
 // that fits no record throws ReadFault naming the line and what was expected there.
 void read_log_nets(LineReader& lines, const TakeNet& take);
 
-// Reads the nets of a journal one after another; a journal that does not read throws
-// ReadFault naming the line and the fault.
-void read_journal_nets(LineReader& lines, const TakeNet& take);
+// Which of a journal's nets its log still holds: a log emptied and written again (or removed
+// and made anew) starts its nets at offset 0 again, and the journal's nets before that are
+// of a log that is gone. Only the header lines are read.
+struct JournalSpan {
+  long nets = 0;         // the nets the journal holds
+  long first_kept = 0;   // the first net (from 0) of the log as it stands now
+  std::uint64_t last_offset = 0;  // where the last net begins in the log
+};
+JournalSpan journal_span(LineReader& lines);
+
+// Reads the nets of a journal one after another from net `first` on (counted from 0); a
+// journal that does not read throws ReadFault naming the line and the fault.
+void read_journal_nets(LineReader& lines, const TakeNet& take, long first = 0);
 
 }  // namespace netlog

@@ -29,9 +29,13 @@ std::string traffic_line(std::string_view label, const ListTally& count) {
 
 }  // namespace
 
-std::string report_source_line(netlog::NetSource source, std::string_view read_path) {
+std::string report_source_line(netlog::NetSource source, std::string_view read_path,
+                               std::string_view unused_journal) {
   if (source == netlog::NetSource::journal)
     return "Read from the journal " + std::string(read_path) + "\n";
+  if (!unused_journal.empty())
+    return "Read from the log " + std::string(read_path) + " (the journal " +
+           std::string(unused_journal) + " is not this log's)\n";
   return "Read from the log " + std::string(read_path) + " (no journal)\n";
 }
 

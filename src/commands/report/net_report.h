@@ -10,7 +10,9 @@
 namespace commands {
 
 // The first line of the text report: which file the numbers come from.
-std::string report_source_line(netlog::NetSource source, std::string_view read_path);
+// A journal beside the log that does not match it is named.
+std::string report_source_line(netlog::NetSource source, std::string_view read_path,
+                               std::string_view unused_journal = {});
 
 // The block of the n-th net of the log, in UTF-8.
 std::string report_block(const NetTally& net, long n, std::string_view log_name);

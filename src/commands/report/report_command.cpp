@@ -96,7 +96,7 @@ class NumbersWriter final : public Writer {
   }
   // The source is named with the first net read, so that a log refused at once shows nothing.
   void begin_log(const std::string&, const NetFile& file) override {
-    source_ = report_source_line(file.source, file.path);
+    source_ = report_source_line(file.source, file.path, file.unused_journal);
   }
   void net(const std::string& log, const netlog::NetReading&, const NetTally& tally) override {
     if (n_++ == 0 && !csv_) out(source_);
@@ -229,20 +229,42 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments) {
   return options;
 }
 
-void read_nets_of(const std::string& log_path, const std::function<void(const NetFile&)>& begin,
-                  const netlog::TakeNet& take) {
-  NetFile file{netlog::NetSource::journal, netlog::journal_name(log_path)};
-  if (!console::HostFileReader::exists(file.path)) file = {netlog::NetSource::log, log_path};
-  console::HostFileReader reader(file.path);
-  netlog::LineReader lines(
-      [&](char* buffer, size_t size) { return reader.read(buffer, size); }, file.path,
+namespace {
+
+netlog::LineReader lines_of(console::HostFileReader& reader, const NetFile& file) {
+  return netlog::LineReader(
+      [&reader](char* buffer, size_t size) { return reader.read(buffer, size); }, file.path,
       file.source == netlog::NetSource::log ? netlog::LineReader::Ends::crlf_to_ctrl_z
                                             : netlog::LineReader::Ends::lf);
+}
+
+}  // namespace
+
+// The journal is read twice: its headers first, to find the nets the log still holds and to
+// see that the log reaches where the last one begins; then those nets.
+void read_nets_of(const std::string& log_path, const std::function<void(const NetFile&)>& begin,
+                  const netlog::TakeNet& take) {
+  console::HostFileReader log(log_path);
+  NetFile file{netlog::NetSource::journal, netlog::journal_name(log_path), {}};
+  netlog::JournalSpan span;
+  if (console::HostFileReader::exists(file.path)) {
+    console::HostFileReader headers(file.path);
+    netlog::LineReader lines = lines_of(headers, file);
+    span = netlog::journal_span(lines);
+    if (span.nets > 0 && span.last_offset > log.size()) {
+      file = {netlog::NetSource::log, log_path, file.path};
+    }
+  } else {
+    file = {netlog::NetSource::log, log_path, {}};
+  }
   begin(file);
-  if (file.source == netlog::NetSource::log)
-    netlog::read_log_nets(lines, take);
-  else
-    netlog::read_journal_nets(lines, take);
+  if (file.source == netlog::NetSource::log) {
+    netlog::LineReader lines = lines_of(log, file);
+    return netlog::read_log_nets(lines, take);
+  }
+  console::HostFileReader journal(file.path);
+  netlog::LineReader lines = lines_of(journal, file);
+  netlog::read_journal_nets(lines, take, span.first_kept);
 }
 
 SubcommandResult run_report(const std::vector<std::string>& arguments) {

@@ -30,6 +30,7 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments);
 struct NetFile {
   netlog::NetSource source = netlog::NetSource::log;
   std::string path;
+  std::string unused_journal;  // a journal beside the log that is not the log's
 };
 
 // Reads the log's nets, through its journal when there is one, handing each to `take`
