@@ -42,7 +42,7 @@ void check_forms(const netlog::NetReading& net) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  std::string log = fuzz::as_text(data, size);
+  std::string log(fuzz::as_text(data, size));
   netlog::LineReader lines(netlog::read_from(log), "N1210086.LOG",
                            netlog::LineReader::Ends::crlf_to_ctrl_z);
   try {

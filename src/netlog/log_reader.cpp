@@ -652,18 +652,11 @@ class LogNets {
       }
       reading.events.push_back(std::move(pending.event));
     }
-    check_events(reading.events);
+    // The program files no item beyond a list's room; the guess may not either.
+    for (int count : counts)
+      if (count > traffic_capacity)
+        fail("the net's records hold more traffic than its lists have room for");
     return reading;
-  }
-
-  // Every event must apply as the program applied it: no list beyond its room.
-  void check_events(const std::vector<Event>& events) const {
-    NetState state;
-    try {
-      for (const Event& event : events) apply(state, event);
-    } catch (const std::out_of_range&) {
-      fail("the net's records hold more traffic than its lists have room for");
-    }
   }
 
   std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,

@@ -9,6 +9,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelled out for compilers without the deduction of aggregates (clang before 17).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // The priority item clause is in mixed case, every other clause in capitals.
 constexpr HandlingClauses priority_clauses{

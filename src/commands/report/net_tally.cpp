@@ -12,6 +12,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelled out for compilers without the deduction of aggregates (clang before 17).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 constexpr std::array<std::string_view, 12> month_names = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -30,8 +33,8 @@ int days_in(int year, int month) {
 
 // Days from a fixed origin, for counting across months and years.
 long day_number(int year, int month, int day) {
-  long days = day;
-  for (int y = 1900; y < year; ++y) days += leap(y) ? 366 : 365;
+  long y = year - 1;
+  long days = y * 365 + y / 4 - y / 100 + y / 400 + day;
   for (int m = 1; m < month; ++m) days += days_in(year, m);
   return days;
 }
