@@ -37,9 +37,30 @@ bool starts_with(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-std::string written(const std::function<void(console::PrintChannel&)>& write) {
-  console::StringChannel out;
-  write(out);
+// A channel into memory that keeps its room from one record to the next.
+class RecordChannel final : public console::ByteChannel {
+ public:
+  RecordChannel() : ByteChannel(0) {}
+  const std::string& restart() {
+    bytes_.clear();
+    reset_column();
+    return bytes_;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ protected:
+  void emit(std::string_view bytes) override { bytes_.append(bytes); }
+
+ private:
+  std::string bytes_;
+};
+
+// What the writer puts into the log, in a channel used over and over.
+template <class Write>
+const std::string& written(Write&& write) {
+  static thread_local RecordChannel out;
+  out.restart();
+  write(static_cast<console::PrintChannel&>(out));
   return out.bytes();
 }
 
@@ -183,8 +204,18 @@ std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes);
 
 // ---- A check-in's summary and the lines it may be split into.
 
+// The list each byte starts a line of, asked of the filing rule once per byte value.
 std::optional<TrafficKind> kind_at(std::string_view text, std::size_t at) {
-  return at < text.size() ? traffic_kind_of(text.substr(at, 1)) : std::nullopt;
+  static const std::array<std::optional<TrafficKind>, 256> kinds = [] {
+    std::array<std::optional<TrafficKind>, 256> table;
+    for (int byte = 0; byte < 256; ++byte) {
+      char c = static_cast<char>(byte);
+      table[static_cast<std::size_t>(byte)] = traffic_kind_of(std::string_view(&c, 1));
+    }
+    return table;
+  }();
+  if (at >= text.size()) return std::nullopt;
+  return kinds[static_cast<unsigned char>(text[at])];
 }
 
 std::size_t indent_of(TrafficKind kind) { return summary_indent(kind).size(); }
@@ -252,8 +283,8 @@ struct Item {
   bool handled = false;
 };
 
-struct PendingEvent {
-  Event event;
+// What an event read still waits for until the net's end.
+struct Pending {
   int listing = -1;  // a check-in whose traffic is its listing's lines
   int item = -1;     // a handling of that item
 };
@@ -327,6 +358,7 @@ class LogNets {
     listings_.clear();
     items_.clear();
     events_.clear();
+    pending_.clear();
     next("the net control station's check-in");
     std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call,
                                           &net_.opening_dtg, &net_.ncs_callsign};
@@ -345,8 +377,8 @@ class LogNets {
                    log_header(out, net_);
                  }),
                  "the net's opening");
-    events_.push_back({CheckIn{1, ncs.callsign, ncs.callsign, ncs.name, ncs.location,
-                               ncs.state_zip, {}, net_.current_dtg, true}});
+    push(CheckIn{1, ncs.callsign, ncs.callsign, ncs.name, ncs.location, ncs.state_zip, {},
+                 net_.current_dtg, true});
   }
 
   void hand_over() {
@@ -354,10 +386,16 @@ class LogNets {
     NetReading reading = finish_net();
     open_ = false;
     events_.clear();
+    pending_.clear();
     take_(std::move(reading));
   }
 
   // ---- Records.
+
+  void push(Event event, Pending pending = {}) {
+    events_.push_back(std::move(event));
+    pending_.push_back(pending);
+  }
 
   void read_record(std::string_view line) {
     begin_record(line);
@@ -398,13 +436,13 @@ class LogNets {
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
     listings_.push_back(std::move(listing));
-    events_.push_back({CheckIn{n, entry.callsign, entry.callsign, entry.name, entry.location,
-                               entry.state_zip, {}, std::string(*dtg), false},
-                       static_cast<int>(listings_.size()) - 1});
+    push(CheckIn{n, entry.callsign, entry.callsign, entry.name, entry.location,
+                 entry.state_zip, {}, std::string(*dtg), false},
+         {static_cast<int>(listings_.size()) - 1, -1});
     roster_.push_back(std::move(entry));
   }
 
-  void roger() { events_.push_back({RogerBatch{static_cast<int>(roster_.size())}}); }
+  void roger() { push(RogerBatch{static_cast<int>(roster_.size())}); }
 
   void handle(TrafficKind kind) {
     std::string_view detail = next("a handled-traffic record");
@@ -426,7 +464,7 @@ class LogNets {
                  "a handled-traffic record");
     handled.text += clauses.item_clause + passed_to + " " + dtg;
     handled.handled = true;
-    events_.push_back({TrafficHandled{kind, 0, passed_to, dtg}, -1, item});
+    push(TrafficHandled{kind, 0, passed_to, dtg}, {-1, item});
   }
 
   // An item handled before: the detail goes on from its text as it stands; the longest wins.
@@ -475,16 +513,29 @@ class LogNets {
                                                                 TrafficKind kind,
                                                                 std::string_view rest,
                                                                 std::string_view clause) const {
-    std::vector<std::uint32_t> same = matches_from(rest, listing.body);
+    // How far the detail agrees with the summary from a start: compared byte by byte while
+    // that stays cheap, from one pass over both (matches_from) once it would not.
+    std::vector<std::uint32_t> same;
+    std::size_t work = 0, budget = 4 * (rest.size() + listing.body.size()) + 64;
+    auto agreeing = [&](std::size_t start) -> std::size_t {
+      if (!same.empty()) return same[start];
+      std::size_t n = 0;
+      while (start + n < listing.body.size() && n < rest.size() &&
+             listing.body[start + n] == rest[n])
+        ++n;
+      if ((work += n + 1) > budget) same = matches_from(rest, listing.body);
+      return n;
+    };
     std::optional<std::pair<std::size_t, std::size_t>> best;
     for (std::size_t i = 0; i < listing.starts.size(); ++i) {
       std::size_t start = listing.starts[i];
       if (listing.decided[i] == Start::refused || *kind_at(listing.body, start) != kind ||
           taken_item(listing, start))
         continue;
+      std::size_t agree = agreeing(start);
       for (std::size_t j = i + 1; j <= listing.starts.size(); ++j) {
         std::size_t end = listing.end_before(j);
-        if (end < start || end - start > same[start]) break;
+        if (end < start || end - start > agree) break;
         if (j < listing.starts.size() && listing.decided[j] == Start::refused) continue;
         if (starts_with(rest.substr(end - start), clause)) best = std::make_pair(i, j);
         if (j < listing.starts.size() && listing.decided[j] == Start::taken) break;
@@ -507,10 +558,13 @@ class LogNets {
 
   // The entry whose identity line this is: the first, as the program finds a station.
   int entry_shown(std::string_view line) const {
-    for (std::size_t i = 0; i < roster_.size(); ++i)
-      if (written([&](auto& out) { print_identity_line(out, {}, roster_[i]); }) ==
-          std::string(line) + "\r\n")
+    for (std::size_t i = 0; i < roster_.size(); ++i) {
+      if (!starts_with(line, roster_[i].callsign)) continue;  // the line begins with it
+      const std::string& shown =
+          written([&](auto& out) { print_identity_line(out, {}, roster_[i]); });
+      if (shown.size() == line.size() + 2 && starts_with(shown, line))
         return static_cast<int>(i) + 1;
+    }
     std::optional<RosterEntry> shown = parse_identity(line, 1);
     if (!shown) fail("expected the callsign and the station's fields");
     fail("no station of the callsign " + utf8(shown->callsign.substr(0, shown->callsign.find(' '))) +
@@ -526,7 +580,7 @@ class LogNets {
     entry.status_line = status;
     check_record(written([&](auto& out) { log_station_closing(out, entry); }),
                  "a station-closing record");
-    events_.push_back({StationClosed{n, std::string(*dtg)}});
+    push(StationClosed{n, std::string(*dtg)});
   }
 
   void add(std::string_view dtg_text) {
@@ -542,7 +596,7 @@ class LogNets {
       std::string line = summary.substr(before.size());
       items_.push_back({*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()),
                         entry.callsign + line});
-      events_.push_back({TrafficAdded{n, line, dtg}});
+      push(TrafficAdded{n, line, dtg});
       entry.traffic_summary = summary;
     }
     check_record(written([&](auto& out) { log_added_traffic(out, entry, dtg); }),
@@ -569,35 +623,32 @@ class LogNets {
     next("a mistaken-entry record");
     check_record(written([&](auto& out) { log_mistaken_entry(out, n, entry); }),
                  "a mistaken-entry record");
-    events_.push_back({CallsignCorrected{n, entry.callsign, entry.name, entry.location,
-                                         entry.state_zip}});
+    push(CallsignCorrected{n, entry.callsign, entry.name, entry.location, entry.state_zip});
   }
 
   // The close record and the member list behind it; a log cut inside the list keeps the
   // net closed.
   void close(std::string_view dtg) {
-    events_.push_back({NetClosed{std::string(dtg)}});
-    std::string expected = written([&](auto& out) {
-      NetRoster roster;
-      for (const RosterEntry& entry : roster_) roster.append(entry);
-      log_member_list(out, roster);
-    });
-    for (std::size_t at = 0, n = 0; at < expected.size(); ++n) {
-      std::size_t end = expected.find("\r\n", at);
+    push(NetClosed{std::string(dtg)});
+    std::optional<std::string_view> title = next_line();
+    if (title && *title != shapes().members_title)
+      fail("expected \"" + shapes().members_title + "\"");
+    for (std::size_t n = 1; title && n <= roster_.size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
-      if (*line != std::string_view(expected).substr(at, end - at)) {
-        if (n == 0) fail("expected \"" + shapes().members_title + "\"");
+      const std::string& expected = written([&](console::PrintChannel& out) {
+        print_identity_line(out, {.number = static_cast<int>(n), .gap = NumberGap::full_stop},
+                            roster_[n - 1]);
+      });
+      if (expected.size() != line->size() + 2 || !starts_with(expected, *line))
         fail("expected entry " + std::to_string(n) + " of the member list");
-      }
-      at = end + 2;
     }
     open_ = false;
   }
 
   void resume(std::string_view dtg) {
     check_record(written([&](auto& out) { log_resumed(out, dtg); }), "a resumed record");
-    events_.push_back({NetResumed{std::string(dtg)}});
+    push(NetResumed{std::string(dtg)});
   }
 
   void hand_over_ncs(std::string_view line) {
@@ -607,7 +658,7 @@ class LogNets {
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
     check_record(written([&](auto& out) { log_ncs_handed_over(out, callsign, dtg); }),
                  "a hand-over record");
-    events_.push_back({NcsHandedOver{callsign, dtg}});
+    push(NcsHandedOver{callsign, dtg});
   }
 
   bool comment(std::string_view line) {
@@ -620,7 +671,7 @@ class LogNets {
       std::string at(*dtg);
       std::string text(next("a comment record"));
       roster_[i].status_line += comment_mark(at);
-      events_.push_back({Comment{static_cast<int>(i) + 1, text, at}});
+      push(Comment{static_cast<int>(i) + 1, text, at});
       return true;
     }
     return false;
@@ -636,22 +687,23 @@ class LogNets {
     std::vector<std::vector<int>> numbers(listings_.size());  // per start, its item number
     std::vector<int> added_numbers(events_.size(), 0);        // per added line's event
     for (std::size_t e = 0; e < events_.size(); ++e) {
-      PendingEvent& pending = events_[e];
+      const Pending& pending = pending_[e];
       if (pending.listing >= 0) {
         auto l = static_cast<std::size_t>(pending.listing);
-        std::get<CheckIn>(pending.event).traffic =
+        std::get<CheckIn>(events_[e]).traffic =
             lines_of(listings_[l], numbers[l], counts, reading.uncertain);
       }
-      if (auto* added = std::get_if<TrafficAdded>(&pending.event))
+      if (auto* added = std::get_if<TrafficAdded>(&events_[e]))
         added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
       if (pending.item >= 0) {
         const Item& item = items_[static_cast<std::size_t>(pending.item)];
-        std::get<TrafficHandled>(pending.event).item =
+        std::get<TrafficHandled>(events_[e]).item =
             item.listing < 0 ? added_numbers[static_cast<std::size_t>(item.added)]
                              : number_of(item, numbers);
       }
-      reading.events.push_back(std::move(pending.event));
     }
+    reading.events = std::move(events_);
+    events_.clear();
     // The program files no item beyond a list's room; the guess may not either.
     for (int count : counts)
       if (count > traffic_capacity)
@@ -695,7 +747,8 @@ class LogNets {
   std::vector<RosterEntry> roster_;
   std::vector<Listing> listings_;
   std::vector<Item> items_;
-  std::vector<PendingEvent> events_;
+  std::vector<Event> events_;
+  std::vector<Pending> pending_;  // one per event
 };
 
 }  // namespace

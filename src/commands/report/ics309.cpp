@@ -86,6 +86,7 @@ class RowsOfNet {
               add(e.dtg, owner, trimmed(e.passed_to), kinds[static_cast<size_t>(e.list)] + line);
             },
             [&](const TrafficAdded& e) {
+              if (!traffic_kind_of(e.line)) return;  // a line of no list changes nothing
               file(*traffic_kind_of(e.line), callsign(e.entry), e.line);
               add(e.dtg, callsign(e.entry), ncs(), "TRAFFIC ADDED: " + e.line);
             },

@@ -1,9 +1,11 @@
 #include "commands/report/net_tally.h"
 
 #include <algorithm>
-#include <set>
+#include <bitset>
 #include <utility>
 #include <variant>
+
+#include "netlog/log_records.h"
 
 namespace commands {
 namespace {
@@ -62,48 +64,65 @@ std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
                         static_cast<int>(found - month_names.begin()) + 1);
 }
 
+// The numbers counted event by event; the roster's rows kept as the events leave them.
 struct Counter {
   NetTally tally;
-  netlog::NetState state;
-  std::array<std::set<int>, 3> handled;
-  std::set<int> closed;
+  // Items and entries are numbered from 1 to 51: one bit each.
+  std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
+  std::bitset<netlog::roster_capacity + 1> closed;
+
+  CheckInRow& row(int entry) { return tally.check_ins[static_cast<std::size_t>(entry) - 1]; }
+  void file(std::string_view line) {
+    if (std::optional<netlog::TrafficKind> kind = netlog::traffic_kind_of(line))
+      ++tally.traffic[static_cast<std::size_t>(*kind)].listed;
+  }
 
   void take(const netlog::Event& event) {
+    using namespace netlog;
     std::visit(Overloaded{
-                   [&](const netlog::CheckIn& e) {
-                     tally.check_ins.push_back({e.entry, {}, {}, {}, {}, e.dtg, {}, {}});
+                   [&](const CheckIn& e) {
+                     CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip,
+                                      e.dtg, {}, {}};
+                     for (const std::string& line : e.traffic) {
+                       file(line);
+                       added.summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
+                     }
+                     if (!e.net_control) added.summary += summary_end;
+                     tally.check_ins.push_back(std::move(added));
                    },
-                   [&](const netlog::TrafficHandled& e) {
-                     handled[static_cast<std::size_t>(e.list)].insert(e.item);
+                   [&](const TrafficHandled& e) {
+                     handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
                    },
-                   [&](const netlog::Comment&) { ++tally.comments; },
-                   [&](const netlog::StationClosed& e) {
-                     closed.insert(e.entry);
-                     tally.check_ins[static_cast<std::size_t>(e.entry) - 1].closed_dtg = e.dtg;
+                   [&](const Comment&) { ++tally.comments; },
+                   [&](const StationClosed& e) {
+                     closed.set(static_cast<std::size_t>(e.entry));
+                     row(e.entry).closed_dtg = e.dtg;
                    },
-                   [&](const netlog::NetClosed& e) { tally.closing_dtg = e.dtg; },
+                   [&](const TrafficAdded& e) {
+                     if (!traffic_kind_of(e.line)) return;
+                     file(e.line);
+                     row(e.entry).summary += " " + e.line;
+                   },
+                   [&](const CallsignCorrected& e) {
+                     CheckInRow& r = row(e.entry);
+                     r.callsign = e.callsign;
+                     r.name = e.name;
+                     r.location = e.location;
+                     r.state_zip = e.state_zip;
+                   },
+                   [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
+                   [&](const NcsHandedOver& e) { tally.ncs = e.callsign; },
                    [&](const auto&) {},
                },
                event);
-    netlog::apply(state, event);
   }
 
   void finish() {
-    for (int n = 1; n <= state.roster.count(); ++n) {
-      const netlog::RosterEntry& entry = state.roster.at(n);
-      CheckInRow& row = tally.check_ins[static_cast<std::size_t>(n) - 1];
-      row.callsign = entry.callsign.substr(0, entry.callsign.find_last_not_of(' ') + 1);
-      row.name = entry.name;
-      row.location = entry.location;
-      row.state_zip = entry.state_zip;
-      row.summary = entry.traffic_summary;
-    }
-    for (std::size_t list = 0; list < 3; ++list) {
-      tally.traffic[list].listed = state.list(static_cast<netlog::TrafficKind>(list)).count();
-      tally.traffic[list].handled = static_cast<int>(handled[list].size());
-    }
-    tally.stations_closed = static_cast<int>(closed.size());
-    tally.ncs = state.net.ncs_callsign;
+    for (CheckInRow& r : tally.check_ins)
+      r.callsign = r.callsign.substr(0, r.callsign.find_last_not_of(' ') + 1);
+    for (std::size_t list = 0; list < 3; ++list)
+      tally.traffic[list].handled = static_cast<int>(handled[list].count());
+    tally.stations_closed = static_cast<int>(closed.count());
   }
 };
 
@@ -133,7 +152,7 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   Counter counter;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
-  counter.state.net = reading.net;
+  counter.tally.ncs = reading.net.ncs_callsign;
   for (const netlog::Event& event : reading.events) counter.take(event);
   counter.finish();
   NetTally tally = std::move(counter.tally);

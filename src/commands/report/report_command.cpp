@@ -87,7 +87,27 @@ class Writer {
   virtual void finish() {}
 };
 
-void out(std::string_view bytes) { console::write_standard_output(bytes); }
+// Standard output in pieces of some 64 KiB: one write per net would cost more than the net's
+// reading, and the whole report held back would grow with the log.
+class Output {
+ public:
+  static constexpr size_t piece = 64 * 1024;
+  void add(std::string_view bytes) {
+    pending_.append(bytes);
+    if (pending_.size() >= piece) flush();
+  }
+  void flush() {
+    std::string bytes = std::move(pending_);
+    pending_.clear();
+    if (!bytes.empty()) console::write_standard_output(bytes);
+  }
+
+ private:
+  std::string pending_;
+};
+Output output;
+
+void out(std::string_view bytes) { output.add(bytes); }
 
 class NumbersWriter final : public Writer {
  public:
@@ -277,10 +297,14 @@ SubcommandResult run_report(const std::vector<std::string>& arguments) {
     std::string fault = report_log(log, *writer, now);
     if (fault.empty()) continue;
     // A log of many that does not read is named and left out; one alone is the fault.
-    if (options.logs.size() == 1) throw CommandFault(fault);
+    if (options.logs.size() == 1) {
+      output.flush();
+      throw CommandFault(fault);
+    }
     faults += (faults.empty() ? "" : "\ntallynet: ") + fault + " (left out)";
   }
   writer->finish();
+  output.flush();
   return {faults.empty() ? 0 : 1, faults};
 }
 
