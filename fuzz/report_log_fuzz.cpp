@@ -16,7 +16,7 @@
 namespace {
 
 void check_forms(const netlog::NetReading& net) {
-  commands::NetTally tally = commands::tally_net(net, "N1210086.LOG", {2026, 12, 24, 17, 6});
+  commands::NetTally tally = commands::tally_net(net, "N1210086.LOG", {2026, 12, 24, 17, 6}, true);
   netlog::NetState state;
   for (const netlog::Event& event : net.events) netlog::apply(state, event);
   fuzz::require(tally.qni() == state.roster.count(), "QNI counts every check-in");

@@ -205,17 +205,20 @@ std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes);
 // ---- A check-in's summary and the lines it may be split into.
 
 // The list each byte starts a line of, asked of the filing rule once per byte value.
-std::optional<TrafficKind> kind_at(std::string_view text, std::size_t at) {
-  static const std::array<std::optional<TrafficKind>, 256> kinds = [] {
-    std::array<std::optional<TrafficKind>, 256> table;
-    for (int byte = 0; byte < 256; ++byte) {
-      char c = static_cast<char>(byte);
-      table[static_cast<std::size_t>(byte)] = traffic_kind_of(std::string_view(&c, 1));
-    }
-    return table;
-  }();
+using KindTable = std::array<std::optional<TrafficKind>, 256>;
+KindTable make_kind_table() {
+  KindTable table;
+  for (int byte = 0; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    table[static_cast<std::size_t>(byte)] = traffic_kind_of(std::string_view(&c, 1));
+  }
+  return table;
+}
+const KindTable kind_table = make_kind_table();
+
+inline std::optional<TrafficKind> kind_at(std::string_view text, std::size_t at) {
   if (at >= text.size()) return std::nullopt;
-  return kinds[static_cast<unsigned char>(text[at])];
+  return kind_table[static_cast<unsigned char>(text[at])];
 }
 
 std::size_t indent_of(TrafficKind kind) { return summary_indent(kind).size(); }
@@ -269,6 +272,14 @@ std::vector<std::uint32_t> matches_from(std::string_view pattern, std::string_vi
   }
   z.erase(z.begin(), z.begin() + static_cast<long>(m) + 1);
   return z;
+}
+
+// Whether the detail is the text and then the clause: the clause, where it must stand, is
+// checked first, as most texts fail there.
+bool continues_with_clause(std::string_view detail, std::string_view text, std::string_view clause) {
+  return detail.size() >= text.size() + clause.size() &&
+         detail.compare(text.size(), clause.size(), clause) == 0 &&
+         detail.compare(0, text.size(), text) == 0;
 }
 
 // ---- The net being read.
@@ -469,12 +480,12 @@ class LogNets {
 
   // An item handled before: the detail goes on from its text as it stands; the longest wins.
   int handled_again(TrafficKind kind, std::string_view detail) const {
+    std::string_view clause = handling_clauses(kind).log_clause;
     int found = -1;
     for (std::size_t i = 0; i < items_.size(); ++i) {
       const Item& item = items_[i];
       if (item.kind != kind || !item.handled) continue;
-      if (starts_with(detail, item.text) &&
-          starts_with(detail.substr(item.text.size()), handling_clauses(kind).log_clause) &&
+      if (continues_with_clause(detail, item.text, clause) &&
           (found < 0 || item.text.size() > items_[static_cast<std::size_t>(found)].text.size()))
         found = static_cast<int>(i);
     }
@@ -488,7 +499,7 @@ class LogNets {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       const Item& item = items_[i];
       if (item.kind == kind && item.listing < 0 && !item.handled &&
-          starts_with(detail, item.text) && starts_with(detail.substr(item.text.size()), clause))
+          continues_with_clause(detail, item.text, clause))
         return static_cast<int>(i);
     }
     for (std::size_t l = 0; l < listings_.size(); ++l) {

@@ -15,16 +15,18 @@ std::string trimmed(std::string_view text) {
                                          : without_trailing_blanks(text.substr(start));
 }
 
-std::string report_line(std::string_view label, std::string_view value) {
-  std::string line = "  " + std::string(label);
-  line.resize(23, ' ');
-  return line + std::string(value) + "\n";
+// "  Label:" at a width of 23, then the value: appended in place, as a long log makes many.
+void report_line(std::string& text, std::string_view label, std::string_view value) {
+  size_t start = text.size();
+  text.append("  ").append(label);
+  text.append(start + 23 > text.size() ? start + 23 - text.size() : 0, ' ');
+  text.append(value).append("\n");
 }
 
-std::string traffic_line(std::string_view label, const ListTally& count) {
-  return report_line(label, std::to_string(count.listed) + " listed" +
-                                (count.uncertain ? " uncertain" : "") + ", " +
-                                std::to_string(count.handled) + " handled");
+void traffic_line(std::string& text, std::string_view label, const ListTally& count) {
+  report_line(text, label,
+              std::to_string(count.listed) + (count.uncertain ? " listed uncertain, " : " listed, ") +
+                  std::to_string(count.handled) + " handled");
 }
 
 }  // namespace
@@ -40,18 +42,20 @@ std::string report_source_line(netlog::NetSource source, std::string_view read_p
 }
 
 std::string report_block(const NetTally& net, long n, std::string_view log_name) {
-  std::string text = "\nNet " + std::to_string(n) + " in " + std::string(log_name) + "\n";
-  text += report_line("Net designator:", utf8(net.net.net_designator));
-  text += report_line("Net call:", utf8(net.net.net_call));
-  text += report_line("Opening DTG:", utf8(net.net.opening_dtg));
-  text += report_line("Net control station:", utf8(net.ncs));
-  text += report_line("Check-ins (QNI):", std::to_string(net.qni()));
-  text += traffic_line("Priority traffic:", net.traffic[0]);
-  text += traffic_line("Routine traffic:", net.traffic[1]);
-  text += traffic_line("Contacts:", net.traffic[2]);
-  text += report_line("Stations closed:", std::to_string(net.stations_closed));
-  text += report_line("Comments:", std::to_string(net.comments));
-  text += report_line("Closing DTG:", net.closing_dtg ? utf8(*net.closing_dtg) : "not closed");
+  std::string text;
+  text.reserve(512);
+  text.append("\nNet ").append(std::to_string(n)).append(" in ").append(log_name).append("\n");
+  report_line(text, "Net designator:", utf8(net.net.net_designator));
+  report_line(text, "Net call:", utf8(net.net.net_call));
+  report_line(text, "Opening DTG:", utf8(net.net.opening_dtg));
+  report_line(text, "Net control station:", utf8(net.ncs));
+  report_line(text, "Check-ins (QNI):", std::to_string(net.qni()));
+  traffic_line(text, "Priority traffic:", net.traffic[0]);
+  traffic_line(text, "Routine traffic:", net.traffic[1]);
+  traffic_line(text, "Contacts:", net.traffic[2]);
+  report_line(text, "Stations closed:", std::to_string(net.stations_closed));
+  report_line(text, "Comments:", std::to_string(net.comments));
+  report_line(text, "Closing DTG:", net.closing_dtg ? utf8(*net.closing_dtg) : "not closed");
   return text;
 }
 

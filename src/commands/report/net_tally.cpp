@@ -25,7 +25,12 @@ bool digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(),
                                       [](char c) { return c >= '0' && c <= '9'; });
 }
-int number(std::string_view text) { return std::stoi(std::string(text)); }
+// The value of a few digits (checked by digits() first).
+int number(std::string_view text) {
+  int value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return value;
+}
 
 bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 int days_in(int year, int month) {
@@ -67,6 +72,7 @@ std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
 // The numbers counted event by event; the roster's rows kept as the events leave them.
 struct Counter {
   NetTally tally;
+  bool rows = false;
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
@@ -81,6 +87,11 @@ struct Counter {
     using namespace netlog;
     std::visit(Overloaded{
                    [&](const CheckIn& e) {
+                     ++tally.check_in_count;
+                     if (!rows) {
+                       for (const std::string& line : e.traffic) file(line);
+                       return;
+                     }
                      CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip,
                                       e.dtg, {}, {}};
                      for (const std::string& line : e.traffic) {
@@ -96,14 +107,15 @@ struct Counter {
                    [&](const Comment&) { ++tally.comments; },
                    [&](const StationClosed& e) {
                      closed.set(static_cast<std::size_t>(e.entry));
-                     row(e.entry).closed_dtg = e.dtg;
+                     if (rows) row(e.entry).closed_dtg = e.dtg;
                    },
                    [&](const TrafficAdded& e) {
                      if (!traffic_kind_of(e.line)) return;
                      file(e.line);
-                     row(e.entry).summary += " " + e.line;
+                     if (rows) row(e.entry).summary += " " + e.line;
                    },
                    [&](const CallsignCorrected& e) {
+                     if (!rows) return;
                      CheckInRow& r = row(e.entry);
                      r.callsign = e.callsign;
                      r.name = e.name;
@@ -148,8 +160,9 @@ std::optional<long> NetTally::qtr() const {
 }
 
 NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
-                   const console::ClockReading& today) {
+                   const console::ClockReading& today, bool with_rows) {
   Counter counter;
+  counter.rows = with_rows;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
   counter.tally.ncs = reading.net.ncs_callsign;

@@ -35,7 +35,8 @@ struct Moment {
 struct NetTally {
   netlog::NetParameters net;
   netlog::NetSource source = netlog::NetSource::log;
-  std::vector<CheckInRow> check_ins;
+  std::vector<CheckInRow> check_ins;  // only when asked for: the CSV's rows
+  int check_in_count = 0;
   std::array<ListTally, 3> traffic;  // priority, routine, contacts
   int stations_closed = 0;
   int comments = 0;
@@ -44,7 +45,7 @@ struct NetTally {
   std::optional<Moment> opened;            // the opening DTG on its date, when it reads
   std::optional<Moment> closed;
 
-  int qni() const { return static_cast<int>(check_ins.size()); }
+  int qni() const { return check_in_count; }
   int qtc() const { return traffic[0].handled + traffic[1].handled + traffic[2].handled; }
   int listed() const { return traffic[0].listed + traffic[1].listed + traffic[2].listed; }
   // Minutes from the opening to the close; nothing for a net not closed or a DTG that does
@@ -55,8 +56,9 @@ struct NetTally {
 // The net's numbers. The month and year of its DTGs come from the journal's set-up time, else
 // from the log's name (N + month + day and hour + the year's last digit, the latest such year
 // up to `today`), else from the opening DTG's month and year ("100800Z JAN 88").
+// The rows of the check-ins are made only `with_rows`.
 NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
-                   const console::ClockReading& today);
+                   const console::ClockReading& today, bool with_rows = false);
 
 // The DTG's day, hour and minutes ("100837Z") on the month and year given, a day before the
 // opening's moving into the next month.

@@ -85,6 +85,7 @@ class Writer {
   virtual void net(const std::string& log, const netlog::NetReading&, const NetTally&) = 0;
   virtual void end_log(const std::string&, long) {}
   virtual void finish() {}
+  virtual bool wants_rows() const { return false; }
 };
 
 // Standard output in pieces of some 64 KiB: one write per net would cost more than the net's
@@ -114,6 +115,7 @@ class NumbersWriter final : public Writer {
   explicit NumbersWriter(bool csv) : csv_(csv) {
     if (csv_) out(report_csv_header());
   }
+  bool wants_rows() const override { return csv_; }
   // The source is named with the first net read, so that a log refused at once shows nothing.
   void begin_log(const std::string&, const NetFile& file) override {
     source_ = report_source_line(file.source, file.path, file.unused_journal);
@@ -200,7 +202,7 @@ std::string report_log(const std::string& log, Writer& writer, const console::Cl
         log, [&](const NetFile& file) { writer.begin_log(log, file); },
         [&](netlog::NetReading&& reading) {
           ++nets;
-          writer.net(log, reading, tally_net(reading, log, now));
+          writer.net(log, reading, tally_net(reading, log, now, writer.wants_rows()));
         });
   } catch (const netlog::ReadFault& fault) {
     return fault.what();

@@ -24,7 +24,7 @@ inline std::vector<netlog::NetReading> read_log_bytes(const std::string& log,
 inline std::vector<NetTally> read_net_log(const std::string& log, const std::string& name) {
   std::vector<NetTally> nets;
   for (const netlog::NetReading& net : read_log_bytes(log, name))
-    nets.push_back(tally_net(net, name, report_day));
+    nets.push_back(tally_net(net, name, report_day, true));
   return nets;
 }
 
