@@ -88,6 +88,7 @@ Around around(const std::function<void(console::PrintChannel&, std::string_view)
 struct Shapes {
   std::array<std::string, 4> header;  // "NET DESIGNATOR - ", ...
   std::string roger, station_closing, mistaken, members_title;
+  std::array<std::string, 3> headings;  // of handled traffic, by list
   Around check_in_status, closing_status, added, close, resumed;
 
   Shapes() {
@@ -98,6 +99,8 @@ struct Shapes {
       lines.erase(0, prefix.size() + 2);
     }
     RosterEntry nobody;
+    for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
+      headings[static_cast<std::size_t>(kind)] = handling_clauses(kind).heading;
     roger = first_line(written([](console::PrintChannel& out) { log_roger_marker(out); }));
     station_closing = first_line(written([&](auto& out) { log_station_closing(out, nobody); }));
     mistaken = first_line(written([&](auto& out) { log_mistaken_entry(out, 1, nobody); }));
@@ -413,8 +416,8 @@ class LogNets {
     if (std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line))
       return check_in(entry->first, entry->second);
     if (line == shapes().roger) return roger();
-    for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
-      if (line == handling_clauses(kind).heading) return handle(kind);
+    for (std::size_t list = 0; list < shapes().headings.size(); ++list)
+      if (line == shapes().headings[list]) return handle(static_cast<TrafficKind>(list));
     if (line == shapes().station_closing) return close_station();
     if (std::optional<std::string_view> dtg = shapes().added.value_in(line)) return add(*dtg);
     if (line == shapes().mistaken) return correct();
