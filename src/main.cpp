@@ -24,6 +24,7 @@ namespace {
 // Runs the program; gives the exit status and the report to show after the last screen.
 int run(console::Console& console, const commands::Invocation& options, std::string& report) {
   flow::Program program(console);
+  program.check_in_aids = options.check_in_aids;
   try {
     if (options.resume)
       shell::resume_program(program, options.resume_log, options.resume_ncs);
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
     if (!target.fault.empty()) {
       std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
       return EXIT_FAILURE;
+    }
+    if (!target.completed.empty()) {
+      std::fprintf(stderr, "tallynet: %s\n", target.completed.c_str());
+      return EXIT_SUCCESS;
     }
     options.resume_log = target.log_name;
   }

@@ -16,7 +16,7 @@ namespace {
 constexpr int usage_status = 2;
 
 const char* usage_text =
-    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
+    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock] [--check-in-aids]\n"
     "       tallynet export-members DESIGNATOR [FILE]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
@@ -30,6 +30,9 @@ const char* usage_text =
     "  --printer-utf8  printer output in UTF-8 instead of the PC character set.\n"
     "  --caps-lock     typed lower-case letters arrive as upper case\n"
     "                  (also TALLYNET_CAPS_LOCK=1).\n"
+    "  --check-in-aids while a callsign is typed, show a station already checked in,\n"
+    "                  the members that match and the calls it was probably meant to be\n"
+    "                  (also TALLYNET_CHECK_IN_AIDS=1).\n"
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an existing file.\n"
     "  report          the numbers of each net in a net log; --csv: one row per check-in.\n"
@@ -46,6 +49,8 @@ void read_environment(Invocation& invocation, const Environment& environment) {
     invocation.printer = printer;
   if (const char* caps = environment("TALLYNET_CAPS_LOCK"); caps != nullptr)
     invocation.caps_lock = std::string_view(caps) == "1";
+  if (const char* aids = environment("TALLYNET_CHECK_IN_AIDS"); aids != nullptr)
+    invocation.check_in_aids = std::string_view(aids) == "1";
 }
 
 // One option of the screens; false when it is not one.
@@ -57,6 +62,8 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
     invocation.action = Invocation::Action::version;
   } else if (arg == "--caps-lock") {
     invocation.caps_lock = true;
+  } else if (arg == "--check-in-aids") {
+    invocation.check_in_aids = true;
   } else if (arg == "--printer-utf8") {
     invocation.printer_utf8 = true;
   } else if (arg == "--printer" && i + 1 < arguments.size()) {
@@ -137,27 +144,36 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
   return invocation;
 }
 
+namespace {
+
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
+
+}  // namespace
+
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::Disk disk(".");
   std::string log = invocation.resume_log;
   if (log.empty()) {
     std::optional<std::string> newest = netlog::newest_open_log(disk);
-    if (!newest) return {"", "resume: no log in this directory holds an open net"};
+    if (!newest) return refused("resume: no log in this directory holds an open net");
     log = *newest;
   } else if (!console::is_safe_file_name(log)) {
-    return {"", "resume: " + log + ": not a log of the current directory (copy it, its .JNL "
-                "and the member file here)"};
+    return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
+                "and the member file here)");
   }
   netlog::ResumeCheck check = netlog::check_resume(disk, log);
-  if (!check.plan) return {"", "resume: " + check.fault};
+  if (!check.plan) return refused("resume: " + check.fault);
   console::TextFileWriter probe;
   try {
     probe.open(disk, log);
+    if (check.plan->closed) probe.append_durably(check.plan->missing_log_lines);
     probe.close();
   } catch (const console::PlatformFault& fault) {
-    return {"", "resume: " + fault.report()};
+    return refused("resume: " + fault.report());
   }
-  return {log, ""};
+  if (check.plan->closed)
+    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written"};
+  return {log, "", ""};
 }
 
 int run_without_screens(const Invocation& invocation) {

@@ -16,6 +16,7 @@ struct Invocation {
   std::string printer = default_printer;
   bool caps_lock = false;
   bool printer_utf8 = false;
+  bool check_in_aids = false;
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
   // "resume [LOGFILE] [--ncs CALL]": the screens start by carrying on the log's net.
@@ -30,13 +31,16 @@ struct Invocation {
 struct ResumeTarget {
   std::string log_name;
   std::string fault;
+  // Set when the net was closed and only its log's last lines were missing: they are written
+  // and the screens do not start.
+  std::string completed;
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
 
 using Environment = std::function<const char*(const char*)>;
 
-// The invocation the arguments ask for; the environment gives TALLYNET_PRINTER and
-// TALLYNET_CAPS_LOCK, which the options override.
+// The invocation the arguments ask for; the environment gives TALLYNET_PRINTER,
+// TALLYNET_CAPS_LOCK and TALLYNET_CHECK_IN_AIDS, which the options override.
 Invocation parse_invocation(const std::vector<std::string>& arguments,
                             const Environment& environment);
 

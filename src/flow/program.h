@@ -83,6 +83,9 @@ struct Program : ProgramState {
   console::Console& console;
   // True until the start-up has looked for an open net to offer; a restart keeps it.
   bool offer_open_net = false;
+  // The check-in aids at the callsign prompt and the listing: chosen on the command line,
+  // kept across restarts.
+  bool check_in_aids = false;
 
   // Empties every value of the program; the console stays.
   void reset() { static_cast<ProgramState&>(*this) = ProgramState{}; }

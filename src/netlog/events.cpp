@@ -28,7 +28,7 @@ void file_item(NetState& state, std::string_view line, std::string item) {
 
 void apply_check_in(NetState& state, const CheckIn& e) {
   if (e.entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
-  RosterEntry entry{e.callsign, e.name, e.location, e.state_zip, {}, {}};
+  RosterEntry entry{e.callsign, e.name, e.location, e.state_zip, {}, {}, e.dtg};
   for (const std::string& line : e.traffic) {
     file_item(state, line, e.entered + " " + line);
     entry.traffic_summary += std::string(summary_indent(*traffic_kind_of(line))) + line;

@@ -35,6 +35,8 @@ struct RosterEntry {
   std::string state_zip;
   std::string traffic_summary;
   std::string status_line;
+  // The DTG the station checked in at; the status line loses it when the station is closed.
+  std::string check_in_dtg = {};
 
   friend bool operator==(const RosterEntry&, const RosterEntry&) = default;
 };

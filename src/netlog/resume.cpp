@@ -37,6 +37,9 @@ std::string mismatch_fault(std::string_view journal_name, std::string_view tail,
   long line = 1;
   for (size_t i = 0; i < n; ++i)
     if (tail[i] == '\n') ++line;
+  if (n == tail.size())
+    return std::string(journal_name) + " does not match the log: the log lacks the lines of " +
+           "more than the journal's last event, from the net's line " + std::to_string(line);
   return std::string(journal_name) + " does not match the log: the net's line " +
          std::to_string(line) + " differs";
 }
@@ -57,14 +60,14 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
   if (net.header.log_offset > log_bytes.size())
     return {{}, journal_file + " does not match the log: the log is shorter than the journal says"};
   Replay r = replay(net);
-  if (r.state.closed) return {{}, log + ": the net is closed"};
   std::string_view tail = log_bytes.substr(net.header.log_offset);
+  if (r.state.closed && tail.size() == r.bytes.size()) return {{}, log + ": the net is closed"};
   std::string_view expected = r.bytes;
   if (tail.size() > expected.size() || expected.substr(0, tail.size()) != tail ||
       tail.size() < r.before_last)
     return {{}, mismatch_fault(journal_file, tail, expected)};
   ResumePlan plan{log, net.header, r.state, static_cast<long>(net.events.size()),
-                  std::string(expected.substr(tail.size())), r.check_ins};
+                  std::string(expected.substr(tail.size())), r.check_ins, r.state.closed};
   return {std::move(plan), {}};
 }
 

@@ -19,6 +19,9 @@ struct ResumePlan {
   long last_seq = 0;              // the journal's last event of this net
   std::string missing_log_lines;  // the bytes the log lacks of the last event
   int check_ins = 0;              // the net control station counted
+  // The journal holds the net's close and the log lacks its lines: there is nothing to carry
+  // on, only the log to complete.
+  bool closed = false;
 };
 
 struct ResumeCheck {

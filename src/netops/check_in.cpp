@@ -4,6 +4,7 @@
 #include "flow/identity_lines.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
+#include "netops/check_in_aids.h"
 #include "netops/netops.h"
 #include "traffic/traffic_filing.h"
 
@@ -20,6 +21,7 @@ void show_listing_screen(flow::Program& program) {
   out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
+  show_listing_aid(program);
 }
 
 // Takes the line into the check-in's traffic and summary; false when its list has no room
@@ -55,7 +57,7 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
 ScreenId check_in_listing(flow::Program& program) {
   show_listing_screen(program);
   for (;;) {
-    std::string line = console::enter_whole_line(program.console, " ?");
+    std::string line = console::enter_whole_line(program.console, " ?", listing_aid(program));
     std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
@@ -63,6 +65,7 @@ ScreenId check_in_listing(flow::Program& program) {
       show_listing_screen(program);
     } else {
       program.screen().line(traffic::list_full_message(*target));
+      hide_listing_aid(program);
     }
   }
   record_check_in(program, false);

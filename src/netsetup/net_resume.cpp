@@ -18,9 +18,10 @@ netlog::ResumePlan lock_and_plan(flow::Program& program) {
   console::Console& c = program.console;
   c.log.open(c.disk, program.resume_log);
   netlog::ResumeCheck check = netlog::check_resume(c.disk, program.resume_log);
-  if (!check.plan) {
+  if (!check.plan || check.plan->closed) {
     c.log.close();
-    throw console::PlatformFault(check.fault, "");
+    throw console::PlatformFault(check.plan ? "the net is closed" : check.fault,
+                                 check.plan ? program.resume_log : "");
   }
   return std::move(*check.plan);
 }

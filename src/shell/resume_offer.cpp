@@ -39,7 +39,7 @@ std::optional<netlog::ResumePlan> net_to_offer(const console::Disk& disk) {
   std::optional<std::string> log = netlog::newest_open_log(disk);
   if (!log) return std::nullopt;
   netlog::ResumeCheck check = netlog::check_resume(disk, *log);
-  if (!check.plan || held_by_another_copy(disk, *log)) return std::nullopt;
+  if (!check.plan || check.plan->closed || held_by_another_copy(disk, *log)) return std::nullopt;
   return check.plan;
 }
 
