@@ -20,7 +20,14 @@ void check_forms(const netlog::NetReading& net) {
   netlog::NetState state;
   for (const netlog::Event& event : net.events) netlog::apply(state, event);
   fuzz::require(tally.qni() == state.roster.count(), "QNI counts every check-in");
-  std::string form = commands::ics309_form(net, tally, {"", "", {2026, 12, 24, 17, 6}});
+  std::string form;
+  try {
+    form = commands::ics309_form(net, tally, {"", "", {2026, 12, 24, 17, 6}});
+  } catch (const commands::CommandFault&) {
+    // Only header values longer than a typed line can leave the page no room.
+    fuzz::require(tally.net.net_call.size() > 255 || tally.ncs.size() > 255, "a form is made");
+    return;
+  }
   size_t lines = 0;
   for (char c : form) {
     if (c == '\n') ++lines;

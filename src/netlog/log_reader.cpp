@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/line_entry.h"
 #include "console/print_channel.h"
 #include "members/member_directory.h"
 #include "members/member_record.h"
@@ -380,6 +381,8 @@ class LogNets {
       const std::string& prefix = shapes().header[i];
       std::string_view header = next("the net's header");
       if (!starts_with(header, prefix)) fail("expected the header line \"" + prefix + "\"");
+      if (header.size() - prefix.size() > console::max_line_length)
+        fail("the header's value is longer than a line typed at set-up can be");
       *values[i] = header.substr(prefix.size());
     }
     dtg_length_ = std::min(dtg_width, net_.opening_dtg.size());

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "commands/command_fault.h"
 #include "commands/csv.h"
 #include "console/cp437.h"
 #include "netlog/log_records.h"
@@ -116,6 +117,7 @@ class RowsOfNet {
 // ---- The page.
 
 constexpr size_t inner = ics309_width - 4;  // between "| " and " |"
+constexpr size_t min_rows = 10;
 constexpr std::array<size_t, 4> columns = {4, 9, 9, 45};  // time, from, to, message
 
 // A rule across the form; across the log's table it marks the columns.
@@ -259,6 +261,10 @@ std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally
   std::vector<LogRow> rows = RowsOfNet(reading).rows(reading);
   std::vector<std::string> head = head_lines(tally, options);
   size_t foot = foot_lines(tally, options, 1, 1).size();
+  // Values as long as a typed line leave room for 30 rows; longer ones are not the program's.
+  if (head.size() + foot + min_rows > ics309_page_lines)
+    throw CommandFault("the net's call, control station, incident or preparer is too long "
+                       "for the form's page");
   size_t room = ics309_page_lines - head.size() - foot;
   std::vector<std::vector<std::string>> pages = paged(rows, room);
   std::string text;

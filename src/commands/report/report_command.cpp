@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "console/fatal_error.h"
 #include "console/host_file.h"
+#include "console/line_entry.h"
 #include "netlog/journal.h"
 
 namespace commands {
@@ -240,6 +241,8 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments) {
                                                 [&](const ValueOption& o) { return arg == o.name; })) {
       if (i + 1 == arguments.size()) throw UsageError{"report: " + arg + " needs a value"};
       const std::string& value = arguments[++i];
+      if (value.size() > console::max_line_length)
+        throw UsageError{"report: " + arg + " takes at most 255 characters"};
       if (arg == "--number") options.number = whole_number(value);
       for (const ValueOption& option : value_options)
         if (arg == option.name) options.*option.value = value;
