@@ -20,7 +20,7 @@ const char* usage_text =
     "       tallynet export-members DESIGNATOR [FILE]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
-    "       tallynet resume [LOGFILE] [--ncs CALL] [--printer DEST] [--printer-utf8] [--caps-lock]\n"
+    "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"

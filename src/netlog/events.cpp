@@ -1,3 +1,4 @@
+#include "netlog/overloaded.h"
 #include "netlog/events.h"
 
 #include <stdexcept>
@@ -6,14 +7,6 @@
 
 namespace netlog {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without the deduction of aggregates (clang before 17).
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 RosterEntry& entry_at(NetState& state, int n) {
   if (n < 1 || n > state.roster.count()) throw std::out_of_range("no such entry");

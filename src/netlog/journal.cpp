@@ -1,3 +1,4 @@
+#include "netlog/overloaded.h"
 #include "netlog/journal.h"
 
 #include <cstdio>
@@ -16,14 +17,6 @@ constexpr std::string_view journal_tag = "tallynet-net-journal";
 struct BadLine {
   std::string what;
 };
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without the deduction of aggregates (clang before 17).
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // The program's texts are PC bytes; the journal holds them as the UTF-8 of their glyphs.
 json text(std::string_view bytes) { return console::cp437_to_utf8(bytes); }

@@ -1,17 +1,10 @@
+#include "netlog/overloaded.h"
 #include "netlog/log_records.h"
 
 #include "netlog/identity_lines.h"
 
 namespace netlog {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without the deduction of aggregates (clang before 17).
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // The priority item clause is in mixed case, every other clause in capitals.
 constexpr HandlingClauses priority_clauses{

@@ -148,6 +148,24 @@ TEST(Resume, HandsTheNetToAReliefStationOnThePrinterToo) {
   EXPECT_EQ(events.back(), netlog::Event(netlog::NcsHandedOver{"K9REL", "100837Z"}));
 }
 
+// The running DTG goes on from the original set-up time, across midnight too, whatever the
+// clock of the machine that resumes; handling after the resume is stamped with it.
+TEST(Resume, TheRunningDtgFollowsTheHoursFromTheOriginalSetUp) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 1);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  first.hand_to(second);
+  second.clock.reading = {2026, 12, 23, 3, 5, 0};  // 13 hour boundaries after set-up, past midnight
+
+  ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.file(log_name), first.file(log_name) + "* NET RESUMED  102105Z\r\n");
+  second.keys.type("P1\rW1ABC\r");
+  second.run_from(flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.program.priority_list.at(1), "K5XYZ   P-1 AUSTIN Passed To W1ABC 102105Z");
+}
+
 TEST(Resume, TheJournalHoldsTheSetUpAndEachEventWithItsExactValues) {
   Net f;
   f.set_up();

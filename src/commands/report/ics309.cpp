@@ -6,17 +6,10 @@
 #include "commands/csv.h"
 #include "console/cp437.h"
 #include "netlog/log_records.h"
+#include "netlog/overloaded.h"
 
 namespace commands {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without the deduction of aggregates (clang before 17).
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr std::array<std::string_view, 12> month_names = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -68,7 +61,7 @@ class RowsOfNet {
   void take(const netlog::Event& event) {
     using namespace netlog;
     std::visit(
-        Overloaded{
+        netlog::Overloaded{
             [&](const CheckIn& e) {
               for (const std::string& line : e.traffic)
                 file(*traffic_kind_of(line), trimmed(e.callsign), line);

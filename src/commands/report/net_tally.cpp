@@ -6,17 +6,10 @@
 #include <variant>
 
 #include "netlog/log_records.h"
+#include "netlog/overloaded.h"
 
 namespace commands {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without the deduction of aggregates (clang before 17).
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr std::array<std::string_view, 12> month_names = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -85,7 +78,7 @@ struct Counter {
 
   void take(const netlog::Event& event) {
     using namespace netlog;
-    std::visit(Overloaded{
+    std::visit(netlog::Overloaded{
                    [&](const CheckIn& e) {
                      ++tally.check_in_count;
                      if (!rows) {
