@@ -16,7 +16,9 @@
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/fatal_error.h"
+#include "console/install_location.h"
 #include "flow/program.h"
+#include "shell/configuration.h"
 #include "shell/screen_table.h"
 
 namespace {
@@ -33,6 +35,9 @@ int run(console::Console& console, const commands::Invocation& options, std::str
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
+    std::string advice = shell::missing_configuration_advice(
+        fault, console::installed_directory(TALLYNET_EXAMPLES_BELOW_PREFIX));
+    if (!advice.empty()) report += "\n" + advice;
   } catch (const console::ProgramStop& stop) {
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "commands/command_fault.h"
+#include "commands/init.h"
 #include "commands/member_csv.h"
 #include "commands/report/report_command.h"
 #include "console/cp437.h"
@@ -92,6 +93,16 @@ SubcommandResult import_members(const std::vector<std::string>& arguments) {
   return {};
 }
 
+SubcommandResult init(const std::vector<std::string>& arguments) {
+  Arguments args = split(arguments, {"--example"}, 0, 1);
+  std::string directory = args.values.empty() ? "." : args.values[0];
+  std::string written;
+  for (const std::string& path : init_directory(directory, has_flag(args, "--example")))
+    written += path + ": written\n";
+  console::write_standard_output(written);
+  return {};
+}
+
 }  // namespace
 
 SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
@@ -103,6 +114,7 @@ SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
     if (name == "export-members") return export_members(arguments);
     if (name == "import-members") return import_members(arguments);
     if (name == "report") return run_report(arguments);
+    if (name == "init") return init(arguments);
     return {2, "unknown subcommand " + name};
   } catch (const UsageError& error) {
     return {2, error.message};
