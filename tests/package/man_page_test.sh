@@ -28,9 +28,9 @@ MANWIDTH=80 man --nh --nj -l "$page" 2>/dev/null | col -b >"$work/plain"
 tr -s ' \t\n' ' ' <"$work/plain" >"$work/flat"
 says() { grep -qF -- "$1" "$work/flat"; }
 
-# Underscores stand only inside the names that hold them: the environment variables and the
-# CSV header's state_zip.
-stray=$(sed -E -e 's/state_zip//g' -e 's/TALLYNET_[A-Z_]+//g' "$work/plain" |
+# Underscores stand only inside the names that hold them: the environment variables, the
+# CSV header's state_zip and the journal's field names (lower-case words joined by "_").
+stray=$(sed -E -e 's/state_zip//g' -e 's/TALLYNET_[A-Z_]+//g' -e 's/[a-z]+(_[a-z]+)+//g' "$work/plain" |
     grep -n '_' || true)
 [ -z "$stray" ] || fail "the rendered page shows underscores: $stray"
 
