@@ -225,6 +225,20 @@ TEST(NetReport, AHandledItemJoinsTheLinesItsSummaryWasReadAs) {
   EXPECT_FALSE(after[0].traffic[2].uncertain);
 }
 
+// A line that holds what could start a routine and a contacts line is one priority line by
+// the guess, counted once, and the lists it could have added to are marked.
+TEST(NetReport, ALineWithRunsOfBlanksIsCountedOnceAndMarked) {
+  LogBuilder log;
+  log.open_net(w1abc).check_in(2, k5xyz, " P-1 MEET AT  ROUTE 66 EXIT   CAMP   ", "100837Z");
+  std::vector<NetTally> nets = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(nets[0].traffic[0].listed, 1);
+  EXPECT_FALSE(nets[0].traffic[0].uncertain);
+  EXPECT_EQ(nets[0].traffic[1].listed, 0);
+  EXPECT_TRUE(nets[0].traffic[1].uncertain);
+  EXPECT_EQ(nets[0].traffic[2].listed, 0);
+  EXPECT_TRUE(nets[0].traffic[2].uncertain);
+}
+
 // Where a start is settled one way or the other, a handling names a line that holds
 // what reads like the start of another.
 TEST(NetReport, AHandlingThatNamesALongerLineJoinsWhatItHolds) {
