@@ -45,11 +45,12 @@ cmp "$TOOL_TMP/stdout" "$FORMS/ics309.txt" || fail "the ICS-309 pages differ fro
 (cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 --csv N1210236.LOG) >"$TOOL_TMP/stdout"
 cmp "$TOOL_TMP/stdout" "$FORMS/ics309.csv" || fail "the ICS-309 CSV differs from forms/ics309.csv"
 
-# The session radiogram: 23:30 to 00:15 is QTR 45; the text has ten words, CALLX/1 being one.
+# The session radiogram: 23:30 to 00:15 is QTR 45, four items handled (one priority, two
+# routine, one contact); the text has ten words, CALLX/1 being one.
 run_tool report --radiogram N1210236.LOG --number 12 --place "SPRINGFIELD IL" --to W9NM
 expect_status 0
 expect_stdout '%s\n' "NR 12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "W9NM" "BT" \
-    "NET CALLX/1 QNI 3 QTC" "2 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
+    "NET CALLX/1 QNI 3 QTC" "4 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
 run_tool report --radiogram N1210238.LOG
 expect_stdout '%s\n' "NR 1 R W1ABC 10 2345Z DEC 10" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
     "0 QTR 15 NCS W1ABC" "BT" "W1ABC"
