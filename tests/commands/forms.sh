@@ -26,6 +26,11 @@ run_tool report N1210237.LOG
 expect_status 0
 expect_stdout '%s' "$(head_of "Read from the journal N1210237.JNL"; counts "")
 "
+# Its radiogram from the journal: 23:30 to 00:05 the next day, one item handled.
+run_tool report --radiogram N1210237.LOG
+expect_status 0
+expect_stdout '%s\n' "NR 1 R W1ABC 10 0005Z DEC 11" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
+    "1 QTR 35 NCS W1ABC" "BT" "W1ABC"
 # The same log alone: PARIS and PEORIA may each start a priority line, so the count is marked.
 mv "$WORK_DIR/N1210237.JNL" "$WORK_DIR/SAVED.JNL"
 run_tool report N1210237.LOG
