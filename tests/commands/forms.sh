@@ -8,7 +8,11 @@ FORMS="$(dirname "${BASH_SOURCE[0]}")/forms"
 cp "$FORMS"/N121023?.LOG "$FORMS"/N1210237.JNL "$WORK_DIR/"
 faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$faketime_library" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
-at_clock() { TZ=UTC LD_PRELOAD=$faketime_library FAKETIME="@2026-12-24 17:06:00" "$@"; }
+# A sanitizer build wants its runtime first; libfaketime before it does no harm.
+at_clock() {
+    TZ=UTC LD_PRELOAD=$faketime_library FAKETIME="@2026-12-24 17:06:00" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
+}
 
 # A net killed and resumed, read from its journal: W9ZZ's "R-1 TO PARIS" and "R-2 TO
 # PEORIA" and W1XYZ's "C-K5XYZ RE PICNIC" are exactly two routine lines and one contact.
