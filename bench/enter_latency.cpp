@@ -56,7 +56,8 @@ bool wait_for(Child& child, const std::string& text, int timeout_ms = 10000) {
 }
 
 void type(Child& child, const std::string& keys) {
-  if (write(child.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::exit(1);
+  if (write(child.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+    std::exit(1);
 }
 
 Child spawn(const std::vector<std::string>& argv, const std::filesystem::path& dir) {
@@ -86,7 +87,8 @@ int run_reference(int files) {
   tcsetattr(0, TCSANOW, &t);
   int fd = open("REFERENCE.LOG", O_WRONLY | O_CREAT | O_APPEND, 0644);
   int second = open("REFERENCE.JNL", O_WRONLY | O_CREAT | O_APPEND, 0644);
-  std::string answer = "\x1b[24;5H<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>";
+  std::string answer =
+      "\x1b[24;5H<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>";
   if (write(1, "READY\r\n", 7) < 0) return 1;
   char c;
   while (read(0, &c, 1) == 1) {
@@ -120,9 +122,8 @@ double time_enter(Child& child, const std::string& answer) {
 const std::string help = "Quit/Help>";
 
 int measure_reference(const char* self, const std::filesystem::path& dir, int files) {
-  Child child = spawn({std::filesystem::canonical(self).string(), "--reference-child",
-                       std::to_string(files)},
-                      dir);
+  Child child = spawn(
+      {std::filesystem::canonical(self).string(), "--reference-child", std::to_string(files)}, dir);
   if (!wait_for(child, "READY")) return 1;
   std::vector<double> samples;
   for (int i = 0; i < 50; ++i) samples.push_back(time_enter(child, help));
@@ -167,13 +168,14 @@ int measure_net(const std::string& program, const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--reference-child") return run_reference(std::atoi(argv[2]));
+  if (argc >= 3 && std::string(argv[1]) == "--reference-child")
+    return run_reference(std::atoi(argv[2]));
   if (argc < 2) {
     std::fprintf(stderr, "usage: enter_latency path/to/tallynet [examples-dir] | --reference\n");
     return 2;
   }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tallynet-latency-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tallynet-latency-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   int status;
   if (std::string(argv[1]) == "--reference") {

@@ -21,27 +21,34 @@ struct FullNet {
 
 FullNet full_net() {
   netlog::JournalHeader header;
-  header.net = {"31ABC", "CALLX/1", "100800Z JAN 88", "", "N1210086.LOG", "W1ABC", 0,
-                {2026, 12, 10, 8, 0, 0, 0}};
+  header.net = {"31ABC", "CALLX/1", "100800Z JAN 88",          "", "N1210086.LOG",
+                "W1ABC", 0,         {2026, 12, 10, 8, 0, 0, 0}};
   header.member_file = "N31ABC.DAT";
   std::vector<netlog::Event> events;
-  events.push_back(netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN", "SPRINGFIELD", "QQ 12345", {},
-                                   "100800Z", true});
+  events.push_back(netlog::CheckIn{
+      1, "W1ABC  ", "W1ABC  ", "JOHN", "SPRINGFIELD", "QQ 12345", {}, "100800Z", true});
   for (int n = 2; n <= 51; ++n) {
     std::string call = "W" + std::to_string(n) + "XX";
     call.resize(7, ' ');
-    events.push_back(netlog::CheckIn{n, call, call, "???", "???", "???",
-                                     {"P-" + std::to_string(n) + " TO AUSTIN",
-                                      "R-" + std::to_string(n) + " TO PEORIA",
-                                      "C-" + std::to_string(n) + " W5ZZZ RE PICNIC"},
-                                     "1008" + std::to_string(10 + n % 50) + "Z"});
+    events.push_back(netlog::CheckIn{
+        n,
+        call,
+        call,
+        "???",
+        "???",
+        "???",
+        {"P-" + std::to_string(n) + " TO AUSTIN", "R-" + std::to_string(n) + " TO PEORIA",
+         "C-" + std::to_string(n) + " W5ZZZ RE PICNIC"},
+        "1008" + std::to_string(10 + n % 50) + "Z"});
     if (n % 4 == 0) events.push_back(netlog::RogerBatch{n});
   }
   events.push_back(netlog::RogerBatch{51});
   for (const char* line : {"P-ADDED", "R-ADDED", "C-ADDED"})
     events.push_back(netlog::TrafficAdded{2, line, "100900Z"});
-  for (auto kind : {netlog::TrafficKind::Priority, netlog::TrafficKind::Routine, netlog::TrafficKind::Contacts}) {
-    for (int i = 1; i <= netlog::traffic_capacity; ++i) events.push_back(netlog::TrafficHandled{kind, i, "W1ABC", "101000Z"});
+  for (auto kind : {netlog::TrafficKind::Priority, netlog::TrafficKind::Routine,
+                    netlog::TrafficKind::Contacts}) {
+    for (int i = 1; i <= netlog::traffic_capacity; ++i)
+      events.push_back(netlog::TrafficHandled{kind, i, "W1ABC", "101000Z"});
   }
   for (int n = 2; n <= 51; n += 7) events.push_back(netlog::Comment{n, "QSL, THANKS", "101100Z"});
   FullNet net;
@@ -78,8 +85,14 @@ BENCHMARK(read_full_journal)->Unit(benchmark::kMillisecond);
 
 // The journal line the Enter that ends a check-in costs, before its write and sync.
 void check_in_journal_line(benchmark::State& state) {
-  netlog::Event e = netlog::CheckIn{12, "KB2QRS ", "KB2QRS ", "BERNARD   ", "LAKEVIEW            ",
-                                    "QR 23456      ", {"P-7 TYLER", "R-8 ODESSA"}, "100837Z"};
+  netlog::Event e = netlog::CheckIn{12,
+                                    "KB2QRS ",
+                                    "KB2QRS ",
+                                    "BERNARD   ",
+                                    "LAKEVIEW            ",
+                                    "QR 23456      ",
+                                    {"P-7 TYLER", "R-8 ODESSA"},
+                                    "100837Z"};
   size_t bytes = 0;
   for (auto _ : state) {
     std::string line = netlog::journal_event_line(12, e);

@@ -7,6 +7,7 @@
 
 #include "commands/subcommands.h"
 #include "console/disk.h"
+#include "console/host_disk.h"
 #include "console/fatal_error.h"
 #include "netlog/resume.h"
 
@@ -17,7 +18,7 @@ const char* const usage_text =
     "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
     "                [--check-in-aids]\n"
     "       tallynet init [DIR] [--example]\n"
-    "       tallynet export-members DESIGNATOR [FILE]\n"
+    "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet report --ics309 [--csv] [--incident NAME] [--prepared-by NAME]\n"
@@ -41,7 +42,7 @@ const char* const usage_text =
     "  init            writes TALLYNET.CFG into DIR (default: here); --example also\n"
     "                  the example member file N31ABC.DAT. Overwrites no file.\n"
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or to\n"
-    "                  standard output.\n"
+    "                  standard output; --replace replaces an existing FILE.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an\n"
     "                  existing file.\n"
     "  report          the numbers of each net in a net log (from its journal when\n"
@@ -49,8 +50,8 @@ const char* const usage_text =
     "                  ICS-309 communications log; --radiogram: the session report;\n"
     "                  --totals: the sessions and totals of many logs.\n"
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
-    "                  here whose net is open) from its journal; --ncs: CALL takes\n"
-    "                  over as NCS.\n"
+    "                  here whose net is open) from its journal; --ncs: CALL\n"
+    "                  takes over as net control station.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -173,7 +174,7 @@ ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
-  console::Disk disk(".");
+  console::HostDisk disk(".");
   std::string log = invocation.resume_log;
   if (log.empty()) {
     std::optional<std::string> newest = netlog::newest_open_log(disk);

@@ -25,6 +25,13 @@ struct Invocation {
   std::string resume_ncs;
 };
 
+// The usage --help prints: every line fits 80 columns.
+extern const char* const usage_text;
+
+// What a wrong command line gets on standard error: one line naming the fault and pointing
+// to --help.
+std::string usage_error_line(const std::string& fault);
+
 // The log a resume carries on, or the fault (for standard error) why it cannot: no open net
 // in the directory, a bad name, a log or journal that does not allow it, a log held by a
 // running copy. Reads the files of the current directory; writes nothing.
@@ -36,13 +43,6 @@ struct ResumeTarget {
   std::string completed;
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
-
-// The usage --help prints: every line fits 80 columns.
-extern const char* const usage_text;
-
-// What a wrong command line gets on standard error: one line naming the fault and pointing
-// to --help.
-std::string usage_error_line(const std::string& fault);
 
 using Environment = std::function<const char*(const char*)>;
 

@@ -4,7 +4,7 @@
 
 #include "commands/command_fault.h"
 #include "commands/example_files.h"
-#include "console/disk.h"
+#include "console/host_disk.h"
 #include "console/fatal_error.h"
 #include "console/new_files.h"
 
@@ -33,7 +33,7 @@ std::vector<std::string> init_directory(const std::string& directory, bool with_
   if (with_example) files.push_back({"N31ABC.DAT", example_member_file});
   // All are looked for first, so that a refusal leaves the directory as it was.
   const std::string where = directory.empty() ? "." : directory;
-  console::Disk disk(where);
+  console::HostDisk disk(where);
   for (const NewFile& file : files)
     if (disk.exists(file.name)) refuse(path_in(directory, file.name));
   console::make_directory(where);

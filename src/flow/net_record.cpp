@@ -24,15 +24,16 @@ void start_journal(Program& program, const netlog::Event& first_event) {
   const std::string name = netlog::journal_name(c.log.name());
   c.journal.open(c.disk, name);
   program.journal_seq = 1;
-  c.journal.append_durably(journal_header_line(header_of(program, c.log.size())) +
+  c.journal.append(journal_header_line(header_of(program, c.log.size())) +
                            netlog::journal_event_line(1, first_event));
   netlog::apply_and_log(program.net_state(), first_event, &program.log());
   c.log.sync();
 }
 
 void record(Program& program, const netlog::Event& event) {
-  console::TextFileWriter& journal = program.console.journal;
-  if (journal.is_open()) journal.append_durably(netlog::journal_event_line(++program.journal_seq, event));
+  console::SyncedAppendFile& journal = program.console.journal;
+  if (journal.is_open())
+    journal.append(netlog::journal_event_line(++program.journal_seq, event));
   netlog::apply_and_log(program.net_state(), event, &program.log());
   // The log holds the event before the next one reaches the journal: the journal is never
   // more than one event ahead of it.

@@ -1,9 +1,9 @@
-#include "netlog/overloaded.h"
 #include "netlog/events.h"
 
 #include <stdexcept>
 
 #include "netlog/log_records.h"
+#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
@@ -79,9 +79,9 @@ const TrafficList& NetState::list(TrafficKind kind) const {
 
 std::string_view kind_name(const Event& event) {
   static constexpr std::string_view names[] = {
-      "check_in",        "roger_batch", "traffic_handled", "comment",
-      "station_closed",  "traffic_added", "callsign_corrected", "net_closed",
-      "net_resumed",     "ncs_handed_over", "roster_read"};
+      "check_in",       "roger_batch",     "traffic_handled",    "comment",
+      "station_closed", "traffic_added",   "callsign_corrected", "net_closed",
+      "net_resumed",    "ncs_handed_over", "roster_read"};
   return names[event.index()];
 }
 

@@ -113,9 +113,9 @@ struct RosterRead {
   friend bool operator==(const RosterRead&, const RosterRead&) = default;
 };
 
-using Event = std::variant<CheckIn, RogerBatch, TrafficHandled, Comment, StationClosed,
-                           TrafficAdded, CallsignCorrected, NetClosed, NetResumed, NcsHandedOver,
-                           RosterRead>;
+using Event =
+    std::variant<CheckIn, RogerBatch, TrafficHandled, Comment, StationClosed, TrafficAdded,
+                 CallsignCorrected, NetClosed, NetResumed, NcsHandedOver, RosterRead>;
 
 // The event's kind as the journal names it: "check_in", "roger_batch", ...
 std::string_view kind_name(const Event& event);

@@ -1,10 +1,10 @@
-#include "netlog/overloaded.h"
 #include "netlog/journal.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
+#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
@@ -31,7 +31,8 @@ std::string text_field(const json& object, const char* name) {
   const json& value = field(object, name);
   if (!value.is_string()) throw BadLine{std::string("\"") + name + "\" is not a text"};
   std::string fault;
-  std::optional<std::string> bytes = console::utf8_to_cp437(value.get_ref<const std::string&>(), fault);
+  std::optional<std::string> bytes =
+      console::utf8_to_cp437(value.get_ref<const std::string&>(), fault);
   if (!bytes) throw BadLine{std::string("\"") + name + "\": " + fault};
   return *bytes;
 }
@@ -65,8 +66,8 @@ TrafficKind list_field(const json& object) {
 
 std::string time_text(const console::ClockReading& t) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month,
-                t.day, t.hour, t.minute, t.second, t.millisecond);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day,
+                t.hour, t.minute, t.second, t.millisecond);
   return buffer;
 }
 
@@ -78,8 +79,8 @@ console::ClockReading time_field(const json& object, const char* name) {
       std::sscanf(value.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%n", &t.year, &t.month, &t.day,
                   &t.hour, &t.minute, &t.second, &t.millisecond, &used) != 7 ||
       used != 23 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
-      t.minute > 59 || t.second > 60 || t.year < 0 || t.hour < 0 || t.minute < 0 ||
-      t.second < 0 || t.millisecond < 0)
+      t.minute > 59 || t.second > 60 || t.year < 0 || t.hour < 0 || t.minute < 0 || t.second < 0 ||
+      t.millisecond < 0)
     throw BadLine{std::string("\"") + name + "\" is not a time YYYY-MM-DDTHH:MM:SS.mmm"};
   return t;
 }
@@ -90,13 +91,19 @@ json event_fields(const Event& event) {
           [](const CheckIn& e) {
             json lines = json::array();
             for (const std::string& line : e.traffic) lines.push_back(text(line));
-            return json{{"entry", e.entry},         {"entered", text(e.entered)},
-                        {"callsign", text(e.callsign)}, {"name", text(e.name)},
-                        {"location", text(e.location)}, {"state_zip", text(e.state_zip)},
-                        {"traffic", lines},         {"dtg", text(e.dtg)},
+            return json{{"entry", e.entry},
+                        {"entered", text(e.entered)},
+                        {"callsign", text(e.callsign)},
+                        {"name", text(e.name)},
+                        {"location", text(e.location)},
+                        {"state_zip", text(e.state_zip)},
+                        {"traffic", lines},
+                        {"dtg", text(e.dtg)},
                         {"net_control", e.net_control}};
           },
-          [](const RogerBatch& e) { return json{{"through", e.through}}; },
+          [](const RogerBatch& e) {
+            return json{{"through", e.through}};
+          },
           [](const TrafficHandled& e) {
             return json{{"list", list_names[static_cast<int>(e.list)]},
                         {"item", e.item},
@@ -106,7 +113,9 @@ json event_fields(const Event& event) {
           [](const Comment& e) {
             return json{{"entry", e.entry}, {"text", text(e.text)}, {"dtg", text(e.dtg)}};
           },
-          [](const StationClosed& e) { return json{{"entry", e.entry}, {"dtg", text(e.dtg)}}; },
+          [](const StationClosed& e) {
+            return json{{"entry", e.entry}, {"dtg", text(e.dtg)}};
+          },
           [](const TrafficAdded& e) {
             return json{{"entry", e.entry}, {"line", text(e.line)}, {"dtg", text(e.dtg)}};
           },
@@ -117,24 +126,31 @@ json event_fields(const Event& event) {
                         {"location", text(e.location)},
                         {"state_zip", text(e.state_zip)}};
           },
-          [](const NetClosed& e) { return json{{"dtg", text(e.dtg)}}; },
-          [](const NetResumed& e) { return json{{"dtg", text(e.dtg)}}; },
+          [](const NetClosed& e) {
+            return json{{"dtg", text(e.dtg)}};
+          },
+          [](const NetResumed& e) {
+            return json{{"dtg", text(e.dtg)}};
+          },
           [](const NcsHandedOver& e) {
             return json{{"callsign", text(e.callsign)}, {"dtg", text(e.dtg)}};
           },
           [](const RosterRead& e) {
-            return json{{"next_page_start", e.next_page_start},
-                        {"roger_cleared", e.roger_cleared}};
+            return json{{"next_page_start", e.next_page_start}, {"roger_cleared", e.roger_cleared}};
           },
       },
       event);
 }
 
 CheckIn check_in_from(const json& o) {
-  CheckIn e{entry_field(o, "entry"),         text_field(o, "entered"),
-            text_field(o, "callsign"),       text_field(o, "name"),
-            text_field(o, "location"),       text_field(o, "state_zip"),
-            {},                              text_field(o, "dtg"),
+  CheckIn e{entry_field(o, "entry"),
+            text_field(o, "entered"),
+            text_field(o, "callsign"),
+            text_field(o, "name"),
+            text_field(o, "location"),
+            text_field(o, "state_zip"),
+            {},
+            text_field(o, "dtg"),
             bool_field(o, "net_control")};
   const json& lines = field(o, "traffic");
   if (!lines.is_array()) throw BadLine{"\"traffic\" is not a list"};
@@ -150,7 +166,8 @@ Event event_from(std::string_view kind, const json& o) {
   if (kind == "roger_batch")
     return RogerBatch{static_cast<int>(whole_field(o, "through", 1, roster_capacity))};
   if (kind == "traffic_handled")
-    return TrafficHandled{list_field(o), static_cast<int>(whole_field(o, "item", 1, traffic_capacity)),
+    return TrafficHandled{list_field(o),
+                          static_cast<int>(whole_field(o, "item", 1, traffic_capacity)),
                           text_field(o, "passed_to"), text_field(o, "dtg")};
   if (kind == "comment")
     return Comment{entry_field(o, "entry"), text_field(o, "text"), text_field(o, "dtg")};
@@ -175,8 +192,8 @@ JournalHeader header_from(const json& o) {
   long long version = whole_field(o, "version", 1, 1LL << 30);
   if (version > journal_format_version)
     throw BadLine{"format version " + std::to_string(version) +
-                  " is newer than this program reads (" +
-                  std::to_string(journal_format_version) + ")"};
+                  " is newer than this program reads (" + std::to_string(journal_format_version) +
+                  ")"};
   JournalHeader h;
   h.version = static_cast<int>(version);
   h.net.net_designator = text_field(o, "net_designator");
@@ -219,7 +236,8 @@ void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& s
 
 std::string journal_name(std::string_view log_name) {
   std::string name(log_name);
-  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".LOG") == 0) name.resize(name.size() - 4);
+  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".LOG") == 0)
+    name.resize(name.size() - 4);
   return name + ".JNL";
 }
 

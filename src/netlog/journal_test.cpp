@@ -1,5 +1,7 @@
 // The journal read back: what the writers wrote comes back event for event, and a journal that
 // does not match its log, or is not a sound journal, is refused naming the fault.
+#include "netlog/journal.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "console/print_channel.h"
-#include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
 
@@ -18,7 +19,13 @@ const std::string log_name = "N1210086.LOG";
 
 JournalHeader header() {
   JournalHeader h;
-  h.net = {"31ABC", "CALLX/1", "100800Z JAN 88", "", log_name, "W1ABC", 0,
+  h.net = {"31ABC",
+           "CALLX/1",
+           "100800Z JAN 88",
+           "",
+           log_name,
+           "W1ABC",
+           0,
            {2026, 12, 10, 8, 37, 12, 345}};
   h.member_file = "N31ABC.DAT";
   return h;
@@ -28,8 +35,14 @@ JournalHeader header() {
 std::vector<Event> events() {
   return {
       CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN", "SPRINGFIELD", "QQ 12345", {}, "100800Z", true},
-      CheckIn{2, "K5XYZ  ", "K5XYZ  ", "REN\x82", "SHELBYVILLE", "QQ 23456",
-              {"P-1 MEET AT  ROUTE 66 EXIT   CAMP", "R-2 TO PEORIA", "C-K5XYZ RE PICNIC"}, "100837Z"},
+      CheckIn{2,
+              "K5XYZ  ",
+              "K5XYZ  ",
+              "REN\x82",
+              "SHELBYVILLE",
+              "QQ 23456",
+              {"P-1 MEET AT  ROUTE 66 EXIT   CAMP", "R-2 TO PEORIA", "C-K5XYZ RE PICNIC"},
+              "100837Z"},
       RogerBatch{2},
       TrafficHandled{TrafficKind::Priority, 1, "W1ABC", "100838Z"},
       TrafficHandled{TrafficKind::Contacts, 1, "W3XX", "100838Z"},
@@ -79,12 +92,14 @@ TEST(Journal, ResumePlanRebuildsTheStateAndFindsNothingMissing) {
   EXPECT_EQ(check.plan->last_seq, 13);
   EXPECT_EQ(check.plan->check_ins, 2);
   const NetState& s = check.plan->state;
-  EXPECT_EQ(s.priority_list.at(1), "K5XYZ   P-1 MEET AT  ROUTE 66 EXIT   CAMP Passed To W1ABC 100838Z");
+  EXPECT_EQ(s.priority_list.at(1),
+            "K5XYZ   P-1 MEET AT  ROUTE 66 EXIT   CAMP Passed To W1ABC 100838Z");
   EXPECT_EQ(s.routine_list.count(), 2);
   EXPECT_EQ(s.routine_list.at(2), "K5XYZ  R-4 TO OMAHA");
   EXPECT_EQ(s.contacts_list.at(1), "K5XYZ   C-K5XYZ RE PICNIC CONTACTED W3XX 100838Z");
-  EXPECT_EQ(s.roster.at(2).traffic_summary,
-            " P-1 MEET AT  ROUTE 66 EXIT   CAMP  R-2 TO PEORIA   C-K5XYZ RE PICNIC    R-4 TO OMAHA");
+  EXPECT_EQ(
+      s.roster.at(2).traffic_summary,
+      " P-1 MEET AT  ROUTE 66 EXIT   CAMP  R-2 TO PEORIA   C-K5XYZ RE PICNIC    R-4 TO OMAHA");
   EXPECT_EQ(s.roster.at(2).status_line, "* CLOSED STATION 100841Z ");
   EXPECT_EQ(s.roster.at(2).callsign, "KA1NEW ");
   EXPECT_EQ(s.net.ncs_callsign, "K9REL");

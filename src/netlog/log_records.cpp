@@ -1,16 +1,16 @@
-#include "netlog/overloaded.h"
 #include "netlog/log_records.h"
 
 #include "netlog/identity_lines.h"
+#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
 
 // The priority item clause is in mixed case, every other clause in capitals.
-constexpr HandlingClauses priority_clauses{
-    " Passed To ", "* PRIORITY TRAFFIC HANDLED", " PASSED TO ", ""};
-constexpr HandlingClauses routine_clauses{
-    " PASSED TO ", "* ROUTINE TRAFFIC HANDLED", " PASSED TO ", " "};
+constexpr HandlingClauses priority_clauses{" Passed To ", "* PRIORITY TRAFFIC HANDLED",
+                                           " PASSED TO ", ""};
+constexpr HandlingClauses routine_clauses{" PASSED TO ", "* ROUTINE TRAFFIC HANDLED", " PASSED TO ",
+                                          " "};
 constexpr HandlingClauses contacts_clauses{" CONTACTED ", "* CONTACT", "  CONTACTED ", " "};
 
 constexpr IdentityLead numbered(int n, NumberGap gap) { return {.number = n, .gap = gap}; }
@@ -61,9 +61,7 @@ const HandlingClauses& handling_clauses(TrafficKind kind) {
   return contacts_clauses;
 }
 
-std::string check_in_status(std::string_view dtg) {
-  return "   * IN " + std::string(dtg) + " ";
-}
+std::string check_in_status(std::string_view dtg) { return "   * IN " + std::string(dtg) + " "; }
 std::string closing_status(std::string_view dtg) {
   return "* CLOSED STATION " + std::string(dtg) + " ";
 }

@@ -33,7 +33,8 @@ std::string mismatch_fault(std::string_view journal_name, std::string_view tail,
   size_t n = 0;
   while (n < tail.size() && n < expected.size() && tail[n] == expected[n]) ++n;
   if (n == expected.size())
-    return std::string(journal_name) + " does not match the log: the log holds lines the journal lacks";
+    return std::string(journal_name) +
+           " does not match the log: the log holds lines the journal lacks";
   long line = 1;
   for (size_t i = 0; i < n; ++i)
     if (tail[i] == '\n') ++line;
@@ -50,13 +51,15 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                         std::optional<std::string_view> journal) {
   const std::string journal_file = journal_name(log_name);
   const std::string log(log_name);
-  if (!journal) return {{}, log + " has no journal (" + journal_file + "): its net cannot be resumed"};
+  if (!journal)
+    return {{}, log + " has no journal (" + journal_file + "): its net cannot be resumed"};
   JournalReading reading = read_journal(*journal);
   if (!reading.ok()) return {{}, journal_file + ": " + reading.fault};
   const JournalNet& net = reading.nets.back();
   if (net.header.net.log_file_name != log_name)
-    return {{}, journal_file + " is the journal of another net's log (" +
-                    net.header.net.log_file_name + ")"};
+    return {{},
+            journal_file + " is the journal of another net's log (" + net.header.net.log_file_name +
+                ")"};
   if (net.header.log_offset > log_bytes.size())
     return {{}, journal_file + " does not match the log: the log is shorter than the journal says"};
   Replay r = replay(net);
@@ -66,8 +69,13 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
   if (tail.size() > expected.size() || expected.substr(0, tail.size()) != tail ||
       tail.size() < r.before_last)
     return {{}, mismatch_fault(journal_file, tail, expected)};
-  ResumePlan plan{log, net.header, r.state, static_cast<long>(net.events.size()),
-                  std::string(expected.substr(tail.size())), r.check_ins, r.state.closed};
+  ResumePlan plan{log,
+                  net.header,
+                  r.state,
+                  static_cast<long>(net.events.size()),
+                  std::string(expected.substr(tail.size())),
+                  r.check_ins,
+                  r.state.closed};
   return {std::move(plan), {}};
 }
 
@@ -116,15 +124,34 @@ bool open_net_in(const console::Disk& disk, const std::string& log_name) {
 
 }  // namespace
 
+namespace {
+
+// A log's last net's set-up time as a number that sorts like it; 0 without a journal that
+// reads, so that such a log counts as the oldest.
+long long setup_order(const console::Disk& disk, const std::string& log_name) {
+  try {
+    std::string name = journal_name(log_name);
+    if (!disk.exists(name)) return 0;
+    JournalReading reading = read_journal(disk.read_all(name, resume_read_limit));
+    if (!reading.ok()) return 0;
+    const console::ClockReading& t = reading.nets.back().header.net.setup_time;
+    return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+  } catch (const console::PlatformFault&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> newest_open_log(const console::Disk& disk) {
   std::optional<std::string> newest;
-  std::int64_t newest_time = 0;
+  long long newest_order = 0;
   for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
     if (entry.is_directory || !open_net_in(disk, entry.name)) continue;
-    std::int64_t time = disk.modified_time(entry.name);
-    if (!newest || time > newest_time) {
+    long long order = setup_order(disk, entry.name);
+    if (!newest || order > newest_order) {
       newest = entry.name;
-      newest_time = time;
+      newest_order = order;
     }
   }
   return newest;

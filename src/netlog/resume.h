@@ -41,8 +41,9 @@ ResumeCheck check_resume(const console::Disk& disk, std::string_view log_name);
 // "* NET CLOSED". An empty log holds no open net.
 bool last_net_open(std::string_view log_bytes);
 
-// The newest log of the directory (by the time it was written) whose last net is open, or
-// nothing when there is none.
+// The newest log of the directory whose last net is open, by the set-up time its journal
+// names (a copy to another machine keeps it, as a file's time may not), or nothing when there
+// is none. A log without a journal counts as the oldest.
 std::optional<std::string> newest_open_log(const console::Disk& disk);
 
 // The largest log or journal a resume reads.

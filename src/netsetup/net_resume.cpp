@@ -49,7 +49,8 @@ flow::ScreenId resume_net(flow::Program& program) {
   ask_printer_online(program);
   netlog::ResumePlan plan = lock_and_plan(program);
   program.directory = flow::require_end_record(
-      program, members::load_member_directory(program.console.disk, plan.header.net.net_designator));
+      program,
+      members::load_member_directory(program.console.disk, plan.header.net.net_designator));
   take_over_state(program, plan);
   console::Console& c = program.console;
   // A stop between the journal and the log left the last event's lines out of the log.

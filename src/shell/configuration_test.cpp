@@ -13,9 +13,9 @@ namespace {
 
 // The colours read from a configuration file of these bytes, or the report of its fault.
 std::string outcome(const std::string* bytes) {
-  console::testing::TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
   if (bytes != nullptr) directory.write("TALLYNET.CFG", *bytes);
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   try {
     Colours colours = read_configuration(disk);
     return std::to_string(colours.foreground) + " on " + std::to_string(colours.background);

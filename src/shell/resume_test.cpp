@@ -1,13 +1,14 @@
 // Resuming a net from its journal through the real screens over the fakes: a net stopped at
 // any step and carried on in another directory ends with the uninterrupted run's log, one
 // resumed record inserted where it stopped; the state rebuilt is the stopped run's exactly.
+#include "netlog/resume.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "netlog/journal.h"
-#include "netlog/resume.h"
 #include "shell/resume_offer.h"
 #include "shell/testing/whole_program_fixture.h"
 
@@ -59,7 +60,7 @@ struct Net : ProgramFixture {
     for (size_t i = from; i < to; ++i) keys.type(steps[i]);
   }
   // Copies the net's files to another machine's directory.
-  void hand_to(const Net& other) const {
+  void hand_to(Net& other) const {
     for (const std::string& name : {log_name, journal, member_file})
       other.directory.write(name, file(name));
   }
@@ -135,8 +136,8 @@ TEST(Resume, HandsTheNetToAReliefStationOnThePrinterToo) {
   first.hand_to(second);
 
   ASSERT_EQ(second.resume("Y", "K9REL"), flow::ScreenId::roster_prompt);
-  EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line +
-                                       "* NET CONTROL STATION - K9REL  100837Z\r\n");
+  EXPECT_EQ(second.file(log_name),
+            first.file(log_name) + resumed_line + "* NET CONTROL STATION - K9REL  100837Z\r\n");
   EXPECT_EQ(second.printer_output(),
             "* NET RESUMED  100837Z\r\n \r\n* NET CONTROL STATION - K9REL  100837Z\r\n \r\n");
   EXPECT_EQ(second.program.net.ncs_callsign, "K9REL");

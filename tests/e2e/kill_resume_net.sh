@@ -247,11 +247,13 @@ run_point() {
         hang_up_and_wait ;;
     strace | full)
         IFS=- read -r call file n <<<"$arg"
+        # The disk writes a file's pieces at their offsets.
+        [ "$call" = write ] && call=pwrite64
         work=$(realpath "$WORK_DIR")
         local inject="$call:signal=SIGKILL:when=$n"
         [ "$kind" = full ] && inject="$call:error=ENOSPC:when=$n"
         export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-        start_fresh "strace -f -qq -o /dev/null -P ./N1210086.$file -P $work/N1210086.$file -e trace=write,fsync -e inject=$inject"
+        start_fresh "strace -f -qq -o /dev/null -P ./N1210086.$file -P $work/N1210086.$file -e trace=write,pwrite64,fsync -e inject=$inject"
         for ((i = 0; i < ${ops[last_kill_op]}; i++)); do send_action "${actions[i]}"; done
         wait_for_exit 60
         if [ "$kind" = full ]; then

@@ -1,5 +1,6 @@
 #include "commands/report/report_command.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -11,7 +12,8 @@
 #include "console/clock.h"
 #include "console/cp437.h"
 #include "console/fatal_error.h"
-#include "console/host_file.h"
+#include "console/host_disk.h"
+#include "console/standard_output.h"
 #include "console/line_entry.h"
 #include "netlog/journal.h"
 
@@ -256,7 +258,38 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments) {
 
 namespace {
 
-netlog::LineReader lines_of(console::HostFileReader& reader, const NetFile& file) {
+// A file the operator names by its path, read piece by piece from its start (a pipe too).
+class PathReader {
+ public:
+  explicit PathReader(const std::string& path)
+      : disk_(directory_of(path), console::HostDisk::Names::host),
+        file_(disk_.open(name_of(path), console::OpenMode::read)) {}
+  size_t read(char* buffer, size_t size) {
+    size_t n = file_->read_at(offset_, buffer, size);
+    offset_ += n;
+    return n;
+  }
+  std::uint64_t size() { return file_->size(); }
+  static bool exists(const std::string& path) {
+    console::HostDisk disk(directory_of(path), console::HostDisk::Names::host);
+    return disk.kind(name_of(path)) != console::FileKind::missing;
+  }
+
+ private:
+  static std::filesystem::path directory_of(const std::string& path) {
+    std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    return directory.empty() ? std::filesystem::path(".") : directory;
+  }
+  static std::string name_of(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+  }
+
+  console::HostDisk disk_;
+  std::unique_ptr<console::OpenFile> file_;
+  std::uint64_t offset_ = 0;
+};
+
+netlog::LineReader lines_of(PathReader& reader, const NetFile& file) {
   return netlog::LineReader(
       [&reader](char* buffer, size_t size) { return reader.read(buffer, size); }, file.path,
       file.source == netlog::NetSource::log ? netlog::LineReader::Ends::crlf_to_ctrl_z
@@ -269,11 +302,11 @@ netlog::LineReader lines_of(console::HostFileReader& reader, const NetFile& file
 // see that the log reaches where the last one begins; then those nets.
 void read_nets_of(const std::string& log_path, const std::function<void(const NetFile&)>& begin,
                   const netlog::TakeNet& take) {
-  console::HostFileReader log(log_path);
+  PathReader log(log_path);
   NetFile file{netlog::NetSource::journal, netlog::journal_name(log_path), {}};
   netlog::JournalSpan span;
-  if (console::HostFileReader::exists(file.path)) {
-    console::HostFileReader headers(file.path);
+  if (PathReader::exists(file.path)) {
+    PathReader headers(file.path);
     netlog::LineReader lines = lines_of(headers, file);
     span = netlog::journal_span(lines);
     if (span.nets > 0 && span.last_offset > log.size()) {
@@ -287,7 +320,7 @@ void read_nets_of(const std::string& log_path, const std::function<void(const Ne
     netlog::LineReader lines = lines_of(log, file);
     return netlog::read_log_nets(lines, take);
   }
-  console::HostFileReader journal(file.path);
+  PathReader journal(file.path);
   netlog::LineReader lines = lines_of(journal, file);
   netlog::read_journal_nets(lines, take, span.first_kept);
 }
