@@ -100,7 +100,7 @@ expect_stderr 'tallynet: N1299996.LOG line 1: expected the check-in of entry 1, 
     echo
     echo "Totals by net call"
     echo "NET CALL   SESSIONS   QNI   QTC    QTR AVERAGE QNI"
-    echo "CALLX/1          31    62     0   1810         2.0 "
+    echo "CALLX/1          31    62     0   1810         2.0"
 } >"$TOOL_TMP/expected.txt"
 cmp "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt" || { diff "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt"; fail "the totals differ"; }
 run_tool report --totals --csv "${logs[@]:0:2}"

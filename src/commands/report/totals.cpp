@@ -86,9 +86,12 @@ std::string Totals::summary() const {
                        average(sum.qni, sum.sessions)});
       continue;
     }
-    text += left(utf8(call), 10) + right(std::to_string(sum.sessions), 8) +
-            right(std::to_string(sum.qni), 5) + right(std::to_string(sum.qtc), 5) +
-            right(std::to_string(sum.qtr), 6) + right(average(sum.qni, sum.sessions), 11) + "\n";
+    text += without_blanks_at_end(left(utf8(call), 10) + right(std::to_string(sum.sessions), 8) +
+                                  right(std::to_string(sum.qni), 5) +
+                                  right(std::to_string(sum.qtc), 5) +
+                                  right(std::to_string(sum.qtr), 6) +
+                                  right(average(sum.qni, sum.sessions), 11)) +
+            "\n";
   }
   return text;
 }
