@@ -231,8 +231,8 @@ enum class Start : signed char { open, taken, refused };
 
 struct Listing {
   int entry = 0;
-  std::string item_start;     // what every item of the listing begins with: the entry, a blank
-  std::string body;           // the summary without its closing blanks
+  std::string item_start;  // what every item of the listing begins with: the entry, a blank
+  std::string body;        // the summary without its closing blanks
   std::vector<std::size_t> starts;  // where a line may start; the first one does
   std::vector<Start> decided;
 
@@ -254,7 +254,8 @@ std::vector<std::size_t> line_starts(std::string_view body) {
   for (std::size_t i = 0; i < body.size(); ++i) {
     std::optional<TrafficKind> kind = kind_at(body, i);
     bool first = starts.empty();
-    if (kind && (first ? blanks == i && blanks == indent_of(*kind) : blanks >= indent_of(*kind) && blanks < i))
+    if (kind && (first ? blanks == i && blanks == indent_of(*kind)
+                       : blanks >= indent_of(*kind) && blanks < i))
       starts.push_back(i);
     blanks = body[i] == ' ' ? blanks + 1 : 0;
   }
@@ -266,8 +267,11 @@ std::vector<std::size_t> line_starts(std::string_view body) {
 std::vector<std::uint32_t> matches_from(std::string_view pattern, std::string_view text) {
   pattern = pattern.substr(0, text.size());
   std::size_t m = pattern.size(), n = m + 1 + text.size();
-  auto at = [&](std::size_t i) { return i < m ? int(static_cast<unsigned char>(pattern[i]))
-                                       : i == m ? -1 : int(static_cast<unsigned char>(text[i - m - 1])); };
+  auto at = [&](std::size_t i) {
+    return i < m    ? int(static_cast<unsigned char>(pattern[i]))
+           : i == m ? -1
+                    : int(static_cast<unsigned char>(text[i - m - 1]));
+  };
   std::vector<std::uint32_t> z(n, 0);
   for (std::size_t i = 1, l = 0, r = 0; i < n; ++i) {
     if (i < r) z[i] = static_cast<std::uint32_t>(std::min<std::size_t>(r - i, z[i - l]));
@@ -280,7 +284,8 @@ std::vector<std::uint32_t> matches_from(std::string_view pattern, std::string_vi
 
 // Whether the detail is the text and then the clause: the clause, where it must stand, is
 // checked first, as most texts fail there.
-bool continues_with_clause(std::string_view detail, std::string_view text, std::string_view clause) {
+bool continues_with_clause(std::string_view detail, std::string_view text,
+                           std::string_view clause) {
   return detail.size() >= text.size() + clause.size() &&
          detail.compare(text.size(), clause.size(), clause) == 0 &&
          detail.compare(0, text.size(), text) == 0;
@@ -293,7 +298,7 @@ struct Item {
   TrafficKind kind = TrafficKind::Priority;
   int listing = -1;
   std::size_t start = 0;
-  int added = -1;  // the index of its TrafficAdded among the net's events
+  int added = -1;    // the index of its TrafficAdded among the net's events
   std::string text;  // as it stands now, with the clauses of its handlings
   bool handled = false;
 };
@@ -337,7 +342,8 @@ class LogNets {
   }
   [[noreturn]] void fail(const std::string& why) const { lines_.fail(lines_.number(), why); }
   [[noreturn]] void fail_record(const char* record) const {
-    lines_.fail(record_line_, std::string("the lines of ") + record + " are not as the program writes them");
+    lines_.fail(record_line_,
+                std::string("the lines of ") + record + " are not as the program writes them");
   }
   void begin_record(std::string_view line) {
     record_.assign(line).append("\r\n");
@@ -375,8 +381,8 @@ class LogNets {
     events_.clear();
     pending_.clear();
     next("the net control station's check-in");
-    std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call,
-                                          &net_.opening_dtg, &net_.ncs_callsign};
+    std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call, &net_.opening_dtg,
+                                          &net_.ncs_callsign};
     for (std::size_t i = 0; i < values.size(); ++i) {
       const std::string& prefix = shapes().header[i];
       std::string_view header = next("the net's header");
@@ -394,8 +400,15 @@ class LogNets {
                    log_header(out, net_);
                  }),
                  "the net's opening");
-    push(CheckIn{1, ncs.callsign, ncs.callsign, ncs.name, ncs.location, ncs.state_zip, {},
-                 net_.current_dtg, true});
+    push(CheckIn{1,
+                 ncs.callsign,
+                 ncs.callsign,
+                 ncs.name,
+                 ncs.location,
+                 ncs.state_zip,
+                 {},
+                 net_.current_dtg,
+                 true});
   }
 
   void hand_over() {
@@ -446,15 +459,22 @@ class LogNets {
       fail_record("a check-in record");
     check_record(written([&](console::PrintChannel& out) { log_check_in(out, n, entry); }),
                  "a check-in record");
-    Listing listing{n, entry.callsign + " ",
-                    summary.substr(0, summary.size() - summary_end.size()), {}, {}};
+    Listing listing{
+        n, entry.callsign + " ", summary.substr(0, summary.size() - summary_end.size()), {}, {}};
     listing.starts = line_starts(listing.body);
     if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
     listings_.push_back(std::move(listing));
-    push(CheckIn{n, entry.callsign, entry.callsign, entry.name, entry.location,
-                 entry.state_zip, {}, std::string(*dtg), false},
+    push(CheckIn{n,
+                 entry.callsign,
+                 entry.callsign,
+                 entry.name,
+                 entry.location,
+                 entry.state_zip,
+                 {},
+                 std::string(*dtg),
+                 false},
          {static_cast<int>(listings_.size()) - 1, -1});
     roster_.push_back(std::move(entry));
   }
@@ -584,8 +604,8 @@ class LogNets {
     }
     std::optional<RosterEntry> shown = parse_identity(line, 1);
     if (!shown) fail("expected the callsign and the station's fields");
-    fail("no station of the callsign " + utf8(shown->callsign.substr(0, shown->callsign.find(' '))) +
-         " has checked in");
+    fail("no station of the callsign " +
+         utf8(shown->callsign.substr(0, shown->callsign.find(' '))) + " has checked in");
   }
 
   void close_station() {
@@ -611,8 +631,8 @@ class LogNets {
       if (!starts_with(summary, before) || !traffic_kind_of(summary.substr(before.size())))
         fail("expected the station's earlier summary, a blank and a line starting P, R or C");
       std::string line = summary.substr(before.size());
-      items_.push_back({*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()),
-                        entry.callsign + line});
+      items_.push_back(
+          {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
       push(TrafficAdded{n, line, dtg});
       entry.traffic_summary = summary;
     }
@@ -624,7 +644,8 @@ class LogNets {
     std::string_view line = next("a mistaken-entry record");
     std::optional<LeadingNumber> number = leading_number(line);
     std::optional<std::string_view> rest;
-    if (number) rest = after_zone_advance(line.substr(number->next_column - 1), number->next_column);
+    if (number)
+      rest = after_zone_advance(line.substr(number->next_column - 1), number->next_column);
     std::optional<RosterEntry> identity;
     if (rest) identity = parse_identity(*rest, next_zone(number->next_column));
     if (!identity) fail("expected the entry number, the callsign and the station's fields");
@@ -680,9 +701,8 @@ class LogNets {
 
   bool comment(std::string_view line) {
     for (std::size_t i = 0; i < roster_.size(); ++i) {
-      Around shape = around([&](auto& out, std::string_view dtg) {
-        log_comment(out, roster_[i].callsign, "", dtg);
-      });
+      Around shape = around(
+          [&](auto& out, std::string_view dtg) { log_comment(out, roster_[i].callsign, "", dtg); });
       std::optional<std::string_view> dtg = shape.value_in(line);
       if (!dtg || dtg->size() != dtg_length_) continue;
       std::string at(*dtg);

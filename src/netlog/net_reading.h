@@ -80,8 +80,8 @@ void read_log_nets(LineReader& lines, const TakeNet& take);
 // and made anew) starts its nets at offset 0 again, and the journal's nets before that are
 // of a log that is gone. Only the header lines are read.
 struct JournalSpan {
-  long nets = 0;         // the nets the journal holds
-  long first_kept = 0;   // the first net (from 0) of the log as it stands now
+  long nets = 0;                  // the nets the journal holds
+  long first_kept = 0;            // the first net (from 0) of the log as it stands now
   std::uint64_t last_offset = 0;  // where the last net begins in the log
 };
 JournalSpan journal_span(LineReader& lines);

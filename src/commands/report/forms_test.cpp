@@ -51,10 +51,10 @@ TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
     long minutes;
   };
   const Case cases[] = {
-      {"102330Z", "110015Z", 2026, 12, 45},     // over midnight
-      {"312000Z", "010015Z", 2026, 12, 255},    // into January of the next year
-      {"282300Z", "010030Z", 2028, 2, 1530},    // February of a leap year has a 29th
-      {"282300Z", "010030Z", 2027, 2, 90},      // and of another year none
+      {"102330Z", "110015Z", 2026, 12, 45},   // over midnight
+      {"312000Z", "010015Z", 2026, 12, 255},  // into January of the next year
+      {"282300Z", "010030Z", 2028, 2, 1530},  // February of a leap year has a 29th
+      {"282300Z", "010030Z", 2027, 2, 90},    // and of another year none
       {"100800Z", "100800Z", 2026, 12, 0},
   };
   for (const Case& c : cases) {
@@ -62,8 +62,9 @@ TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
     net.source = netlog::NetSource::journal;
     net.net.opening_dtg = c.opening + " DEC 26";
     net.net.setup_time = {c.year, c.month, 1, 0, 0, 0, 0};
-    net.events = {netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, c.opening, true},
-                  netlog::NetClosed{c.closing}};
+    net.events = {
+        netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, c.opening, true},
+        netlog::NetClosed{c.closing}};
     NetTally tally = tally_net(net, "N1210086.LOG", {2026, 12, 24, 17, 6});
     EXPECT_EQ(tally.qtr(), c.minutes) << c.opening << " to " << c.closing;
   }
@@ -74,10 +75,10 @@ TEST(JournalNets, ANetAtATimeAndAFaultNamedByTheFilesLine) {
   header.net.net_call = "CALLX/1";
   header.net.opening_dtg = "100800Z JAN 88";
   header.net.setup_time = {2026, 12, 10, 8, 0, 0, 0};
-  std::string net = netlog::journal_header_line(header) +
-                    netlog::journal_event_line(
-                        1, netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {},
-                                           "100800Z", true});
+  std::string net =
+      netlog::journal_header_line(header) +
+      netlog::journal_event_line(
+          1, netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "100800Z", true});
   std::string journal = net + net;
   std::vector<std::string> calls;
   netlog::LineReader lines(netlog::read_from(journal), "N1210086.JNL",

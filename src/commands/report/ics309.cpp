@@ -11,8 +11,8 @@
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // One row of block 5: time, from, to, message, in PC bytes.
 struct LogRow {
@@ -27,7 +27,9 @@ std::string trimmed(std::string_view text) {
 }
 
 // "100837Z" -> "0837".
-std::string time_of(std::string_view dtg) { return std::string(dtg.substr(std::min<size_t>(2, dtg.size()), 4)); }
+std::string time_of(std::string_view dtg) {
+  return std::string(dtg.substr(std::min<size_t>(2, dtg.size()), 4));
+}
 
 std::string joined(const std::vector<std::string>& lines, std::string_view between) {
   std::string text;
@@ -74,9 +76,8 @@ class RowsOfNet {
             },
             [&](const TrafficHandled& e) {
               const auto& [owner, line] = owners_[static_cast<size_t>(e.list)][e.item - 1];
-              static constexpr std::array<const char*, 3> kinds = {"PRIORITY PASSED: ",
-                                                                   "ROUTINE PASSED: ",
-                                                                   "CONTACT MADE: "};
+              static constexpr std::array<const char*, 3> kinds = {
+                  "PRIORITY PASSED: ", "ROUTINE PASSED: ", "CONTACT MADE: "};
               add(e.dtg, owner, trimmed(e.passed_to), kinds[static_cast<size_t>(e.list)] + line);
             },
             [&](const TrafficAdded& e) {
@@ -136,7 +137,8 @@ void labelled(std::vector<std::string>& lines, std::string_view label, std::stri
   std::vector<std::string> parts = wrap_text(value, inner - label.size());
   if (parts.empty()) parts.push_back("");
   for (size_t i = 0; i < parts.size(); ++i)
-    lines.push_back(boxed((i == 0 ? std::string(label) : std::string(label.size(), ' ')) + parts[i]));
+    lines.push_back(
+        boxed((i == 0 ? std::string(label) : std::string(label.size(), ' ')) + parts[i]));
 }
 
 std::string cells(const std::array<std::string, 4>& texts) {
@@ -180,8 +182,8 @@ std::string pc(std::string_view utf8) {
 }
 
 std::vector<std::string> head_lines(const NetTally& tally, const Ics309Options& options) {
-  std::vector<std::string> lines = {"COMMUNICATIONS LOG" + std::string(ics309_width - 25, ' ') + "ICS 309",
-                                    rule()};
+  std::vector<std::string> lines = {
+      "COMMUNICATIONS LOG" + std::string(ics309_width - 25, ' ') + "ICS 309", rule()};
   labelled(lines, "1. Incident Name: ", pc(options.incident));
   labelled(lines, "2. Operational Period: ",
            "From " + dtg_on_date(tally.net.opening_dtg, tally.opened) + "  To " +
@@ -200,10 +202,12 @@ std::vector<std::string> foot_lines(const NetTally& tally, const Ics309Options& 
                                     size_t page, size_t pages) {
   const console::ClockReading& t = options.prepared;
   std::vector<std::string> lines = {rule()};
-  labelled(lines, "6. Prepared By: ", options.prepared_by.empty() ? tally.ncs : pc(options.prepared_by));
+  labelled(lines,
+           "6. Prepared By: ", options.prepared_by.empty() ? tally.ncs : pc(options.prepared_by));
   labelled(lines, "7. Date and Time Prepared: ",
-           two(t.day) + " " + std::string(month_names[static_cast<size_t>(std::max(1, t.month) - 1)]) +
-               " " + std::to_string(t.year) + " " + two(t.hour) + two(t.minute));
+           two(t.day) + " " +
+               std::string(month_names[static_cast<size_t>(std::max(1, t.month) - 1)]) + " " +
+               std::to_string(t.year) + " " + two(t.hour) + two(t.minute));
   labelled(lines, "8. Page ", std::to_string(page) + " of " + std::to_string(pages));
   lines.push_back(rule());
   return lines;
@@ -242,7 +246,8 @@ std::vector<std::string> wrap_text(std::string_view text, size_t width) {
     }
     if (!line.empty()) lines.push_back(std::move(line));
     line.clear();
-    for (; word.size() > width; word.remove_prefix(width)) lines.emplace_back(word.substr(0, width));
+    for (; word.size() > width; word.remove_prefix(width))
+      lines.emplace_back(word.substr(0, width));
     line = word;
   }
   if (!line.empty()) lines.push_back(std::move(line));
@@ -256,8 +261,9 @@ std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally
   size_t foot = foot_lines(tally, options, 1, 1).size();
   // Values as long as a typed line leave room for 30 rows; longer ones are not the program's.
   if (head.size() + foot + min_rows > ics309_page_lines)
-    throw CommandFault("the net's call, control station, incident or preparer is too long "
-                       "for the form's page");
+    throw CommandFault(
+        "the net's call, control station, incident or preparer is too long "
+        "for the form's page");
   size_t room = ics309_page_lines - head.size() - foot;
   std::vector<std::vector<std::string>> pages = paged(rows, room);
   std::string text;

@@ -25,7 +25,8 @@ void report_line(std::string& text, std::string_view label, std::string_view val
 
 void traffic_line(std::string& text, std::string_view label, const ListTally& count) {
   report_line(text, label,
-              std::to_string(count.listed) + (count.uncertain ? " listed uncertain, " : " listed, ") +
+              std::to_string(count.listed) +
+                  (count.uncertain ? " listed uncertain, " : " listed, ") +
                   std::to_string(count.handled) + " handled");
 }
 

@@ -1,12 +1,11 @@
-#include "commands/report/report_test_support.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "netlog/net_reading.h"
+#include "commands/report/report_test_support.h"
 #include "console/print_channel.h"
+#include "netlog/net_reading.h"
 
 namespace commands {
 namespace {
@@ -273,9 +272,13 @@ TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
        "line 1: expected the check-in of entry 1, the net control station, that opens a net"},
       {net + "PASSED TO W3XX\r\n", "line 10: not a record of a net log"},
       {net + "* ROGERED", "line 10: the line has no line end: the file was cut inside it"},
-      {net + "* ROGERED\n", "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
-      {net + "\n* ROGERED\r\n", "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
-      {net + "* ROG\x1a" "ERED\r\n", "line 10: the line has no line end: the file was cut inside it"},
+      {net + "* ROGERED\n",
+       "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
+      {net + "\n* ROGERED\r\n",
+       "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
+      {net + "* ROG\x1a"
+             "ERED\r\n",
+       "line 10: the line has no line end: the file was cut inside it"},
       {net + LogBuilder().check_in(4, w3xx, "   ", "100837Z").bytes(),
        "line 10: a check-in numbered 4 where 3 was next"},
       {net + "* ROUTINE TRAFFIC HANDLED\r\n",

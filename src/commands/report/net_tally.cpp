@@ -11,12 +11,12 @@
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 bool digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 // The value of a few digits (checked by digits() first).
 int number(std::string_view text) {
@@ -78,48 +78,48 @@ struct Counter {
 
   void take(const netlog::Event& event) {
     using namespace netlog;
-    std::visit(netlog::Overloaded{
-                   [&](const CheckIn& e) {
-                     ++tally.check_in_count;
-                     if (!rows) {
-                       for (const std::string& line : e.traffic) file(line);
-                       return;
-                     }
-                     CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip,
-                                      e.dtg, {}, {}};
-                     for (const std::string& line : e.traffic) {
-                       file(line);
-                       added.summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
-                     }
-                     if (!e.net_control) added.summary += summary_end;
-                     tally.check_ins.push_back(std::move(added));
-                   },
-                   [&](const TrafficHandled& e) {
-                     handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
-                   },
-                   [&](const Comment&) { ++tally.comments; },
-                   [&](const StationClosed& e) {
-                     closed.set(static_cast<std::size_t>(e.entry));
-                     if (rows) row(e.entry).closed_dtg = e.dtg;
-                   },
-                   [&](const TrafficAdded& e) {
-                     if (!traffic_kind_of(e.line)) return;
-                     file(e.line);
-                     if (rows) row(e.entry).summary += " " + e.line;
-                   },
-                   [&](const CallsignCorrected& e) {
-                     if (!rows) return;
-                     CheckInRow& r = row(e.entry);
-                     r.callsign = e.callsign;
-                     r.name = e.name;
-                     r.location = e.location;
-                     r.state_zip = e.state_zip;
-                   },
-                   [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
-                   [&](const NcsHandedOver& e) { tally.ncs = e.callsign; },
-                   [&](const auto&) {},
-               },
-               event);
+    std::visit(
+        netlog::Overloaded{
+            [&](const CheckIn& e) {
+              ++tally.check_in_count;
+              if (!rows) {
+                for (const std::string& line : e.traffic) file(line);
+                return;
+              }
+              CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip, e.dtg, {}, {}};
+              for (const std::string& line : e.traffic) {
+                file(line);
+                added.summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
+              }
+              if (!e.net_control) added.summary += summary_end;
+              tally.check_ins.push_back(std::move(added));
+            },
+            [&](const TrafficHandled& e) {
+              handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
+            },
+            [&](const Comment&) { ++tally.comments; },
+            [&](const StationClosed& e) {
+              closed.set(static_cast<std::size_t>(e.entry));
+              if (rows) row(e.entry).closed_dtg = e.dtg;
+            },
+            [&](const TrafficAdded& e) {
+              if (!traffic_kind_of(e.line)) return;
+              file(e.line);
+              if (rows) row(e.entry).summary += " " + e.line;
+            },
+            [&](const CallsignCorrected& e) {
+              if (!rows) return;
+              CheckInRow& r = row(e.entry);
+              r.callsign = e.callsign;
+              r.name = e.name;
+              r.location = e.location;
+              r.state_zip = e.state_zip;
+            },
+            [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
+            [&](const NcsHandedOver& e) { tally.ncs = e.callsign; },
+            [&](const auto&) {},
+        },
+        event);
   }
 
   void finish() {
@@ -162,7 +162,8 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   for (const netlog::Event& event : reading.events) counter.take(event);
   counter.finish();
   NetTally tally = std::move(counter.tally);
-  for (std::size_t list = 0; list < 3; ++list) tally.traffic[list].uncertain = reading.uncertain[list];
+  for (std::size_t list = 0; list < 3; ++list)
+    tally.traffic[list].uncertain = reading.uncertain[list];
 
   std::optional<std::pair<int, int>> month;
   if (reading.source == netlog::NetSource::journal && reading.net.setup_time.month >= 1)
@@ -180,8 +181,8 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
     tally.closed = moment_of(*tally.closing_dtg, next_year, next_month);
   } else if (minutes_between(*tally.opened, *tally.closed) < 0) {
     int next_month = month->second % 12 + 1;
-    tally.closed = moment_of(*tally.closing_dtg, month->first + (month->second == 12 ? 1 : 0),
-                             next_month);
+    tally.closed =
+        moment_of(*tally.closing_dtg, month->first + (month->second == 12 ? 1 : 0), next_month);
   }
   return tally;
 }

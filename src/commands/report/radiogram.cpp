@@ -9,8 +9,8 @@
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr size_t words_per_line = 5;
 
 std::vector<std::string> words_of(std::string_view text) {

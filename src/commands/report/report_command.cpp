@@ -13,8 +13,8 @@
 #include "console/cp437.h"
 #include "console/fatal_error.h"
 #include "console/host_disk.h"
-#include "console/standard_output.h"
 #include "console/line_entry.h"
+#include "console/standard_output.h"
 #include "netlog/journal.h"
 
 namespace commands {
@@ -182,8 +182,7 @@ class TotalsWriter final : public Writer {
   Totals totals_;
 };
 
-std::unique_ptr<Writer> writer_for(const ReportOptions& options,
-                                   const console::ClockReading& now) {
+std::unique_ptr<Writer> writer_for(const ReportOptions& options, const console::ClockReading& now) {
   switch (options.form) {
     case Form::ics309:
       return std::make_unique<Ics309Writer>(options, now);
@@ -239,8 +238,9 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments) {
       choose_form(options, Form::radiogram);
     } else if (arg == "--totals") {
       choose_form(options, Form::totals);
-    } else if (arg == "--number" || std::any_of(std::begin(value_options), std::end(value_options),
-                                                [&](const ValueOption& o) { return arg == o.name; })) {
+    } else if (arg == "--number" ||
+               std::any_of(std::begin(value_options), std::end(value_options),
+                           [&](const ValueOption& o) { return arg == o.name; })) {
       if (i + 1 == arguments.size()) throw UsageError{"report: " + arg + " needs a value"};
       const std::string& value = arguments[++i];
       if (value.size() > console::max_line_length)

@@ -13,8 +13,7 @@ inline const console::ClockReading report_day{2026, 12, 24, 17, 6, 0, 0};
 
 inline std::vector<netlog::NetReading> read_log_bytes(const std::string& log,
                                                       const std::string& name) {
-  netlog::LineReader lines(netlog::read_from(log), name,
-                           netlog::LineReader::Ends::crlf_to_ctrl_z);
+  netlog::LineReader lines(netlog::read_from(log), name, netlog::LineReader::Ends::crlf_to_ctrl_z);
   std::vector<netlog::NetReading> nets;
   netlog::read_log_nets(lines, [&](netlog::NetReading&& net) { nets.push_back(std::move(net)); });
   return nets;

@@ -45,10 +45,10 @@ std::string average(long qni, long sessions) {
 
 std::string Totals::header() const {
   if (csv_) return csv_row({"net_call", "date", "qni", "qtc_listed", "qtc", "qtr", "ncs", "log"});
-  return "Sessions\n" + without_blanks_at_end(left("NET CALL", 10) + left("DATE", 10) +
-                                                right("QNI", 4) + right("LISTED", 6) +
-                                                right("QTC", 4) + right("QTR", 5) +
-                                                left("NCS", 8) + "LOG") +
+  return "Sessions\n" +
+         without_blanks_at_end(left("NET CALL", 10) + left("DATE", 10) + right("QNI", 4) +
+                               right("LISTED", 6) + right("QTC", 4) + right("QTR", 5) +
+                               left("NCS", 8) + "LOG") +
          "\n";
 }
 
@@ -63,11 +63,10 @@ std::string Totals::session(const NetTally& net, std::string_view log) {
   if (csv_)
     return csv_row({call, date_of(net), std::to_string(net.qni()), std::to_string(net.listed()),
                     std::to_string(net.qtc()), net.qtr() ? qtr : "", ncs, std::string(log)});
-  return without_blanks_at_end(left(call, 10) + left(date_of(net), 10) +
-                               right(std::to_string(net.qni()), 4) +
-                               right(std::to_string(net.listed()), 6) +
-                               right(std::to_string(net.qtc()), 4) + right(qtr, 5) +
-                               left(ncs, 8) + std::string(log)) +
+  return without_blanks_at_end(
+             left(call, 10) + left(date_of(net), 10) + right(std::to_string(net.qni()), 4) +
+             right(std::to_string(net.listed()), 6) + right(std::to_string(net.qtc()), 4) +
+             right(qtr, 5) + left(ncs, 8) + std::string(log)) +
          "\n";
 }
 
@@ -86,11 +85,10 @@ std::string Totals::summary() const {
                        average(sum.qni, sum.sessions)});
       continue;
     }
-    text += without_blanks_at_end(left(utf8(call), 10) + right(std::to_string(sum.sessions), 8) +
-                                  right(std::to_string(sum.qni), 5) +
-                                  right(std::to_string(sum.qtc), 5) +
-                                  right(std::to_string(sum.qtr), 6) +
-                                  right(average(sum.qni, sum.sessions), 11)) +
+    text += without_blanks_at_end(
+                left(utf8(call), 10) + right(std::to_string(sum.sessions), 8) +
+                right(std::to_string(sum.qni), 5) + right(std::to_string(sum.qtc), 5) +
+                right(std::to_string(sum.qtr), 6) + right(average(sum.qni, sum.sessions), 11)) +
             "\n";
   }
   return text;
