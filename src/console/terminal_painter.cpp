@@ -1,5 +1,6 @@
 #include "console/terminal_painter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -49,7 +50,48 @@ bool same_row(const Screen& a, const Screen& b, int row) {
   return std::memcmp(&a.cell(row, 1), &b.cell(row, 1), sizeof(Cell) * screen_columns) == 0;
 }
 
+// The attribute most of the screen's blanks have: clearing in it leaves the fewest to paint.
+std::uint8_t most_blanks_attribute(const Screen& screen) {
+  std::array<int, 256> blanks{};
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) {
+      if (screen.cell(r, c).byte == ' ') ++blanks[screen.cell(r, c).attribute];
+    }
+  }
+  return static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
+// A screen of blanks in the attribute, as a clear in it leaves the terminal.
+Screen blank_screen(std::uint8_t attribute) {
+  Screen blank;
+  blank.set_colours((attribute & 15) | ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7);
+  blank.clear();
+  return blank;
+}
+
 }  // namespace
+
+std::string TerminalPainter::attribute_code(std::uint8_t attribute) const {
+  if (attribute_ == attribute) return {};
+  if (attribute_ < 0 || !codes_.change_attribute) return codes_.set_attribute(attribute);
+  return codes_.change_attribute(static_cast<std::uint8_t>(attribute_), attribute);
+}
+
+// Where the terminal erases in the background colour, the clear is made in the colours of
+// most blanks, and those blanks are then shown; else every cell is still to be painted.
+void TerminalPainter::clear(std::string& out, const Screen& screen) {
+  if (codes_.clear_screen.empty()) return;
+  if (codes_.erases_with_background) {
+    std::uint8_t attribute = most_blanks_attribute(screen);
+    out += attribute_code(attribute);
+    attribute_ = attribute;
+    shown_ = blank_screen(attribute);
+    known_ = true;
+  }
+  out += codes_.clear_screen;
+  row_ = 1;
+  column_ = 1;
+}
 
 void TerminalPainter::forget() {
   known_ = false;
@@ -194,10 +236,8 @@ void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int
 void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row, int column) {
   go_to(out, screen, row, column);
   const Cell& cell = screen.cell(row, column);
-  if (cell.attribute != attribute_) {
-    out += codes_.set_attribute(cell.attribute);
-    attribute_ = cell.attribute;
-  }
+  out += attribute_code(cell.attribute);
+  attribute_ = cell.attribute;
   out += glyph(cell.byte);
   row_ = row;
   column_ = column + 1;
@@ -215,9 +255,7 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
     if (erase.empty()) return 0;
     std::string move = row_ == row && column_ == column ? "" : shortest_move(nullptr, row, column);
-    std::string attribute = screen.cell(row, column).attribute == attribute_
-                                ? ""
-                                : codes_.set_attribute(screen.cell(row, column).attribute);
+    std::string attribute = attribute_code(screen.cell(row, column).attribute);
     // Erasing leaves the cursor where it was, so a move follows: count one.
     size_t cost = move.size() + attribute.size() + erase.size() + move_estimate;
     if (erase.empty() || static_cast<size_t>(run) <= cost) return 0;
@@ -243,6 +281,7 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
 
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
+  if (!known_) clear(out, screen);
   for (int r = 1; r <= screen_rows; ++r) {
     if (!known_ || !same_row(shown_, screen, r)) paint_row(out, screen, r);
   }

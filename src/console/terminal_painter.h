@@ -21,6 +21,10 @@ struct TerminalCodes {
   std::function<std::string(int row)> row_to;        // in the same column
   std::function<std::string(int count)> right_by;    // count columns to the right
   std::function<std::string(int count)> left_by;     // count columns to the left
+  // Clears the terminal and homes the cursor; where the terminal erases with the background
+  // colour, the cleared cells take the colours last set, else the terminal's own.
+  std::string clear_screen;
+  bool erases_with_background = false;
   // Blanking in the colours last set, where the terminal erases with the background colour
   // (empty results or no function: the blanks are written instead).
   std::function<std::string(int count)> erase_chars;  // count cells from the cursor on
@@ -34,6 +38,8 @@ struct TerminalCodes {
   std::string left_one;  // one column to the left (a backspace), where the terminal has it
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
+  // The same from a known attribute, with only the codes that differ (no function: a set).
+  std::function<std::string(std::uint8_t from, std::uint8_t to)> change_attribute;
 };
 
 class TerminalPainter {
@@ -42,7 +48,8 @@ class TerminalPainter {
 
   // The bytes that change what the terminal shows into the screen, cursor included.
   std::string paint(const Screen& screen);
-  // The terminal shows something unknown (after a resize or a clear): paint all next time.
+  // The terminal shows something unknown (at start, after a resize or a message written
+  // over the screen): clear it and paint all next time.
   void forget();
   const Screen& shown() const { return shown_; }
 
@@ -70,6 +77,9 @@ class TerminalPainter {
   // over on the way.
   std::string shortest_move(const Screen* screen, int row, int column) const;
   int erase_run(std::string& out, const Screen& screen, int row, int column);
+  // The codes that set the attribute from the one set now.
+  std::string attribute_code(std::uint8_t attribute) const;
+  void clear(std::string& out, const Screen& screen);
   bool rewritable(const Screen& screen, int row, int from, int to) const;
 
   TerminalCodes codes_;
