@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-packages=(cmake g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev scdoc)
+packages=(cmake g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev libvterm-dev scdoc)
 
 missing_packages() {
     local package

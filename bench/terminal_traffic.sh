@@ -137,6 +137,18 @@ for i in "${!callsigns[@]}"; do
         press L "<<  NET MEMBERS  >>"
     fi
 done
+# A full repaint: the window grows by a row and a column and the program paints all again
+# (measured on its own, not as a key step). The floor of a full repaint is every glyph.
+screen_grid >"$grid.full"
+for _ in $(seq 25); do printf '%080d\n' 0 | tr 0 '\001'; done >"$grid.nothing"
+size=$(captured_bytes)
+tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 81 -y 26
+settle
+repaint_bytes=$(($(captured_bytes) - size))
+read -r _ repaint_floor < <(changed_cells "$grid.nothing" "$grid.full")
+tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 80 -y 25
+settle
+counted_bytes=$(captured_bytes)
 press I "Station With Comments <CALLX> ?"
 enter_line W1ABC "Comments: <ENTER>=Done"
 enter_line "NET CLOSED" "<R>un NCS Program"
@@ -160,6 +172,9 @@ awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
         exit ratio > limit ? 1 : 0
     }' "$E2E_TMP/steps" || traffic_ok=1
 
+awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
+    printf "full repaint of the roster after a resize: %d bytes, floor %d bytes, %.3f times the floor\n",
+        bytes, floor, floor ? bytes / floor : 0 }'
 [ "${TRAFFIC_ONLY:-0}" = 1 ] && exit 0
 idle_ok=0
 bash "$repo/bench/idle_cpu.sh" roster "$bin" || idle_ok=1

@@ -9,7 +9,8 @@
 #     fuzz/run.sh screen_flow member_file       # only these targets
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-targets=(configuration member_file log_item line_entry numeric key_decoder screen_flow)
+targets=(configuration member_file log_item line_entry numeric key_decoder screen_flow
+    terminal_painter)
 [ "$#" -gt 0 ] && targets=("$@")
 seconds=${SECONDS_PER_TARGET:-16}
 build=build-fuzz

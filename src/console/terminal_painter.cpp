@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "console/cp437.h"
 
@@ -51,23 +52,34 @@ bool same_row(const Screen& a, const Screen& b, int row) {
 }
 
 // The attribute most of the screen's blanks have: clearing in it leaves the fewest to paint.
-std::uint8_t most_blanks_attribute(const Screen& screen) {
+std::uint8_t most_blanks_attribute(const Screen& screen, int from_row = 1,
+                                   int to_row = screen_rows, int from_column = 1) {
   std::array<int, 256> blanks{};
-  for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_columns; ++c) {
+  for (int r = from_row; r <= to_row; ++r) {
+    for (int c = from_column; c <= screen_columns; ++c) {
       if (screen.cell(r, c).byte == ' ') ++blanks[screen.cell(r, c).attribute];
     }
   }
   return static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
 }
 
-// A screen of blanks in the attribute, as a clear in it leaves the terminal.
-Screen blank_screen(std::uint8_t attribute) {
-  Screen blank;
-  blank.set_colours((attribute & 15) | ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7);
-  blank.clear();
-  return blank;
+// The screen with its rows from from_row on blank in the attribute, as an erase in it from
+// there to the end leaves the terminal.
+Screen blanked_below(Screen screen, int from_row, std::uint8_t attribute) {
+  screen.set_colours((attribute & 15) | ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7);
+  for (int r = from_row; r <= screen_rows; ++r) {
+    screen.locate(r, 1);
+    for (int c = 1; c <= screen_columns; ++c) screen.put(' ');
+  }
+  return screen;
 }
+
+// Screen changes of this many rows and more may be shorter after an erase of all below.
+constexpr int rows_worth_erasing = 3;
+// The erases below tried: from each of the first few changed rows.
+constexpr int erase_below_tries = 3;
+// Row changes with this many blanks and more may be shorter after an erase of the row.
+constexpr int blanks_worth_erasing = 5;
 
 }  // namespace
 
@@ -85,7 +97,7 @@ void TerminalPainter::clear(std::string& out, const Screen& screen) {
     std::uint8_t attribute = most_blanks_attribute(screen);
     out += attribute_code(attribute);
     attribute_ = attribute;
-    shown_ = blank_screen(attribute);
+    shown_ = blanked_below(shown_, 1, attribute);
     known_ = true;
   }
   out += codes_.clear_screen;
@@ -145,6 +157,10 @@ std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int col
     for (int i = row_; i < row; ++i) feeds += codes_.line_down;
     // A line feed that may also return the carriage lands in column 1 or stays: only an
     // absolute column move follows it then.
+    if (codes_.line_down_returns_carriage) {
+      add_landings(out, feeds, 1, column);
+      return out;
+    }
     if (codes_.line_down_keeps_column) {
       add_landings(out, feeds, column_, column);
     } else {
@@ -268,9 +284,10 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
   return 0;
 }
 
-void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int row,
+                                  const Cell* shown) {
   for (int c = 1; c <= screen_columns; ++c) {
-    if (known_ && shown_.cell(row, c) == screen.cell(row, c)) continue;
+    if (shown != nullptr && shown[c - 1] == screen.cell(row, c)) continue;
     if (int erased = erase_run(out, screen, row, c); erased > 0) {
       c += erased - 1;
       continue;
@@ -279,9 +296,63 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   }
 }
 
-std::string TerminalPainter::paint(const Screen& screen) {
-  std::string out;
-  if (!known_) clear(out, screen);
+// A row whose changes hold blanks may be shorter to paint after an erase of the row from
+// its first change on: both are made, the shorter is kept.
+void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+  const Cell* shown = known_ ? &shown_.cell(row, 1) : nullptr;
+  int first = 0, blanks = 0;
+  if (shown != nullptr && !codes_.erase_line_end.empty()) {
+    for (int c = screen_columns; c >= 1; --c) {
+      if (shown[c - 1] == screen.cell(row, c)) continue;
+      first = c;
+      if (screen.cell(row, c).byte == ' ') ++blanks;
+    }
+  }
+  if (blanks < blanks_worth_erasing) {
+    paint_cells(out, screen, row, shown);
+    return;
+  }
+  int row_before = row_, column_before = column_, attribute_before = attribute_;
+  std::string plain;
+  paint_cells(plain, screen, row, shown);
+  int row_plain = row_, column_plain = column_, attribute_plain = attribute_;
+  row_ = row_before;
+  column_ = column_before;
+  attribute_ = attribute_before;
+
+  std::array<Cell, screen_columns> erased;
+  std::copy(shown, shown + screen_columns, erased.begin());
+  std::uint8_t attribute = most_blanks_attribute(screen, row, row, first);
+  std::string erasing = row_ == row && column_ == first ? "" : shortest_move(nullptr, row, first);
+  erasing += attribute_code(attribute) + codes_.erase_line_end;
+  attribute_ = attribute;
+  row_ = row;
+  column_ = first;
+  std::fill(erased.begin() + first - 1, erased.end(), Cell{' ', attribute});
+  paint_cells(erasing, screen, row, erased.data());
+  if (erasing.size() < plain.size()) {
+    out += erasing;
+    return;
+  }
+  out += plain;
+  row_ = row_plain;
+  column_ = column_plain;
+  attribute_ = attribute_plain;
+}
+
+// Blanks every row from the row on, in the colours of most of their blanks.
+void TerminalPainter::erase_below(std::string& out, const Screen& screen, int row) {
+  std::uint8_t attribute = most_blanks_attribute(screen, row);
+  if (row_ != row || column_ != 1) out += shortest_move(nullptr, row, 1);
+  out += attribute_code(attribute);
+  attribute_ = attribute;
+  out += codes_.erase_below;
+  row_ = row;
+  column_ = 1;
+  shown_ = blanked_below(shown_, row, attribute);
+}
+
+void TerminalPainter::paint_changes(std::string& out, const Screen& screen) {
   for (int r = 1; r <= screen_rows; ++r) {
     if (!known_ || !same_row(shown_, screen, r)) paint_row(out, screen, r);
   }
@@ -289,7 +360,51 @@ std::string TerminalPainter::paint(const Screen& screen) {
   go_to(out, screen, screen.row(), column);
   shown_ = screen;
   known_ = true;
+}
+
+// Where much of the screen changes, painting the changes may take more than erasing all
+// from the first changed row down and painting what is left: both are made, the shorter
+// is sent.
+std::string TerminalPainter::paint(const Screen& screen) {
+  std::string out;
+  if (!known_) clear(out, screen);
+  std::vector<int> changed_rows;
+  if (out.empty() && codes_.erases_with_background && !codes_.erase_below.empty()) {
+    for (int r = 1; r <= screen_rows; ++r) {
+      if (!same_row(shown_, screen, r)) changed_rows.push_back(r);
+    }
+  }
+  if (static_cast<int>(changed_rows.size()) < rows_worth_erasing) {
+    paint_changes(out, screen);
+    return out;
+  }
+  State before = state();
+  paint_changes(out, screen);
+  State best = state();
+  for (int i = 0; i < erase_below_tries && i < static_cast<int>(changed_rows.size()); ++i) {
+    restore(before);
+    std::string erased;
+    erase_below(erased, screen, changed_rows[i]);
+    paint_changes(erased, screen);
+    if (erased.size() < out.size()) {
+      out = std::move(erased);
+      best = state();
+    }
+  }
+  restore(best);
   return out;
+}
+
+TerminalPainter::State TerminalPainter::state() const {
+  return {shown_, known_, row_, column_, attribute_};
+}
+
+void TerminalPainter::restore(const State& state) {
+  shown_ = state.shown;
+  known_ = state.known;
+  row_ = state.row;
+  column_ = state.column;
+  attribute_ = state.attribute;
 }
 
 }  // namespace console

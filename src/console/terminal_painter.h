@@ -29,9 +29,11 @@ struct TerminalCodes {
   // (empty results or no function: the blanks are written instead).
   std::function<std::string(int count)> erase_chars;  // count cells from the cursor on
   std::string erase_line_end;                         // from the cursor to the line end
+  std::string erase_below;  // from the cursor to the end of the screen
   std::string carriage_return;                        // to column 1 of the same row
   std::string line_down;                              // one row down
   bool line_down_keeps_column = false;  // false: a line feed may also return the carriage
+  bool line_down_returns_carriage = false;  // the terminal driver sends it as CR LF
   // A tab to the next tab stop, every tab_width columns (empty or 0: tabs are not used).
   std::string tab;
   int tab_width = 0;
@@ -58,6 +60,8 @@ class TerminalPainter {
   void go_to(std::string& out, const Screen& screen, int row, int column);
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
   void paint_row(std::string& out, const Screen& screen, int row);
+  // Paints the cells of the row that differ from those shown (nullptr: all of them).
+  void paint_cells(std::string& out, const Screen& screen, int row, const Cell* shown);
   // A place on the target row that the cursor reaches with the prefix.
   struct Landing {
     std::string prefix;
@@ -80,6 +84,16 @@ class TerminalPainter {
   // The codes that set the attribute from the one set now.
   std::string attribute_code(std::uint8_t attribute) const;
   void clear(std::string& out, const Screen& screen);
+  void erase_below(std::string& out, const Screen& screen, int row);
+  void paint_changes(std::string& out, const Screen& screen);
+  // What the painter knows of the terminal, kept while another way of painting is tried.
+  struct State {
+    Screen shown;
+    bool known;
+    int row, column, attribute;
+  };
+  State state() const;
+  void restore(const State& state);
   bool rewritable(const Screen& screen, int row, int from, int to) const;
 
   TerminalCodes codes_;

@@ -154,11 +154,13 @@ TerminalCodes terminfo_codes(const TerminalTraits& traits) {
   if (traits.erases_with_background) {
     codes.erase_chars = kept_code(terminal_string("ech"), 0);
     codes.erase_line_end = terminal_string("el");
+    codes.erase_below = terminal_string("ed");
   }
   codes.carriage_return = terminal_string("cr");
   codes.left_one = terminal_string("cub1");
   codes.line_down = terminal_string("cud1");
   codes.line_down_keeps_column = codes.line_down == "\n" && !traits.line_feed_returns_carriage;
+  codes.line_down_returns_carriage = codes.line_down == "\n" && traits.line_feed_returns_carriage;
   if (int width = tigetnum("it"); width > 0 && !traits.tabs_expanded) {
     codes.tab = terminal_string("ht");
     codes.tab_width = width;

@@ -69,7 +69,7 @@ namespace {
 // Makes the description the one curses answers from; each is read once and kept, as curses
 // keeps the one it starts with.
 void use_description(const char* description) {
-  static std::map<std::string, TERMINAL*> read;
+  static auto& read = *new std::map<std::string, TERMINAL*>;  // kept to the end, as curses'
   auto found = read.find(description);
   if (found == read.end()) {
     int error = 0;
