@@ -47,8 +47,11 @@ const std::string& glyph(std::uint8_t byte) {
   return glyphs[byte];
 }
 
-bool same_row(const Screen& a, const Screen& b, int row) {
-  return std::memcmp(&a.cell(row, 1), &b.cell(row, 1), sizeof(Cell) * screen_columns) == 0;
+using Cells = TerminalPainter::Cells;
+
+bool same_row(const Cells& shown, const Screen& screen, int row) {
+  return std::memcmp(shown[row - 1].data(), &screen.cell(row, 1), sizeof(Cell) * screen_columns) ==
+         0;
 }
 
 // The attribute most of the screen's blanks have: clearing in it leaves the fewest to paint.
@@ -63,21 +66,18 @@ std::uint8_t most_blanks_attribute(const Screen& screen, int from_row = 1,
   return static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
 }
 
-// The screen with its rows from from_row on blank in the attribute, as an erase in it from
-// there to the end leaves the terminal.
-Screen blanked_below(Screen screen, int from_row, std::uint8_t attribute) {
-  screen.set_colours((attribute & 15) | ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7);
-  for (int r = from_row; r <= screen_rows; ++r) {
-    screen.locate(r, 1);
-    for (int c = 1; c <= screen_columns; ++c) screen.put(' ');
-  }
-  return screen;
+// Blanks the rows from from_row on in the attribute, as an erase in it from there to the end
+// leaves the terminal.
+void blank_below(Cells& cells, int from_row, std::uint8_t attribute) {
+  for (int r = from_row; r <= screen_rows; ++r) cells[r - 1].fill(Cell{' ', attribute});
 }
 
 // Screen changes of this many rows and more may be shorter after an erase of all below.
 constexpr int rows_worth_erasing = 3;
 // The erases below tried: from each of the first few changed rows.
-constexpr int erase_below_tries = 3;
+constexpr int erase_below_tries = 1;
+// ... and of this many cells that become blank.
+constexpr int cells_worth_erasing = 40;
 // Row changes with this many blanks and more may be shorter after an erase of the row.
 constexpr int blanks_worth_erasing = 5;
 
@@ -97,7 +97,7 @@ void TerminalPainter::clear(std::string& out, const Screen& screen) {
     std::uint8_t attribute = most_blanks_attribute(screen);
     out += attribute_code(attribute);
     attribute_ = attribute;
-    shown_ = blanked_below(shown_, 1, attribute);
+    blank_below(shown_, 1, attribute);
     known_ = true;
   }
   out += codes_.clear_screen;
@@ -299,13 +299,17 @@ void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int ro
 // A row whose changes hold blanks may be shorter to paint after an erase of the row from
 // its first change on: both are made, the shorter is kept.
 void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
-  const Cell* shown = known_ ? &shown_.cell(row, 1) : nullptr;
-  int first = 0, blanks = 0;
+  const Cell* shown = known_ ? shown_[row - 1].data() : nullptr;
+  int first = 0, blanks = 0, glyphs = 0;
   if (shown != nullptr && !codes_.erase_line_end.empty()) {
     for (int c = screen_columns; c >= 1; --c) {
       if (shown[c - 1] == screen.cell(row, c)) continue;
       first = c;
-      if (screen.cell(row, c).byte == ' ') ++blanks;
+      if (screen.cell(row, c).byte == ' ') {
+        ++blanks;
+      } else {
+        ++glyphs;
+      }
     }
   }
   if (blanks < blanks_worth_erasing) {
@@ -316,13 +320,19 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   std::string plain;
   paint_cells(plain, screen, row, shown);
   int row_plain = row_, column_plain = column_, attribute_plain = attribute_;
+  // No erase makes the row shorter than its glyphs and the erase itself.
+  if (plain.size() <= static_cast<size_t>(glyphs) + codes_.erase_line_end.size()) {
+    out += plain;
+    return;
+  }
   row_ = row_before;
   column_ = column_before;
   attribute_ = attribute_before;
 
   std::array<Cell, screen_columns> erased;
   std::copy(shown, shown + screen_columns, erased.begin());
-  std::uint8_t attribute = most_blanks_attribute(screen, row, row, first);
+  // The row's end shows the colours its blanks mostly have.
+  std::uint8_t attribute = screen.cell(row, screen_columns).attribute;
   std::string erasing = row_ == row && column_ == first ? "" : shortest_move(nullptr, row, first);
   erasing += attribute_code(attribute) + codes_.erase_line_end;
   attribute_ = attribute;
@@ -349,7 +359,7 @@ void TerminalPainter::erase_below(std::string& out, const Screen& screen, int ro
   out += codes_.erase_below;
   row_ = row;
   column_ = 1;
-  shown_ = blanked_below(shown_, row, attribute);
+  blank_below(shown_, row, attribute);
 }
 
 void TerminalPainter::paint_changes(std::string& out, const Screen& screen) {
@@ -358,7 +368,9 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen) {
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
   go_to(out, screen, screen.row(), column);
-  shown_ = screen;
+  for (int r = 1; r <= screen_rows; ++r) {
+    std::memcpy(shown_[r - 1].data(), &screen.cell(r, 1), sizeof(Cell) * screen_columns);
+  }
   known_ = true;
 }
 
@@ -369,12 +381,17 @@ std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
   if (!known_) clear(out, screen);
   std::vector<int> changed_rows;
+  int blanked = 0;  // cells that become blank
   if (out.empty() && codes_.erases_with_background && !codes_.erase_below.empty()) {
     for (int r = 1; r <= screen_rows; ++r) {
-      if (!same_row(shown_, screen, r)) changed_rows.push_back(r);
+      if (same_row(shown_, screen, r)) continue;
+      changed_rows.push_back(r);
+      for (int c = 1; c <= screen_columns; ++c) {
+        blanked += screen.cell(r, c).byte == ' ' && !(shown_[r - 1][c - 1] == screen.cell(r, c));
+      }
     }
   }
-  if (static_cast<int>(changed_rows.size()) < rows_worth_erasing) {
+  if (static_cast<int>(changed_rows.size()) < rows_worth_erasing || blanked < cells_worth_erasing) {
     paint_changes(out, screen);
     return out;
   }

@@ -46,6 +46,8 @@ struct TerminalCodes {
 
 class TerminalPainter {
  public:
+  using Cells = std::array<std::array<Cell, screen_columns>, screen_rows>;
+
   explicit TerminalPainter(TerminalCodes codes) : codes_(std::move(codes)) {}
 
   // The bytes that change what the terminal shows into the screen, cursor included.
@@ -53,7 +55,6 @@ class TerminalPainter {
   // The terminal shows something unknown (at start, after a resize or a message written
   // over the screen): clear it and paint all next time.
   void forget();
-  const Screen& shown() const { return shown_; }
 
  private:
   // Moves the cursor there, over unchanged cells when writing them again is shorter.
@@ -88,7 +89,7 @@ class TerminalPainter {
   void paint_changes(std::string& out, const Screen& screen);
   // What the painter knows of the terminal, kept while another way of painting is tried.
   struct State {
-    Screen shown;
+    Cells shown;
     bool known;
     int row, column, attribute;
   };
@@ -99,7 +100,7 @@ class TerminalPainter {
   TerminalCodes codes_;
   mutable KeptCodes column_to_, right_by_, left_by_, row_to_;
   mutable std::array<std::optional<std::string>, screen_rows * screen_columns> move_to_;
-  Screen shown_;
+  Cells shown_{};  // what the terminal shows, where known_
   bool known_ = false;
   int row_ = 0;  // where the terminal's cursor stands; 0 when unknown
   int column_ = 0;
