@@ -3,7 +3,9 @@
 # scripted net of 20 check-ins of terminal_traffic.sh (every key from the main menu to the
 # main menu after the net is closed). The instructions of a run that only starts and quits
 # are taken off, so that what is left is the keys' own work: reading, the screens, the log
-# and the painting. Prints the figure; fails above 30000 instructions per key.
+# and the painting. The net runs twice: as it is, and with --check-in-aids (the aid line
+# worked out at every key of the callsign prompt). Prints both figures; fails above 30000
+# instructions per key.
 #     bench/key_instructions.sh [path/to/tallynet]
 # E2E_KEEP_TMUX=0 measures a terminal that does not erase in the background colour.
 set -euo pipefail
@@ -29,15 +31,26 @@ sleep 1
 send_keys Q
 wait_for_exit 60
 baseline=$(instructions_of "$(ls "$E2E_TMP"/callgrind.*)")
-mkdir "$E2E_TMP/net"
 
-E2E_WRAPPER="valgrind --tool=callgrind --callgrind-out-file=$E2E_TMP/net/callgrind.%p" \
-    TRAFFIC_ONLY=1 STEPS_FILE="$E2E_TMP/steps" bash "$repo/bench/terminal_traffic.sh" "$bin"
-net=$(instructions_of "$(ls "$E2E_TMP"/net/callgrind.*)")
-keys=$(wc -l <"$E2E_TMP/steps")
-awk -v net="$net" -v base="$baseline" -v keys="$keys" -v limit="$limit" 'BEGIN {
-    per_key = (net - base) / keys
-    printf "instructions per key over a net of 20 check-ins: %d keys, %d instructions in all, %d for start and quit, %.0f per key (limit %d)\n",
-        keys, net, base, per_key, limit
-    exit per_key > limit ? 1 : 0
-}'
+# The net of terminal_traffic.sh under callgrind with the program options given; prints the
+# instructions per key and fails above the limit.
+measure_net() {
+    local name=$1 options=$2 net keys
+    mkdir "$E2E_TMP/$name"
+    E2E_WRAPPER="valgrind --tool=callgrind --callgrind-out-file=$E2E_TMP/$name/callgrind.%p" \
+        TRAFFIC_ONLY=1 STEPS_FILE="$E2E_TMP/$name/steps" PROGRAM_OPTIONS="$options" \
+        bash "$repo/bench/terminal_traffic.sh" "$bin"
+    net=$(instructions_of "$(ls "$E2E_TMP/$name"/callgrind.*)")
+    keys=$(wc -l <"$E2E_TMP/$name/steps")
+    awk -v net="$net" -v base="$baseline" -v keys="$keys" -v limit="$limit" -v how="${options:-no options}" 'BEGIN {
+        per_key = (net - base) / keys
+        printf "instructions per key over a net of 20 check-ins (%s): %d keys, %d instructions in all, %d for start and quit, %.0f per key (limit %d)\n",
+            how, keys, net, base, per_key, limit
+        exit per_key > limit ? 1 : 0
+    }'
+}
+
+status=0
+measure_net "plain" "" || status=1
+measure_net "aids" "--check-in-aids" || status=1
+exit "$status"

@@ -10,6 +10,7 @@
 #     bench/terminal_traffic.sh [path/to/tallynet]
 # SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
 # measurement and the limit out, and STEPS_FILE keeps the key steps (key_instructions.sh).
+# PROGRAM_OPTIONS are given to the program (--check-in-aids).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-"$repo/build/tallynet"}
@@ -112,7 +113,8 @@ for i in $(seq 1 $((check_ins - ${#callsigns[@]}))); do callsigns+=("$(printf 'W
 traffic_lines=("P-1 AUSTIN, TX" "R-2 HOUSTON" "C-3 W5ABC" "")
 
 cp "$repo/examples/TALLYNET.CFG" "$repo/examples/N31ABC.DAT" "$WORK_DIR/"
-start_program
+read -ra program_options <<<"${PROGRAM_OPTIONS:-}"
+start_program "${program_options[@]}"
 wait_for_text "QUILLO NET CONTROL PROGRAM"
 sleep 1
 screen_grid >"$grid"

@@ -1,14 +1,15 @@
 // The whole program over the fakes, driven by any key sequence and, when the first byte asks
 // for it, over a disk that fails at some call: it ends by its own ways (the keys running out,
 // "Q", the end-of-file stop, a named fault), never by a crash; the net log only ever holds
-// whole lines and a failed replacement of the member file leaves no copy behind.
+// whole lines and a failed replacement of the member file leaves no copy behind. Half the
+// runs have the check-in aids on.
 #include <cerrno>
 
 #include "console/fatal_error.h"
 #include "console/testing/faulty_file_system.h"
 #include "fuzz/fuzz_support.h"
 #include "members/member_record.h"
-#include "shell/testing/program_fixture.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // A net is opened first, so that the keys reach its screens.
   fixture.keys.type("RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r");
   arrange_fault(files, data[0]);
+  fixture.program.check_in_aids = (data[0] & 1) != 0;  // the check-in aids for half the runs
   for (size_t i = 1; i < size; ++i) {
     if (i % 16 == 15) fixture.keys.idle(1);  // now and then the roster prompt's clock ticks
     fixture.keys.press(key_for(data[i]));

@@ -22,8 +22,9 @@
 namespace {
 
 // Runs the program; gives the exit status and the report to show after the last screen.
-int run(console::Console& console, std::string& report) {
+int run(console::Console& console, bool check_in_aids, std::string& report) {
   flow::Program program(console);
+  program.check_in_aids = check_in_aids;
   try {
     shell::run_program(program);
     return EXIT_SUCCESS;
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
-    status = run(console, report);
+    status = run(console, options.check_in_aids, report);
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);

@@ -11,7 +11,7 @@ namespace {
 constexpr int usage_status = 2;
 
 const char* usage_text =
-    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
+    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock] [--check-in-aids]\n"
     "       tallynet export-members DESIGNATOR [FILE]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
@@ -24,6 +24,9 @@ const char* usage_text =
     "  --printer-utf8  printer output in UTF-8 instead of the PC character set.\n"
     "  --caps-lock     typed lower-case letters arrive as upper case\n"
     "                  (also TALLYNET_CAPS_LOCK=1).\n"
+    "  --check-in-aids while a callsign is typed, show a station already checked in,\n"
+    "                  the members that match and the calls it was probably meant to be\n"
+    "                  (also TALLYNET_CHECK_IN_AIDS=1).\n"
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an existing file.\n"
     "  report          the numbers of each net in a net log; --csv: one row per check-in.\n"
@@ -38,6 +41,8 @@ void read_environment(Invocation& invocation, const Environment& environment) {
     invocation.printer = printer;
   if (const char* caps = environment("TALLYNET_CAPS_LOCK"); caps != nullptr)
     invocation.caps_lock = std::string_view(caps) == "1";
+  if (const char* aids = environment("TALLYNET_CHECK_IN_AIDS"); aids != nullptr)
+    invocation.check_in_aids = std::string_view(aids) == "1";
 }
 
 // One option of the screens; false when it is not one.
@@ -49,6 +54,8 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
     invocation.action = Invocation::Action::version;
   } else if (arg == "--caps-lock") {
     invocation.caps_lock = true;
+  } else if (arg == "--check-in-aids") {
+    invocation.check_in_aids = true;
   } else if (arg == "--printer-utf8") {
     invocation.printer_utf8 = true;
   } else if (arg == "--printer" && i + 1 < arguments.size()) {

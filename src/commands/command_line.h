@@ -16,14 +16,15 @@ struct Invocation {
   std::string printer = default_printer;
   bool caps_lock = false;
   bool printer_utf8 = false;
+  bool check_in_aids = false;
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
 };
 
 using Environment = std::function<const char*(const char*)>;
 
-// The invocation the arguments ask for; the environment gives TALLYNET_PRINTER and
-// TALLYNET_CAPS_LOCK, which the options override.
+// The invocation the arguments ask for; the environment gives TALLYNET_PRINTER,
+// TALLYNET_CAPS_LOCK and TALLYNET_CHECK_IN_AIDS, which the options override.
 Invocation parse_invocation(const std::vector<std::string>& arguments,
                             const Environment& environment);
 

@@ -23,17 +23,22 @@ TEST(CommandLine, TheScreensOptionsAndTheirEnvironment) {
   EXPECT_EQ(plain.printer, "TALLYNET.PRN");
   EXPECT_FALSE(plain.caps_lock);
   EXPECT_FALSE(plain.printer_utf8);
+  EXPECT_FALSE(plain.check_in_aids);
 
-  Invocation all = parse({"--printer", "|lp", "--caps-lock", "--printer-utf8"});
+  Invocation all = parse({"--printer", "|lp", "--caps-lock", "--printer-utf8", "--check-in-aids"});
   EXPECT_EQ(all.action, Action::run_screens);
   EXPECT_EQ(all.printer, "|lp");
   EXPECT_TRUE(all.caps_lock);
   EXPECT_TRUE(all.printer_utf8);
+  EXPECT_TRUE(all.check_in_aids);
 
   EXPECT_TRUE(parse({}, {{"TALLYNET_CAPS_LOCK", "1"}}).caps_lock);
   EXPECT_FALSE(parse({}, {{"TALLYNET_CAPS_LOCK", "0"}}).caps_lock);
   EXPECT_FALSE(parse({}, {{"TALLYNET_CAPS_LOCK", ""}}).caps_lock);
   EXPECT_TRUE(parse({"--caps-lock"}, {{"TALLYNET_CAPS_LOCK", "0"}}).caps_lock);
+  EXPECT_TRUE(parse({}, {{"TALLYNET_CHECK_IN_AIDS", "1"}}).check_in_aids);
+  EXPECT_FALSE(parse({}, {{"TALLYNET_CHECK_IN_AIDS", "yes"}}).check_in_aids);
+  EXPECT_TRUE(parse({"--check-in-aids"}, {{"TALLYNET_CHECK_IN_AIDS", "0"}}).check_in_aids);
   EXPECT_EQ(parse({}, {{"TALLYNET_PRINTER", "/dev/lp0"}}).printer, "/dev/lp0");
   EXPECT_EQ(parse({"--printer=out.prn"}, {{"TALLYNET_PRINTER", "/dev/lp0"}}).printer, "out.prn");
 }

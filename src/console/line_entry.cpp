@@ -12,20 +12,28 @@ bool deletes_last(const Key& key) {
          key == Key::extended(scan_left);
 }
 
-std::string type_line(Console& console) {
+// Applies one editing key to the line and its echo; true when the line changed.
+bool edit_line(Console& console, std::string& line, const Key& key) {
+  if (deletes_last(key) && !line.empty()) {
+    line.pop_back();
+    console.screen.erase_back();
+  } else if (key.is(static_cast<char>(key_escape)) && !line.empty()) {
+    for (; !line.empty(); line.pop_back()) console.screen.erase_back();
+  } else if (is_typed_character(key) && line.size() < max_line_length) {
+    line += static_cast<char>(key.code);
+    console.screen.put(static_cast<std::uint8_t>(key.code));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string type_line(Console& console, const LineObserver& observer) {
   std::string line;
   for (;;) {
     Key key = console.wait_key();
     if (key.is(static_cast<char>(key_enter))) break;
-    if (deletes_last(key) && !line.empty()) {
-      line.pop_back();
-      console.screen.erase_back();
-    } else if (key.is(static_cast<char>(key_escape))) {
-      for (; !line.empty(); line.pop_back()) console.screen.erase_back();
-    } else if (is_typed_character(key) && line.size() < max_line_length) {
-      line += static_cast<char>(key.code);
-      console.screen.put(static_cast<std::uint8_t>(key.code));
-    }
+    if (edit_line(console, line, key) && observer) observer(line);
   }
   console.display.end_line();
   return line;
@@ -33,18 +41,19 @@ std::string type_line(Console& console) {
 
 }  // namespace
 
-std::string enter_line(Console& console, std::string_view prompt) {
+std::string enter_line(Console& console, std::string_view prompt, const LineObserver& observer) {
   console.display.text(std::string(prompt) + "? ");
-  return type_line(console);
+  return type_line(console, observer);
 }
 
-std::string enter_whole_line(Console& console, std::string_view prompt) {
+std::string enter_whole_line(Console& console, std::string_view prompt,
+                             const LineObserver& observer) {
   console.display.text(prompt);
-  return type_line(console);
+  return type_line(console, observer);
 }
 
-std::string enter_item(Console& console, std::string_view prompt) {
-  return first_item(enter_line(console, prompt));
+std::string enter_item(Console& console, std::string_view prompt, const LineObserver& observer) {
+  return first_item(enter_line(console, prompt, observer));
 }
 
 std::string first_item(std::string_view line) {

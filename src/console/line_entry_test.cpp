@@ -198,6 +198,37 @@ TEST_F(LineEntry, TypingOnTheBottomRowScrollsAndBackspaceFollows) {
   expect_cursor(25, 1);
 }
 
+TEST_F(LineEntry, TheObserverSeesTheLineAfterEveryKeyThatChangedIt) {
+  // Keys that change nothing (Backspace or Esc on an empty line, an extended key, a control
+  // byte, a character past the limit) and Enter are not reported.
+  keys.press(backspace);
+  keys.press(escape);
+  keys.type("AB");
+  keys.press(Key::extended(scan_up));
+  keys.press(Key::byte(1));
+  keys.press(backspace);
+  keys.type("C");
+  keys.press(left);
+  keys.press(Key::byte(127));
+  keys.type("XY");
+  keys.press(escape);
+  keys.press(escape);
+  keys.type(std::string(256, 'Z') + "\r");
+  std::vector<std::string> seen;
+  std::vector<int> cursor_columns;
+  std::string line = enter_item(console, "CALL", [&](std::string_view typed) {
+    seen.emplace_back(typed);
+    cursor_columns.push_back(console.screen.column());
+  });
+  EXPECT_EQ(line, std::string(255, 'Z'));
+  std::vector<std::string> expected = {"A", "AB", "A", "AC", "A", "", "X", "XY", ""};
+  for (size_t n = 1; n <= 255; ++n) expected.push_back(std::string(n, 'Z'));
+  EXPECT_EQ(seen, expected);
+  // Each report comes after the echo: the cursor already stands behind the line.
+  EXPECT_EQ(std::vector<int>(cursor_columns.begin(), cursor_columns.begin() + 4),
+            (std::vector<int>{8, 9, 8, 9}));
+}
+
 TEST_F(LineEntry, TheScreenIsShownBeforeEveryKey) {
   keys.type("AB\r");
   enter_line(console, "");

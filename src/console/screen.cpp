@@ -45,6 +45,14 @@ void Screen::new_line() {
   ++version_;
 }
 
+void Screen::write_at(int row, int column, std::string_view bytes) {
+  auto& cells = cells_[std::clamp(row, 1, screen_rows) - 1];
+  for (int c = std::clamp(column, 1, screen_columns + 1); c <= screen_columns && !bytes.empty();
+       ++c, bytes.remove_prefix(1))
+    cells[c - 1] = Cell{static_cast<std::uint8_t>(bytes.front()), attribute_};
+  ++version_;
+}
+
 void Screen::erase_back() {
   if (column_ > 1) {
     --column_;

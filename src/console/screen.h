@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -40,6 +41,9 @@ class Screen {
   void new_line();
   // Moves the cursor one cell back (across a wrap) and blanks that cell.
   void erase_back();
+  // Puts the bytes on one row from the column on, in the current colours, as far as the row
+  // reaches; the cursor stays where it is (a line being typed goes on at its end).
+  void write_at(int row, int column, std::string_view bytes);
 
   const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
   // The bytes of one row, all 80 columns.

@@ -150,6 +150,21 @@ TEST(Screen, EraseBackAtTheHomePositionDoesNothing) {
   EXPECT_EQ(screen.column(), 1);
 }
 
+TEST(Screen, WriteAtLeavesTheCursorAndStopsAtTheRowsEnd) {
+  Screen screen;
+  screen.set_colours(14, 1);
+  screen.locate(5, 81);  // clamped to column 80
+  screen.put('X');       // the cursor now stands behind column 80
+  screen.write_at(6, 76, "ABCDEFG");
+  EXPECT_EQ(screen.row_text(6), std::string(75, ' ') + "ABCDE");
+  EXPECT_EQ(screen.cell(6, 76).attribute, 0x1E);
+  EXPECT_EQ(screen.cell(7, 1).byte, ' ');
+  EXPECT_EQ(screen.row(), 5);
+  EXPECT_EQ(screen.column(), 81);
+  screen.write_at(6, 81, "Z");  // beyond the row: nothing
+  EXPECT_EQ(screen.row_text(6), std::string(75, ' ') + "ABCDE");
+}
+
 TEST(Screen, RowTextHoldsAll80Bytes) {
   Screen screen;
   screen.locate(7, 1);

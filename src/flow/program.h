@@ -59,6 +59,8 @@ struct RosterEntry {
   std::string state_zip;
   std::string traffic_summary;
   std::string status_line;
+  // The DTG the station checked in at; the status line loses it when the station is closed.
+  std::string check_in_dtg = {};
 };
 
 using NetRoster = FixedTable<RosterEntry, roster_capacity>;
@@ -94,6 +96,9 @@ struct ProgramState {
 struct Program : ProgramState {
   explicit Program(console::Console& c) : console(c) {}
   console::Console& console;
+  // The check-in aids at the callsign prompt and the listing: chosen on the command line,
+  // kept across restarts.
+  bool check_in_aids = false;
 
   // Empties every value of the program; the console stays.
   void reset() { static_cast<ProgramState&>(*this) = ProgramState{}; }

@@ -14,14 +14,10 @@ using testing::MaintenanceFixture;
 using testing::member_file_bytes;
 using testing::members_1_to;
 using testing::record_bytes;
+using testing::typed_member;
 
 const std::string delete_prompt = "Member Callsign To DELETE:      <ENTER> = Done ?";
 const std::string confirm_question = "Is This The Member To DELETE ?  <Y/N> ";
-
-// The keys that add one member: callsign, name, location and state/ZIP.
-std::string typed_member(const members::MemberRecord& m) {
-  return m.callsign + "\r" + m.name + "\r" + m.location + "\r" + m.state_zip + "\r";
-}
 
 struct LoadedFixture : MaintenanceFixture {
   explicit LoadedFixture(int members, const std::string& old_tail = "")
@@ -60,23 +56,6 @@ TEST(AddMembers, AddedMembersFollowTheLastOneAndTheFileIsRewrittenAtTheEnd) {
                                       testing::end_record_after(&k5xyz));
 }
 
-TEST(AddMembers, TheFiftiethMemberIsWrittenAndTheLimitLeadsToTheMainMenu) {
-  const std::string keys =
-      "A31ABC\r" + typed_member(testing::member(49)) + typed_member(testing::member(50));
-  MaintenanceFixture f;
-  f.write_member_file("31ABC", members_1_to(48));
-  f.keys.type(keys);
-  f.run_menu();
-  EXPECT_EQ(f.file("N31ABC.DAT"), member_file_bytes(members_1_to(50)));
-  f.expect_rows(1, {"MAXIMUM OF 50 MEMBERS ARE NOW IN LIST", "", "PRESS <ENTER> TO CONTINUE ?"});
-
-  MaintenanceFixture g;
-  g.write_member_file("31ABC", members_1_to(48));
-  g.keys.type(keys + "\r");
-  EXPECT_EQ(g.run_menu(), ScreenId::main_menu);
-  EXPECT_EQ(g.trimmed_row(10), "              <F>ile Maintenance          <R>un NCS Program");
-}
-
 TEST(AddMembers, AFileOfFiftyShowsTheLimitAtOnceAndWritesNothing) {
   LoadedFixture f(50);
   std::filesystem::remove(f.directory.path() / "N31ABC.DAT");
@@ -86,23 +65,13 @@ TEST(AddMembers, AFileOfFiftyShowsTheLimitAtOnceAndWritesNothing) {
   f.expect_rows(1, {"MAXIMUM OF 50 MEMBERS ARE NOW IN LIST", "", "PRESS <ENTER> TO CONTINUE ?"});
 }
 
-TEST(AddMembers, TheMainMenuAfterTheLimitKeepsTheTable) {
-  MaintenanceFixture f;
-  f.write_member_file("31ABC", members_1_to(50));
-  f.keys.type("A31ABC\r\r");
-  f.run_menu();
-  EXPECT_EQ(f.trimmed_row(10), "              <F>ile Maintenance          <R>un NCS Program");
-  EXPECT_EQ(f.program.maintenance.member_count(), 50);
-  EXPECT_EQ(f.program.net.net_designator, "31ABC");
-}
-
 TEST(DeleteMembers, TheMemberIsShownAndTheQuestionAsked) {
   LoadedFixture f(3);
   f.keys.type("W2AB\r");
   EXPECT_THROW(delete_members(f.program), console::testing::KeysExhausted);
   const members::MemberRecord two = testing::member(2);
   f.expect_rows(1,
-                {shell::testing::placed(
+                {flow::testing::placed(
                      {{1, two.callsign}, {15, two.name}, {29, two.location}, {57, two.state_zip}}),
                  "", confirm_question});
   f.expect_cursor(3, 39);

@@ -78,7 +78,7 @@ TEST(CreateMemberFile, TheListingThatFollowsShowsTheItemsAsTyped) {
   f.run_menu();
   EXPECT_EQ(
       f.trimmed_row(4),
-      shell::testing::placed(
+      flow::testing::placed(
           {{9, "1 . "}, {14, "W1AB"}, {24, "BARTHOLOMEW"}, {37, "SPRINGFIELD"}, {60, "QQ 12345"}}));
 }
 

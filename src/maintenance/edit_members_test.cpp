@@ -9,7 +9,7 @@
 namespace maintenance {
 namespace {
 
-using shell::testing::placed;
+using flow::testing::placed;
 using testing::MaintenanceFixture;
 using testing::member_file_bytes;
 using testing::record_bytes;

@@ -3,6 +3,7 @@
 // fakes whose rows and printer bytes the tests read.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/fatal_error.h"
@@ -10,7 +11,8 @@
 #include "flow/program.h"
 #include "members/member_file.h"
 #include "members/member_record.h"
-#include "shell/testing/program_fixture.h"
+#include "flow/testing/program_fixture.h"
+#include "maintenance/maintenance.h"
 
 namespace maintenance::testing {
 
@@ -54,6 +56,11 @@ inline std::vector<members::MemberRecord> members_1_to(int count) {
   return list;
 }
 
+// The keys that add one member: callsign, name, location and state/ZIP.
+inline std::string typed_member(const members::MemberRecord& m) {
+  return m.callsign + "\r" + m.name + "\r" + m.location + "\r" + m.state_zip + "\r";
+}
+
 // A printer line holding one blank, as often as asked.
 inline std::string blank_lines(int count) {
   std::string bytes;
@@ -61,7 +68,18 @@ inline std::string blank_lines(int count) {
   return bytes;
 }
 
-struct MaintenanceFixture : shell::testing::ProgramFixture {
+// The maintenance menu is the one screen of file maintenance; any other screen ends a run.
+inline flow::ScreenFunction screen_for(flow::ScreenId id) {
+  if (id == flow::ScreenId::maintenance_menu) return maintenance_menu;
+  return {};
+}
+
+struct MaintenanceFixture : flow::testing::ProgramFixture {
+  // The maintenance screens alone, or the whole program's table for a test that follows file
+  // maintenance back into the main menu.
+  explicit MaintenanceFixture(flow::testing::ScreenTable screens = screen_for)
+      : flow::testing::ProgramFixture(std::move(screens)) {}
+
   // Runs the maintenance menu, as "F" at the main menu enters it, until the keys run out.
   flow::ScreenId run_menu() { return run_from(flow::ScreenId::maintenance_menu); }
 

@@ -9,7 +9,7 @@
 namespace maintenance {
 namespace {
 
-using shell::testing::placed;
+using flow::testing::placed;
 using testing::blank_lines;
 using testing::MaintenanceFixture;
 

@@ -3,12 +3,15 @@
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
 #include "members/member_directory.h"
+#include "netops/check_in_aids.h"
 #include "netops/netops.h"
+#include "traffic/traffic_filing.h"
 
 namespace netops {
 namespace {
 
 using flow::ScreenId;
+using traffic::TrafficTarget;
 
 void show_listing_screen(flow::Program& program) {
   program.console.screen.clear();
@@ -17,6 +20,7 @@ void show_listing_screen(flow::Program& program) {
   out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
+  show_listing_aid(program);
 }
 
 // Files the line as the list's next item and in the summary; false when the list is full.
@@ -50,35 +54,18 @@ void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e)
 
 }  // namespace
 
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
-  if (line.empty()) return std::nullopt;
-  switch (line.front()) {
-    case 'P':
-      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
-    case 'R':
-      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
-    case 'C':
-      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
-    default:
-      return std::nullopt;
-  }
-}
-
-std::string list_full_message(const TrafficTarget& target) {
-  return std::string(">>> ") + target.list_name + " LIST FULL (51 ITEMS), LINE NOT FILED <<<";
-}
-
 ScreenId check_in_listing(flow::Program& program) {
   show_listing_screen(program);
   for (;;) {
-    std::string line = console::enter_whole_line(program.console, " ?");
-    std::optional<TrafficTarget> target = traffic_target_for(program, line);
+    std::string line = console::enter_whole_line(program.console, " ?", listing_aid(program));
+    std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
     if (file_traffic_line(program, *target, line)) {
       show_listing_screen(program);
     } else {
-      program.screen().line(list_full_message(*target));
+      program.screen().line(traffic::list_full_message(*target));
+      hide_listing_aid(program);
     }
   }
   program.traffic_summary += "   ";
@@ -90,8 +77,8 @@ ScreenId check_in_listing(flow::Program& program) {
 void record_check_in(flow::Program& program) {
   program.found_member = members::lookup_member(program.directory, program.entry);
   const members::FoundMember& m = program.found_member;
-  flow::RosterEntry entry{
-      m.callsign, m.name, m.location, m.state_zip, program.traffic_summary, program.status_line};
+  flow::RosterEntry entry{m.callsign, m.name, m.location, m.state_zip,
+                          program.traffic_summary, program.status_line, program.net.current_dtg};
   // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
   if (!program.roster.append(entry)) return;
   program.pending_roger = 1;

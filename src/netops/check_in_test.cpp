@@ -15,7 +15,7 @@ namespace {
 using flow::ScreenId;
 using netops::testing::member_entry;
 using netops::testing::row_of;
-using shell::testing::ProgramFixture;
+using netops::testing::ProgramFixture;
 
 const std::string listing_line =
     "LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic";
@@ -23,7 +23,7 @@ const std::string command_row =
     row_of({{5, "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"}});
 const std::string status = "   * IN 100837Z ";
 
-using shell::testing::placed;
+using flow::testing::placed;
 
 // Member W2DEF as the directory holds it, at full field widths.
 const std::string callsign = "W2DEF  ";

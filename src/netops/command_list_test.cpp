@@ -9,7 +9,7 @@ namespace {
 using flow::ScreenId;
 using netops::testing::expect_member_entry_at;
 using netops::testing::set_up_roster;
-using shell::testing::ProgramFixture;
+using netops::testing::ProgramFixture;
 
 TEST(CommandList, FillsRowsThreeToTwentyTwoAndPromptsOnRowTwentyThree) {
   ProgramFixture f;

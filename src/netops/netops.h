@@ -24,20 +24,6 @@ flow::ScreenId roger_batch(flow::Program& program);
 flow::ScreenId show_command_list(flow::Program& program);
 flow::ScreenId show_roster_page(flow::Program& program);
 
-// Where a traffic line goes: its list, the blanks before it in the check-in's summary, and
-// the name the refusal message gives the list when it is full.
-struct TrafficTarget {
-  flow::TrafficList* list;
-  const char* summary_indent;
-  const char* list_name;
-};
-
-// The list a traffic line is filed in by its first character, exactly as typed ("P", "R" or
-// "C"); nothing for any other line.
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line);
-// The one line shown instead of filing a traffic line whose list is full.
-std::string list_full_message(const TrafficTarget& target);
-
 // The screen a one-character command entry selects, or nothing for a key that is no command.
 std::optional<flow::ScreenId> command_for(std::string_view entry);
 

@@ -11,7 +11,7 @@ using netops::testing::expect_member_entry_at;
 using netops::testing::member_entry;
 using netops::testing::row_of;
 using netops::testing::set_up_roster;
-using shell::testing::ProgramFixture;
+using netops::testing::ProgramFixture;
 
 // A roster of `count` members of which the first `last_rogered` are acknowledged.
 void set_up_batch(ProgramFixture& f, int last_rogered, int count) {

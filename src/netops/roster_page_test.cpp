@@ -11,7 +11,7 @@ using netops::testing::expect_member_entry_at;
 using netops::testing::row_of;
 using netops::testing::set_up_roster;
 using netops::testing::unknown_entry;
-using shell::testing::ProgramFixture;
+using netops::testing::ProgramFixture;
 
 const std::string more_row = row_of({{40, ">> MORE <<"}});
 

@@ -4,6 +4,7 @@
 
 #include "console/line_entry.h"
 #include "members/member_directory.h"
+#include "netops/check_in_aids.h"
 #include "netops/netops.h"
 #include "netops/running_dtg.h"
 
@@ -80,7 +81,8 @@ ScreenId roster_prompt(flow::Program& program) {
 ScreenId callsign_prompt(flow::Program& program) {
   program.console.screen.clear();
   program.screen().line().line().line();
-  program.entry = console::enter_item(program.console, "     CALLSIGN:  ");
+  program.entry = console::enter_item(program.console, "     CALLSIGN:  ", callsign_aid(program));
+  clear_callsign_aid(program);
   if (program.entry.empty()) return ScreenId::enter_handling;
   if (program.entry.size() == 1) return dispatch(program.entry);
   if (program.roster.full()) return refuse_check_in(program);

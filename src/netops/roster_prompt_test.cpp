@@ -14,7 +14,7 @@ namespace {
 using flow::ScreenId;
 using netops::testing::member_entry;
 using netops::testing::row_of;
-using shell::testing::ProgramFixture;
+using netops::testing::ProgramFixture;
 
 const std::string command_line =
     "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>";

@@ -8,9 +8,36 @@
 #include <utility>
 
 #include "flow/program.h"
-#include "shell/testing/program_fixture.h"
+#include "flow/testing/program_fixture.h"
+#include "netops/netops.h"
 
 namespace netops::testing {
+
+// The net operations' own screens; any other screen ends a test's run.
+inline flow::ScreenFunction screen_for(flow::ScreenId id) {
+  switch (id) {
+    case flow::ScreenId::roster_prompt:
+      return roster_prompt;
+    case flow::ScreenId::callsign_prompt:
+      return callsign_prompt;
+    case flow::ScreenId::enter_handling:
+      return enter_handling;
+    case flow::ScreenId::check_in_listing:
+      return check_in_listing;
+    case flow::ScreenId::roger_batch:
+      return roger_batch;
+    case flow::ScreenId::command_list:
+      return show_command_list;
+    case flow::ScreenId::roster_page:
+      return show_roster_page;
+    default:
+      return {};
+  }
+}
+
+struct ProgramFixture : flow::testing::ProgramFixture {
+  ProgramFixture() : flow::testing::ProgramFixture(screen_for) {}
+};
 
 inline std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -34,12 +61,12 @@ inline flow::RosterEntry unknown_entry(const std::string& callsign) {
 }
 
 // Fills the roster with member entries 1 to count and opens the net log.
-inline void set_up_roster(shell::testing::ProgramFixture& f, int count) {
+inline void set_up_roster(ProgramFixture& f, int count) {
   for (int n = 1; n <= count; ++n) f.program.roster.append(member_entry(n));
   f.console.log.open(f.console.disk, "TEST.LOG");
 }
 
-using shell::testing::row_of;
+using flow::testing::row_of;
 
 // The identity line of a member entry: digits from column 2, the callsign after the number
 // and one blank, then name, location and state/ZIP at columns 15, 29 and 57.
@@ -53,7 +80,7 @@ inline std::string identity_row(int n, const flow::RosterEntry& e) {
 }
 
 // Entry n (a member entry) shown on rows top to top + 3.
-inline void expect_member_entry_at(const shell::testing::ProgramFixture& f, int top, int n) {
+inline void expect_member_entry_at(const ProgramFixture& f, int top, int n) {
   flow::RosterEntry e = member_entry(n);
   SCOPED_TRACE("entry " + std::to_string(n) + " at row " + std::to_string(top));
   EXPECT_EQ(f.row(top), identity_row(n, e));

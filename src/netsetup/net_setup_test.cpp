@@ -11,13 +11,14 @@
 #include "console/fatal_error.h"
 #include "console/print_channel.h"
 #include "flow/banner.h"
-#include "shell/testing/program_fixture.h"
+#include "flow/testing/program_fixture.h"
+#include "netops/roster_test_support.h"
 
 namespace netsetup {
 namespace {
 
 using flow::ScreenId;
-using shell::testing::ProgramFixture;
+using flow::testing::ProgramFixture;
 
 const std::string notice = "         ***  ALL INPUTS TO PROGRAM MUST BE IN UPPER-CASE ***";
 const std::string printer_question = "     Page Printer On-Line <Y/N>";
@@ -27,7 +28,7 @@ const std::string command_line =
 // The fake clock reads 2026-12-22, so an opening DTG of 100800Z gives this name.
 const std::string log_name = "N1210086.LOG";
 
-using shell::testing::placed;
+using flow::testing::placed;
 
 // The banner box's rows as the screen shows them, its trailing blank line included.
 std::vector<std::string> banner_rows() {
@@ -59,15 +60,23 @@ void expect_banner_at(const ProgramFixture& f, int first) {
   expect_rows_from(f, first, rows);
 }
 
-// A fixture whose member file of net 31ABC holds W1ABC and W2DEF.
+// Net set-up and the net operations it hands over to; any other screen ends a run.
+flow::ScreenFunction set_up_screens(ScreenId id) {
+  if (id == ScreenId::net_setup) return net_setup;
+  return netops::testing::screen_for(id);
+}
+
+// A fixture whose member file of net 31ABC holds W1ABC and W2DEF. Its runs start at the set-up
+// screen, as "R" at the main menu starts it.
 struct SetUpFixture : ProgramFixture {
-  SetUpFixture() {
+  SetUpFixture() : ProgramFixture(set_up_screens) {
     write_member_file("31ABC", {{"W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"},
                                 {"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
   }
-  // "R" at the main menu, the printer answer, then the given lines each ended by Enter.
+  ScreenId run() { return run_from(ScreenId::net_setup); }
+  // The printer answer, then the given lines each ended by Enter.
   void type_set_up(char printer_answer, std::initializer_list<std::string> lines) {
-    keys.type(std::string("R") + printer_answer);
+    keys.type(std::string(1, printer_answer));
     for (const std::string& line : lines) keys.type(line + "\r");
   }
   bool any_log_file() const {
@@ -116,7 +125,6 @@ TEST(LogFileName, MonthDayHourAndLastDigitOfTheYear) {
 
 TEST(NetSetUp, FirstScreenAsksWhetherThePrinterIsOnLine) {
   SetUpFixture f;
-  f.keys.type("R");
   EXPECT_EQ(f.run(), ScreenId::net_setup);
 
   expect_rows_from(f, 1, {"", "                       PROGRAM INITIALIZATION", ""});
@@ -128,7 +136,7 @@ TEST(NetSetUp, FirstScreenAsksWhetherThePrinterIsOnLine) {
 
 TEST(NetSetUp, AnyOtherKeyRepeatsBannerNoticeAndQuestionBelowWithoutClearing) {
   SetUpFixture f;
-  f.keys.type("Ry");
+  f.keys.type("y");
   f.run();
 
   expect_rows_from(f, 2, {"                       PROGRAM INITIALIZATION"});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "shell/testing/program_fixture.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace shell {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/testing/program_fixture.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace shell {
 namespace {

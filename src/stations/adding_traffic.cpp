@@ -1,7 +1,7 @@
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
-#include "netops/netops.h"
 #include "stations/stations.h"
+#include "traffic/traffic_filing.h"
 
 namespace stations {
 namespace {
@@ -36,11 +36,11 @@ enum class Filing { filed, not_traffic, list_full };
 // The item is the entry's callsign run straight into the line, with no blank between; the
 // summary grows by one blank and the line whatever the list.
 Filing file_added_line(flow::Program& program, int n, const std::string& line) {
-  std::optional<netops::TrafficTarget> target = netops::traffic_target_for(program, line);
+  std::optional<traffic::TrafficTarget> target = traffic::traffic_target_for(program, line);
   if (!target) return Filing::not_traffic;
   flow::RosterEntry& entry = program.roster.at(n);
   if (!target->list->append(entry.callsign + line)) {
-    program.screen().line(netops::list_full_message(*target));
+    program.screen().line(traffic::list_full_message(*target));
     return Filing::list_full;
   }
   entry.traffic_summary += " " + line;

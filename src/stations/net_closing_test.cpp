@@ -136,18 +136,18 @@ TEST(CloseNet, OnlyYAtTheHardCopyQuestionPrintsTheMemberList) {
   }
 }
 
-TEST(CloseNet, ACommentFromTheCommentsScreenClosesTheNetAndShowsTheMainMenu) {
+TEST(CloseNet, ACommentFromTheCommentsScreenClosesTheNetAndRestartsTheProgram) {
   NetFixture f(1);
   f.check_in(net_control());
   f.check_in(member("W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"));
   f.program.roster.at(2).status_line = "   * IN 221430Z * Comments 221433Z";
   f.keys.type("W1ABC\rNET CLOSED 2215Z\rN");
 
-  // The keys run out at the main menu.
-  EXPECT_EQ(f.run_from(ScreenId::add_station_comment), ScreenId::main_menu);
+  // The restart (and the main menu after it, which the whole-net test follows) is the
+  // shell's; the station operations hand over to it.
+  EXPECT_EQ(f.run_from(ScreenId::add_station_comment), ScreenId::restart);
+  EXPECT_EQ(f.keys.remaining(), 0u);
 
-  EXPECT_EQ(f.trimmed_row(10), "              <F>ile Maintenance          <R>un NCS Program");
-  EXPECT_EQ(f.program.roster.count(), 0);
   EXPECT_FALSE(f.console.log.is_open());
   EXPECT_EQ(f.file(log_name),
             log_close_record +

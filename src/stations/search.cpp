@@ -1,4 +1,5 @@
 #include "flow/identity_lines.h"
+#include "flow/roster_pause.h"
 #include "stations/stations.h"
 
 namespace stations {
@@ -15,7 +16,7 @@ flow::ScreenId search_roster(flow::Program& program) {
   // The callsign from column 1, then name, location and state/ZIP each at the next zone.
   flow::print_identity_line(out, {}, program.roster.at(*n));
   out.end_line();
-  return return_to_roster_pause(program);
+  return flow::return_to_roster_pause(program);
 }
 
 }  // namespace stations

@@ -10,7 +10,7 @@ namespace stations {
 namespace {
 
 using flow::ScreenId;
-using shell::testing::placed;
+using flow::testing::placed;
 using testing::member;
 using testing::net_control;
 using testing::NetFixture;

@@ -1,4 +1,5 @@
 #include "console/line_entry.h"
+#include "flow/roster_pause.h"
 #include "members/member_directory.h"
 #include "stations/stations.h"
 
@@ -27,13 +28,7 @@ std::optional<int> find_roster_entry(const flow::NetRoster& roster, std::string_
 
 flow::ScreenId report_not_found(flow::Program& program) {
   program.screen().line("**  Member Has NOT Checked In  **").end_line();
-  return return_to_roster_pause(program);
-}
-
-flow::ScreenId return_to_roster_pause(flow::Program& program) {
-  // Whatever is typed here is ignored.
-  console::enter_line(program.console, "Press <ENTER> To Return To Check-In Routine");
-  return flow::ScreenId::roster_page;
+  return flow::return_to_roster_pause(program);
 }
 
 }  // namespace stations

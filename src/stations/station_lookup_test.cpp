@@ -77,13 +77,5 @@ TEST(ReportNotFound, ShowsTheReportAndPausesThenTheRosterPage) {
   EXPECT_EQ(f.log_bytes(), "");
 }
 
-TEST(ReturnToRosterPause, IgnoresWhatIsTyped) {
-  NetFixture f;
-  f.keys.type("S\r");
-  EXPECT_EQ(return_to_roster_pause(f.program), ScreenId::roster_page);
-  EXPECT_EQ(f.trimmed_row(1), "Press <ENTER> To Return To Check-In Routine? S");
-  EXPECT_EQ(f.keys.remaining(), 0u);
-}
-
 }  // namespace
 }  // namespace stations

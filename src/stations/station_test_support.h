@@ -1,13 +1,14 @@
 // A running net built by hand for the tests of the station operations: a roster of stations
-// with fields of full width, the running DTG, the net log open, and readers of the log and
-// printer bytes.
+// with fields of full width over the running net of flow's fixture, and the station
+// operations' own screens to run.
 #pragma once
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "flow/program.h"
-#include "shell/testing/program_fixture.h"
+#include "flow/testing/net_fixture.h"
+#include "stations/stations.h"
 
 namespace stations::testing {
 
@@ -40,26 +41,33 @@ inline flow::RosterEntry net_control() {
   return e;
 }
 
-using shell::testing::row_of;
+using flow::testing::row_of;
 
-inline constexpr const char* log_name = "N1222214.LOG";
+using flow::testing::log_name;
 
-struct NetFixture : shell::testing::ProgramFixture {
-  explicit NetFixture(int printer_online = 0) {
-    program.net.current_dtg = "221437Z";
-    program.net.printer_online = printer_online;
-    console.log.open(console.disk, log_name);
+// The station operations' own screens; any other screen ends a test's run.
+inline flow::ScreenFunction screen_for(flow::ScreenId id) {
+  switch (id) {
+    case flow::ScreenId::search_roster:
+      return search_roster;
+    case flow::ScreenId::add_station_comment:
+      return add_station_comment;
+    case flow::ScreenId::close_net:
+      return close_net;
+    case flow::ScreenId::change_mistaken_callsign:
+      return change_mistaken_callsign;
+    case flow::ScreenId::add_traffic:
+      return add_traffic;
+    case flow::ScreenId::close_station:
+      return close_station;
+    default:
+      return {};
   }
-  void check_in(flow::RosterEntry entry) { program.roster.append(std::move(entry)); }
-  // The log bytes on disk, after everything printed to it so far was written.
-  std::string log_bytes() {
-    console.log.sync();
-    return file(log_name);
-  }
-  std::string printed() {
-    console.printer.flush();
-    return printer_output();
-  }
+}
+
+struct NetFixture : flow::testing::NetFixture {
+  explicit NetFixture(int printer_online = 0)
+      : flow::testing::NetFixture(printer_online, screen_for) {}
 };
 
 }  // namespace stations::testing

@@ -16,8 +16,6 @@ std::string station_prompt(flow::Program& program, std::string_view prompt_text)
 std::optional<int> find_roster_entry(const flow::NetRoster& roster, std::string_view callsign);
 // "**  Member Has NOT Checked In  **", an empty line, then the return pause.
 flow::ScreenId report_not_found(flow::Program& program);
-// "Press <ENTER> To Return To Check-In Routine" and a line entry, then the roster page.
-flow::ScreenId return_to_roster_pause(flow::Program& program);
 
 flow::ScreenId search_roster(flow::Program& program);
 flow::ScreenId add_station_comment(flow::Program& program);

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "stations/station_test_support.h"
+#include "flow/testing/net_fixture.h"
 #include "traffic/traffic.h"
 
 namespace traffic {
 namespace {
 
 using flow::TrafficKind;
-using stations::testing::NetFixture;
+using flow::testing::NetFixture;
 
 const std::string item = "W1ABC   P-1 AUSTIN, TX";
 

@@ -3,7 +3,7 @@
 
 #include "console/line_entry.h"
 #include "console/numeric.h"
-#include "stations/stations.h"
+#include "flow/roster_pause.h"
 #include "traffic/traffic.h"
 #include "traffic/traffic_texts.h"
 
@@ -92,7 +92,7 @@ ScreenId show_traffic_list(flow::Program& program, flow::TrafficKind kind) {
     show_title(program, texts);
     if (traffic_list(program, kind).count() == 0) {
       program.screen().line(texts.empty_text).line();
-      return stations::return_to_roster_pause(program);
+      return flow::return_to_roster_pause(program);
     }
     std::optional<ChoiceRead> read = show_list_once(program, kind);
     if (!read) continue;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/testing/fakes.h"
-#include "stations/station_test_support.h"
+#include "flow/testing/net_fixture.h"
 #include "traffic/traffic.h"
 
 namespace traffic {
@@ -12,8 +12,8 @@ namespace {
 using console::testing::KeysExhausted;
 using flow::ScreenId;
 using flow::TrafficKind;
-using stations::testing::NetFixture;
-using stations::testing::row_of;
+using flow::testing::NetFixture;
+using flow::testing::row_of;
 
 // Item n as a check-in files it: the callsign filled to 7, a blank, the typed line.
 std::string item(int n) { return "W" + std::to_string(n) + "AB   " + " P-" + std::to_string(n); }

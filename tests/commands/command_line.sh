@@ -8,6 +8,7 @@ expect_status 0
 expect_stderr ''
 grep -qx '  The manual page tells more: man tallynet' "$TOOL_TMP/stdout" || fail "--help names no manual page"
 grep -q -- '--caps-lock' "$TOOL_TMP/stdout" || fail "--help does not name --caps-lock"
+grep -q -- '--check-in-aids' "$TOOL_TMP/stdout" || fail "--help does not name --check-in-aids"
 
 run_tool --version
 expect_status 0

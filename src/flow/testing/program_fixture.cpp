@@ -1,9 +1,8 @@
-#include "shell/testing/program_fixture.h"
+#include "flow/testing/program_fixture.h"
 
 #include "members/member_record.h"
-#include "shell/screen_table.h"
 
-namespace shell::testing {
+namespace flow::testing {
 
 std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
   std::string line;
@@ -20,16 +19,21 @@ std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
   return row;
 }
 
-ProgramFixture::ProgramFixture()
+ProgramFixture::ProgramFixture(ScreenTable screens)
     : console(keys, terminal, clock, directory.path(), (directory.path() / printer_file).string()),
-      program(console) {
+      program(console),
+      screens_(std::move(screens)) {
   directory.write("TALLYNET.CFG", "0,14,1\r\n");
 }
 
 flow::ScreenId ProgramFixture::run_from(flow::ScreenId first) {
   flow::ScreenId current = first;
   try {
-    while (current != flow::ScreenId::quit) current = screen_for(current)(program);
+    while (current != flow::ScreenId::quit) {
+      flow::ScreenFunction screen = screens_ ? screens_(current) : flow::ScreenFunction();
+      if (!screen) break;
+      current = screen(program);
+    }
   } catch (const console::testing::KeysExhausted&) {
     console.settle();
     return current;
@@ -58,4 +62,4 @@ void ProgramFixture::write_member_file(const std::string& designator,
   directory.write("N" + designator + ".DAT", bytes);
 }
 
-}  // namespace shell::testing
+}  // namespace flow::testing

@@ -1,7 +1,9 @@
-// A whole program over the fakes: scripted keys, a fixed clock, a temporary working
-// directory with a configuration file, and the printer as a file in that directory.
-// Screens run through the real screen table until the scripted keys run out.
+// A program over the fakes: scripted keys, a fixed clock, a temporary working directory with
+// a configuration file, and the printer as a file in that directory. Screens run through the
+// screen table the test gives (the screens of the libraries it links) until the scripted keys
+// run out or a screen the table does not bind comes next.
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -11,7 +13,11 @@
 #include "console/testing/fakes.h"
 #include "flow/program.h"
 
-namespace shell::testing {
+namespace flow::testing {
+
+// The screens a test can run: the function bound to an id, or an empty one for a screen of
+// a library the test does not link.
+using ScreenTable = std::function<flow::ScreenFunction(flow::ScreenId)>;
 
 // A line with each text at its column (from 1), blanks between, not filled to any width.
 std::string placed(std::initializer_list<std::pair<int, std::string>> items);
@@ -21,7 +27,8 @@ std::string row_of(std::initializer_list<std::pair<int, std::string>> items);
 
 class ProgramFixture {
  public:
-  ProgramFixture();
+  // With no table, run_from runs no screen and gives back the id it was given.
+  explicit ProgramFixture(ScreenTable screens = {});
 
   console::testing::TemporaryDirectory directory;
   console::testing::ScriptedKeyboard keys;
@@ -30,8 +37,9 @@ class ProgramFixture {
   console::Console console;
   flow::Program program;
 
-  // Runs the screens from `first` until the keys run out (or the program quits); gives the
-  // id of the screen that was running when the keys ran out, or quit.
+  // Runs the screens from `first` until the keys run out (or the program quits, or a screen
+  // outside the table comes next); gives the id of the screen that was running when the keys
+  // ran out, the id of the screen outside the table, or quit.
   flow::ScreenId run_from(flow::ScreenId first);
   // Runs from the start of the program (the full restart).
   flow::ScreenId run() { return run_from(flow::ScreenId::restart); }
@@ -48,6 +56,9 @@ class ProgramFixture {
                          const std::vector<members::MemberRecord>& members) const;
 
   static constexpr const char* printer_file = "PRINTER.OUT";
+
+ private:
+  ScreenTable screens_;
 };
 
-}  // namespace shell::testing
+}  // namespace flow::testing

@@ -8,7 +8,7 @@
 
 #include "commands/command_fault.h"
 #include "commands/net_report.h"
-#include "shell/testing/program_fixture.h"
+#include "shell/testing/whole_program_fixture.h"
 
 namespace commands {
 namespace {

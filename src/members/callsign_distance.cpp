@@ -1,0 +1,146 @@
+#include "members/callsign_distance.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+namespace members {
+namespace {
+
+// The characters an operator takes one for another; within each group every pair counts.
+// By ear (phonetics not used or not heard): the letters whose names end in "ee" (B C D E G
+// P T V Z), M and N, F and S, I and Y, G and J, 5 and 9. In Morse: the closest pairs of
+// Rothkopf's confusion study of 36 Morse signals (Journal of Experimental Psychology 53,
+// 1957): B-6, D-K, 9-0, B-X, J-P, C-Y, G-O, H-5, 6-7, Q-Z, 7-8, V-4, 1-2, R-W, M-N, and the
+// run of dots S, H, 5.
+constexpr std::string_view confusion_groups[] = {
+    "BCDEGPTVZ", "MN", "FS", "IY", "GJ", "59",                             // by ear
+    "B6", "DK", "90", "BX", "JP", "CY", "GO", "H5", "67", "QZ", "78", "V4",  // in Morse
+    "12", "RW", "SH5",
+};
+
+constexpr int alphabet_size = 36;  // A to Z, then 0 to 9
+constexpr std::uint8_t not_confusable = alphabet_size;  // any other byte: no bit, no mask
+
+constexpr std::uint8_t index_of(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A');
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(26 + (c - '0'));
+  return not_confusable;
+}
+
+// Looked up once per character compared, so both are tables.
+constexpr std::array<std::uint8_t, 256> make_index_table() {
+  std::array<std::uint8_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) table[byte] = index_of(static_cast<char>(byte));
+  return table;
+}
+
+using ConfusionTable = std::array<std::uint64_t, alphabet_size + 1>;
+
+constexpr ConfusionTable make_confusion_table() {
+  ConfusionTable table{};
+  for (std::string_view group : confusion_groups) {
+    for (char a : group) {
+      for (char b : group) {
+        if (a != b) table[index_of(a)] |= std::uint64_t{1} << index_of(b);
+      }
+    }
+  }
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 256> index_table = make_index_table();
+constexpr ConfusionTable confusion_table = make_confusion_table();
+
+bool confused(char a, char b) {
+  std::uint64_t mask = confusion_table[index_table[static_cast<std::uint8_t>(a)]];
+  return (mask >> index_table[static_cast<std::uint8_t>(b)] & 1) != 0;
+}
+
+int substitution_cost(char a, char b) {
+  if (a == b) return 0;
+  return confused(a, b) ? confused_substitution_cost : edit_cost;
+}
+
+// The restricted edit distance with swaps of neighbours, over three rolling rows of
+// callsign.size() + 1 cells each. Once two rows in a row lie wholly beyond the limit, no
+// later cell can come back within it, and the comparison stops there.
+int weighted_distance(std::string_view a, std::string_view b, std::span<int> before,
+                      std::span<int> last, std::span<int> row) {
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = static_cast<int>(j) * edit_cost;
+  int last_least = 0;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = static_cast<int>(i) * edit_cost;
+    int least = row[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      int best = std::min(last[j], row[j - 1]) + edit_cost;
+      best = std::min(best, last[j - 1] + substitution_cost(a[i - 1], b[j - 1]));
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1] && a[i - 1] != a[i - 2])
+        best = std::min(best, before[j - 2] + edit_cost);
+      row[j] = best;
+      least = std::min(least, best);
+    }
+    if (least > close_distance_limit && last_least > close_distance_limit) return least;
+    last_least = least;
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return last[b.size()];
+}
+
+}  // namespace
+
+bool often_confused(char a, char b) { return confused(a, b); }
+
+int callsign_distance(std::string_view typed, std::string_view callsign) {
+  int length_gap = static_cast<int>(typed.size()) - static_cast<int>(callsign.size());
+  if (std::abs(length_gap) * edit_cost > close_distance_limit) return std::abs(length_gap) * edit_cost;
+  // Member callsigns are 7 characters at most, so the rows nearly always fit on the stack.
+  constexpr size_t small = 16;
+  if (callsign.size() < small) {
+    std::array<int, small> before{}, last{}, row{};
+    return weighted_distance(typed, callsign, before, last, row);
+  }
+  std::vector<int> rows(3 * (callsign.size() + 1));
+  std::span<int> all(rows);
+  size_t width = callsign.size() + 1;
+  return weighted_distance(typed, callsign, all.subspan(0, width), all.subspan(width, width),
+                           all.subspan(2 * width, width));
+}
+
+std::string_view trimmed_callsign(std::string_view callsign) {
+  size_t first = callsign.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = callsign.find_last_not_of(' ');
+  return callsign.substr(first, last - first + 1);
+}
+
+std::vector<std::string> close_callsigns(const MemberDirectory& directory,
+                                         std::string_view typed) {
+  struct Candidate {
+    int distance;
+    int slot;
+    std::string_view callsign;
+  };
+  std::vector<Candidate> candidates;
+  for (int n = 1; n <= directory.record_count; ++n) {
+    const MemberRecord& member = directory.at(n);
+    if (is_end_record(member)) break;
+    std::string_view callsign = trimmed_callsign(member.callsign);
+    int distance = callsign_distance(typed, callsign);
+    if (distance > close_distance_limit) continue;
+    bool seen = std::any_of(candidates.begin(), candidates.end(),
+                            [&](const Candidate& c) { return c.callsign == callsign; });
+    if (!seen) candidates.push_back({distance, n, callsign});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.distance < y.distance; });
+  std::vector<std::string> ranked;
+  for (size_t i = 0; i < candidates.size() && i < close_callsign_count; ++i)
+    ranked.emplace_back(candidates[i].callsign);
+  return ranked;
+}
+
+}  // namespace members

@@ -1,0 +1,37 @@
+// How far a typed callsign is from a member's, counted as the operator's likely mistakes: a
+// wrong character, a missing or an extra one, two neighbours swapped; a wrong character
+// that is often confused with the right one, by ear or in Morse, counts half. The member
+// calls a misheard callsign was most likely meant to be are ranked by it.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "members/member_directory.h"
+
+namespace members {
+
+// Distances are counted in half edits: one ordinary edit costs 2, a confused substitution 1.
+inline constexpr int edit_cost = 2;
+inline constexpr int confused_substitution_cost = 1;
+// A member is offered as close when it is at most two edits away.
+inline constexpr int close_distance_limit = 2 * edit_cost;
+inline constexpr size_t close_callsign_count = 5;
+
+// True when the two characters are a pair the operator often takes one for the other.
+bool often_confused(char a, char b);
+
+// The weighted edit distance between two texts, in half edits, exact up to
+// close_distance_limit: texts farther apart (lengths too far apart, or every way through
+// beyond the limit) come out as some value above it without being compared in full.
+int callsign_distance(std::string_view typed, std::string_view callsign);
+
+// The callsign of a member record without its blank fill (and any leading blanks).
+std::string_view trimmed_callsign(std::string_view callsign);
+
+// Up to five member callsigns (blanks trimmed, each once) at most close_distance_limit from
+// the typed text, nearest first; members at the same distance in member-file order.
+std::vector<std::string> close_callsigns(const MemberDirectory& directory,
+                                         std::string_view typed);
+
+}  // namespace members

@@ -1,0 +1,144 @@
+#include "netops/check_in_aids.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "members/callsign_distance.h"
+#include "members/member_directory.h"
+
+namespace netops {
+namespace {
+
+constexpr std::string_view closed_status = "* CLOSED STATION ";
+constexpr std::string_view check_in_status = "   * IN ";
+constexpr size_t dtg_length = 7;
+
+// An entry made without its DTG kept apart still carries it in an unclosed status line.
+std::string check_in_dtg_of(const flow::RosterEntry& entry) {
+  if (!entry.check_in_dtg.empty()) return entry.check_in_dtg;
+  if (entry.status_line.starts_with(check_in_status))
+    return entry.status_line.substr(check_in_status.size(), dtg_length);
+  return {};
+}
+
+std::string already_in_line(int n, const flow::RosterEntry& entry) {
+  std::string line = "ALREADY IN AS #" + std::to_string(n) + " AT " + check_in_dtg_of(entry);
+  if (entry.status_line.starts_with(closed_status)) line += " (CLOSED)";
+  return line;
+}
+
+// The latest roster entry with this callsign, or 0.
+int latest_entry_of(const flow::NetRoster& roster, std::string_view callsign) {
+  for (int n = roster.count(); n >= 1; --n) {
+    if (roster.at(n).callsign == callsign) return n;
+  }
+  return 0;
+}
+
+// Appends the callsigns after the heading, one blank between them, as many as fit.
+std::string listed(std::string heading, const std::vector<std::string>& callsigns) {
+  for (size_t i = 0; i < callsigns.size(); ++i) {
+    std::string_view gap = i == 0 ? "" : " ";
+    if (heading.size() + gap.size() + callsigns[i].size() > aid_width) break;
+    heading.append(gap).append(callsigns[i]);
+  }
+  return heading;
+}
+
+// The member callsigns that contain the text: those that begin with it, then the others,
+// each once, in member-file order.
+std::vector<std::string> members_containing(const members::MemberDirectory& directory,
+                                            std::string_view text) {
+  std::vector<std::string> starting, inside;
+  for (int n = 1; n <= directory.record_count; ++n) {
+    if (members::is_end_record(directory.at(n))) break;
+    std::string_view callsign = members::trimmed_callsign(directory.at(n).callsign);
+    size_t at = callsign.find(text);
+    if (at == std::string_view::npos) continue;
+    std::vector<std::string>& group = at == 0 ? starting : inside;
+    if (std::find(group.begin(), group.end(), callsign) == group.end())
+      group.emplace_back(callsign);
+  }
+  starting.insert(starting.end(), inside.begin(), inside.end());
+  return starting;
+}
+
+bool is_member(const members::MemberDirectory& directory, std::string_view callsign) {
+  for (int n = 1; n <= directory.record_count; ++n) {
+    if (members::is_end_record(directory.at(n))) break;
+    if (directory.at(n).callsign == callsign) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
+                              const members::MemberDirectory& directory) {
+  // What the check-in would take: the line's first item, filled as a check-in fills it.
+  std::string item = console::first_item(typed);
+  if (item.size() < 2) return {};
+  if (int n = latest_entry_of(roster, members::pad_callsign(item)); n > 0)
+    return already_in_line(n, roster.at(n));
+  std::string_view text = members::trimmed_callsign(item);
+  if (text.size() < 2) return {};
+  std::vector<std::string> containing = members_containing(directory, text);
+  if (!containing.empty()) return listed("MEMBERS: ", containing);
+  if (text.size() < 3) return {};
+  std::vector<std::string> close = members::close_callsigns(directory, text);
+  return close.empty() ? std::string() : listed("CLOSE: ", close);
+}
+
+std::string listing_aid_line(std::string_view entry, const members::MemberDirectory& directory) {
+  if (is_member(directory, entry)) return {};
+  std::vector<std::string> close =
+      members::close_callsigns(directory, members::trimmed_callsign(entry));
+  return close.empty() ? std::string() : listed("NOT IN MEMBER FILE - CLOSE: ", close);
+}
+
+void show_aid_row(console::Screen& screen, int row, std::string_view text) {
+  // The cursor at the row's first column: the line has not put anything on the row yet.
+  if (screen.row() == row && screen.column() > 1) return hide_aid_row(screen, row);
+  if (screen.row() > row) return;
+  std::string cells(text.substr(0, aid_width));
+  cells.resize(aid_width, ' ');
+  screen.write_at(row, aid_column, cells);
+}
+
+void hide_aid_row(console::Screen& screen, int row) {
+  if (screen.row() > row) return;
+  int from = screen.row() == row ? std::max(aid_column, screen.column()) : aid_column;
+  screen.write_at(row, from, std::string(console::screen_columns + 1 - from, ' '));
+}
+
+console::LineObserver callsign_aid(flow::Program& program) {
+  if (!program.check_in_aids) return {};
+  return [&program](std::string_view typed) {
+    show_aid_row(program.console.screen, callsign_aid_row,
+                 callsign_aid_line(typed, program.roster, program.directory));
+  };
+}
+
+void clear_callsign_aid(flow::Program& program) {
+  if (program.check_in_aids) hide_aid_row(program.console.screen, callsign_aid_row);
+}
+
+void show_listing_aid(flow::Program& program) {
+  if (!program.check_in_aids) return;
+  show_aid_row(program.console.screen, listing_aid_row,
+               listing_aid_line(program.entry, program.directory));
+}
+
+void hide_listing_aid(flow::Program& program) {
+  if (program.check_in_aids) hide_aid_row(program.console.screen, listing_aid_row);
+}
+
+console::LineObserver listing_aid(flow::Program& program) {
+  if (!program.check_in_aids) return {};
+  return [&screen = program.console.screen,
+          line = listing_aid_line(program.entry, program.directory)](std::string_view) {
+    show_aid_row(screen, listing_aid_row, line);
+  };
+}
+
+}  // namespace netops
