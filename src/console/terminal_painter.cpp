@@ -148,6 +148,7 @@ void TerminalPainter::add_landings(std::vector<Landing>& out, const std::string&
 // feeds, and the tab stops from each.
 std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int column) const {
   std::vector<Landing> out;
+  out.reserve(8);  // the most there can be
   if (row_ == 0) return out;
   if (row == row_) {
     add_landings(out, "", column_, column);
@@ -352,7 +353,9 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
 
 // Blanks every row from the row on, in the colours of most of their blanks.
 void TerminalPainter::erase_below(std::string& out, const Screen& screen, int row) {
-  std::uint8_t attribute = most_blanks_attribute(screen, row);
+  // The screen's last cell shows the colours its blanks mostly have, as a rule.
+  const Cell& last = screen.cell(screen_rows, screen_columns);
+  std::uint8_t attribute = last.byte == ' ' ? last.attribute : most_blanks_attribute(screen, row);
   if (row_ != row || column_ != 1) out += shortest_move(nullptr, row, 1);
   out += attribute_code(attribute);
   attribute_ = attribute;
@@ -384,8 +387,11 @@ std::string TerminalPainter::paint(const Screen& screen) {
   int blanked = 0;  // cells that become blank
   if (out.empty() && codes_.erases_with_background && !codes_.erase_below.empty()) {
     for (int r = 1; r <= screen_rows; ++r) {
-      if (same_row(shown_, screen, r)) continue;
-      changed_rows.push_back(r);
+      if (!same_row(shown_, screen, r)) changed_rows.push_back(r);
+    }
+  }
+  if (static_cast<int>(changed_rows.size()) >= rows_worth_erasing) {
+    for (int r : changed_rows) {
       for (int c = 1; c <= screen_columns; ++c) {
         blanked += screen.cell(r, c).byte == ' ' && !(shown_[r - 1][c - 1] == screen.cell(r, c));
       }
