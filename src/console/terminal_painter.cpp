@@ -77,9 +77,9 @@ constexpr int rows_worth_erasing = 3;
 // The erases below tried: from each of the first few changed rows.
 constexpr int erase_below_tries = 1;
 // ... and of this many cells that become blank.
-constexpr int cells_worth_erasing = 40;
+constexpr int cells_worth_erasing = 80;
 // Row changes with this many blanks and more may be shorter after an erase of the row.
-constexpr int blanks_worth_erasing = 5;
+constexpr int blanks_worth_erasing = 8;
 
 }  // namespace
 
