@@ -55,11 +55,10 @@ bool same_row(const Cells& shown, const Screen& screen, int row) {
 }
 
 // The attribute most of the screen's blanks have: clearing in it leaves the fewest to paint.
-std::uint8_t most_blanks_attribute(const Screen& screen, int from_row = 1,
-                                   int to_row = screen_rows, int from_column = 1) {
+std::uint8_t most_blanks_attribute(const Screen& screen, int from_row = 1) {
   std::array<int, 256> blanks{};
-  for (int r = from_row; r <= to_row; ++r) {
-    for (int c = from_column; c <= screen_columns; ++c) {
+  for (int r = from_row; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) {
       if (screen.cell(r, c).byte == ' ') ++blanks[screen.cell(r, c).attribute];
     }
   }
@@ -301,16 +300,12 @@ void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int ro
 // its first change on: both are made, the shorter is kept.
 void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
   const Cell* shown = known_ ? shown_[row - 1].data() : nullptr;
-  int first = 0, blanks = 0, glyphs = 0;
+  int first = 0, blanks = 0;
   if (shown != nullptr && !codes_.erase_line_end.empty()) {
     for (int c = screen_columns; c >= 1; --c) {
       if (shown[c - 1] == screen.cell(row, c)) continue;
       first = c;
-      if (screen.cell(row, c).byte == ' ') {
-        ++blanks;
-      } else {
-        ++glyphs;
-      }
+      if (screen.cell(row, c).byte == ' ') ++blanks;
     }
   }
   if (blanks < blanks_worth_erasing) {
@@ -321,8 +316,11 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   std::string plain;
   paint_cells(plain, screen, row, shown);
   int row_plain = row_, column_plain = column_, attribute_plain = attribute_;
-  // No erase makes the row shorter than its glyphs and the erase itself.
-  if (plain.size() <= static_cast<size_t>(glyphs) + codes_.erase_line_end.size()) {
+  // After the erase every glyph from the first change on is written again: no erase makes
+  // the row shorter than those and the erase itself.
+  size_t glyphs = 0;
+  for (int c = first; c <= screen_columns; ++c) glyphs += screen.cell(row, c).byte != ' ';
+  if (plain.size() <= glyphs + codes_.erase_line_end.size()) {
     out += plain;
     return;
   }
@@ -404,6 +402,12 @@ std::string TerminalPainter::paint(const Screen& screen) {
   State before = state();
   paint_changes(out, screen);
   State best = state();
+  // After the erase every glyph below is written again: no erase is shorter than those.
+  size_t glyphs = 0;
+  for (int r = changed_rows.front(); r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) glyphs += screen.cell(r, c).byte != ' ';
+  }
+  if (out.size() <= glyphs + codes_.erase_below.size()) return out;
   for (int i = 0; i < erase_below_tries && i < static_cast<int>(changed_rows.size()); ++i) {
     restore(before);
     std::string erased;
