@@ -73,8 +73,6 @@ void blank_below(Cells& cells, int from_row, std::uint8_t attribute) {
 
 // Screen changes of this many rows and more may be shorter after an erase of all below.
 constexpr int rows_worth_erasing = 3;
-// The erases below tried: from each of the first few changed rows.
-constexpr int erase_below_tries = 1;
 // ... and of this many cells that become blank.
 constexpr int cells_worth_erasing = 80;
 // Row changes with this many blanks and more may be shorter after an erase of the row.
@@ -381,44 +379,46 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen) {
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
   if (!known_) clear(out, screen);
-  std::vector<int> changed_rows;
-  int blanked = 0;  // cells that become blank
+  int first_changed = 0, changed_rows = 0;
   if (out.empty() && codes_.erases_with_background && !codes_.erase_below.empty()) {
     for (int r = 1; r <= screen_rows; ++r) {
-      if (!same_row(shown_, screen, r)) changed_rows.push_back(r);
+      if (same_row(shown_, screen, r)) continue;
+      if (first_changed == 0) first_changed = r;
+      ++changed_rows;
     }
   }
-  if (static_cast<int>(changed_rows.size()) >= rows_worth_erasing) {
-    for (int r : changed_rows) {
-      for (int c = 1; c <= screen_columns; ++c) {
-        blanked += screen.cell(r, c).byte == ' ' && !(shown_[r - 1][c - 1] == screen.cell(r, c));
+  if (changed_rows < rows_worth_erasing) {
+    paint_changes(out, screen);
+    return out;
+  }
+  // The cells that become blank, and the glyphs that an erase would have to write again.
+  int blanked = 0;
+  size_t glyphs = 0;
+  for (int r = first_changed; r <= screen_rows; ++r) {
+    const Cell* now = &screen.cell(r, 1);
+    const Cell* was = shown_[r - 1].data();
+    for (int c = 0; c < screen_columns; ++c) {
+      if (now[c].byte != ' ') {
+        ++glyphs;
+      } else if (!(was[c] == now[c])) {
+        ++blanked;
       }
     }
   }
-  if (static_cast<int>(changed_rows.size()) < rows_worth_erasing || blanked < cells_worth_erasing) {
+  if (blanked < cells_worth_erasing) {
     paint_changes(out, screen);
     return out;
   }
   State before = state();
   paint_changes(out, screen);
-  State best = state();
-  // After the erase every glyph below is written again: no erase is shorter than those.
-  size_t glyphs = 0;
-  for (int r = changed_rows.front(); r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_columns; ++c) glyphs += screen.cell(r, c).byte != ' ';
-  }
   if (out.size() <= glyphs + codes_.erase_below.size()) return out;
-  for (int i = 0; i < erase_below_tries && i < static_cast<int>(changed_rows.size()); ++i) {
-    restore(before);
-    std::string erased;
-    erase_below(erased, screen, changed_rows[i]);
-    paint_changes(erased, screen);
-    if (erased.size() < out.size()) {
-      out = std::move(erased);
-      best = state();
-    }
-  }
-  restore(best);
+  State painted = state();
+  restore(before);
+  std::string erased;
+  erase_below(erased, screen, first_changed);
+  paint_changes(erased, screen);
+  if (erased.size() < out.size()) return erased;
+  restore(painted);
   return out;
 }
 
