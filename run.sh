@@ -3,38 +3,28 @@
 # configuration and member file. Arguments are passed on to the program.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+. tools/packages.sh
+need_packages run.sh build
 
-packages=(cmake g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev libvterm-dev scdoc)
-
-missing_packages() {
-    local package
-    for package in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            echo "$package"
-    done
+# The build's progress on one line that is rewritten on a terminal, one line a step
+# elsewhere; everything else the build says (a warning, an error) is shown whole.
+show_progress() {
+    if [ -t 2 ]; then
+        local width=$(($(tput cols 2>/dev/null || echo 80) - 1))
+        awk -v width="$width" '
+            /^\[ *[0-9]+%\]/ { printf "\r%s\033[K", substr($0, 1, width); fflush(); next }
+            { printf "\r\033[K%s\n", $0; fflush() }
+            END { printf "\r\033[K" }'
+    else
+        grep --line-buffered -v -e '^Consolidate compiler generated dependencies' -e '^make\[[0-9]*\]' \
+            -e '^\[ *[0-9]*%\] Built target ' -e '^Scanning dependencies'
+    fi
 }
 
-install_missing() {
-    local missing
-    if ! command -v dpkg-query >/dev/null; then
-        # Not a Debian-like system: trust that the tools are there and let cmake complain.
-        return 0
-    fi
-    mapfile -t missing < <(missing_packages)
-    [ "${#missing[@]}" -eq 0 ] && return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "run.sh: missing packages: ${missing[*]}" >&2
-        echo "run.sh: install them with: sudo apt-get install ${missing[*]}" >&2
-        exit 1
-    fi
-    echo "run.sh: installing ${missing[*]}" >&2
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
-install_missing
+echo "run.sh: building the program in build/ (the first build takes a minute or so)" >&2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTALLYNET_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+cmake --build build -j "$(nproc)" 2>&1 | show_progress >&2
+echo "run.sh: built build/tallynet" >&2
 
 if [ ! -d sample ]; then
     mkdir sample

@@ -3,6 +3,8 @@
 # SANITIZE=1 ./test.sh builds into build-asan with AddressSanitizer and UBSan instead.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+. tools/packages.sh
+need_packages test.sh build tests package
 
 build_dir=build
 options=(-DCMAKE_BUILD_TYPE=Release -DTALLYNET_TESTS=ON)

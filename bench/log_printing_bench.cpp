@@ -63,7 +63,7 @@ void BM_PrintLogFile(benchmark::State& state) {
   long peak_above_start = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(fake.directory.path() / "PRN");
+    fake.directory.remove("PRN");
     fake.keys.type("N1210086\rY\r");
     // Enter for each pause after 21 items and for the pause at the end, which a run that
     // stops at 30000 items does not make.

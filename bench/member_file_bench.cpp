@@ -18,8 +18,15 @@ std::string numbered(const char* prefix, int n, const char* suffix = "") {
   return text;
 }
 
-// The 50-member file of net 31ABC in a temporary directory, with a console over the fakes.
-struct FullMemberFile : console::testing::FakeConsole {
+// The 50-member file of net 31ABC in a temporary directory of the host's disk, with a
+// console over the fakes: the load and the rewrite are timed on a real disk.
+struct FullMemberFile {
+  console::testing::TemporaryDirectory directory;
+  console::testing::ScriptedKeyboard keys;
+  console::testing::CountingTerminal terminal;
+  console::testing::FakeClock clock;
+  console::Console console{keys, terminal, clock, directory.path(), "PRN"};
+
   FullMemberFile() {
     std::string bytes;
     std::string last = members::encode_record({});

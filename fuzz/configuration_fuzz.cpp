@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& directory = fuzz::working_directory();
   directory.write("TALLYNET.CFG", fuzz::as_text(data, size));
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   try {
     shell::Colours colours = shell::read_configuration(disk);
     fuzz::require(colours.foreground >= 0 && colours.foreground <= 31, "foreground 0-31");

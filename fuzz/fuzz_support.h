@@ -1,4 +1,4 @@
-// Shared by the fuzz targets: one working directory for the whole run, the input written to a
+// Shared by the fuzz targets: one disk in memory for the whole run, the input written to a
 // file in it, and a check that ends the run loudly when a promise is broken.
 #pragma once
 #include <cstdint>
@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "console/testing/fakes.h"
+#include "console/testing/memory_disk.h"
 
 namespace fuzz {
 
-inline console::testing::TemporaryDirectory& working_directory() {
-  static console::testing::TemporaryDirectory directory;
+inline console::testing::MemoryDisk& working_directory() {
+  static console::testing::MemoryDisk directory;
   return directory;
 }
 

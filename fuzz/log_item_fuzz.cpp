@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& directory = fuzz::working_directory();
   directory.write("N1210086.LOG", fuzz::as_text(data, size));
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   {
     console::TextItemReader reader(disk, "N1210086.LOG");
     size_t items = 0;

@@ -9,6 +9,8 @@
 #     fuzz/run.sh screen_flow member_file       # only these targets
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+. tools/packages.sh
+need_packages fuzz/run.sh build fuzz
 targets=(configuration member_file log_item line_entry numeric key_decoder screen_flow
     terminal_painter)
 [ "$#" -gt 0 ] && targets=("$@")

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "console/fatal_error.h"
-#include "console/testing/faulty_file_system.h"
+#include "console/testing/faulty_disk.h"
 #include "fuzz/fuzz_support.h"
 #include "members/member_record.h"
 #include "shell/testing/whole_program_fixture.h"
@@ -20,21 +20,23 @@ console::Key key_for(std::uint8_t byte) {
 }
 
 // First byte: below 0x80 no fault; else a call that fails after a count of calls.
-void arrange_fault(console::testing::FaultyFileSystem& files, std::uint8_t choice) {
-  using console::testing::FileCall;
+// The second byte, when the first asks for a fault: below 0x80 the call fails once, else
+// every time from then on.
+void arrange_fault(console::testing::FaultyDisk& files, std::uint8_t choice, bool from_then_on) {
+  using console::testing::DiskCall;
   if (choice < 0x80) return;
-  const FileCall calls[] = {FileCall::write, FileCall::fsync, FileCall::open, FileCall::read,
-                            FileCall::rename, FileCall::reserve, FileCall::lock};
-  const int errors[] = {ENOSPC, EIO, EACCES, EDQUOT};
-  files.fail(calls[choice % 7], errors[(choice >> 3) % 4], (choice >> 5) & 3);
+  const DiskCall calls[] = {DiskCall::write, DiskCall::sync,    DiskCall::open,
+                            DiskCall::read,  DiskCall::replace, DiskCall::reserve,
+                            DiskCall::lock,  DiskCall::list,    DiskCall::free_space};
+  const int errors[] = {ENOSPC, EIO, EACCES, EDQUOT, EWOULDBLOCK};
+  files.fail(calls[choice % 9], errors[(choice >> 3) % 5], (choice >> 5) & 3, from_then_on);
   if ((choice & 0x60) == 0x60) files.short_write(choice % 13);
 }
 
 // Every net log holds whole lines, and no copy made to replace a file is left behind: a
 // replacement that fails takes its copy away.
 void check_files(const shell::testing::ProgramFixture& fixture) {
-  for (const auto& item : std::filesystem::directory_iterator(fixture.directory.path())) {
-    std::string name = item.path().filename().string();
+  for (const std::string& name : fixture.directory.names()) {
     fuzz::require(!name.ends_with(".new"), "no copy of a replaced file is left behind");
     if (name.size() < 4 || name.substr(name.size() - 4) != ".LOG") continue;
     std::string bytes = fixture.file(name);
@@ -47,15 +49,17 @@ void check_files(const shell::testing::ProgramFixture& fixture) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size == 0 || size > 4096) return 0;  // a long script says nothing a short one cannot
   shell::testing::ProgramFixture fixture;
-  console::testing::FaultyFileSystem files;
-  fixture.console.disk = console::Disk(fixture.directory.path(), files);
   fixture.write_member_file("31ABC", {{"K5XYZ  ", "BERNARD", "LAKEVIEW", "QR 23456"},
                                       {"N0QQQ  ", "CLARA", "NORTH HAVEN", "QS 34567"}});
   // A net is opened first, so that the keys reach its screens.
   fixture.keys.type("RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r");
-  arrange_fault(files, data[0]);
+  size_t keys_from = 1;
+  if (data[0] >= 0x80 && size > 1) {
+    arrange_fault(fixture.faults, data[0], data[1] >= 0x80);
+    keys_from = 2;
+  }
   fixture.program.check_in_aids = (data[0] & 1) != 0;  // the check-in aids for half the runs
-  for (size_t i = 1; i < size; ++i) {
+  for (size_t i = keys_from; i < size; ++i) {
     if (i % 16 == 15) fixture.keys.idle(1);  // now and then the roster prompt's clock ticks
     fixture.keys.press(key_for(data[i]));
   }

@@ -16,7 +16,9 @@
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/fatal_error.h"
+#include "console/install_location.h"
 #include "flow/program.h"
+#include "shell/configuration.h"
 #include "shell/screen_table.h"
 
 namespace {
@@ -30,6 +32,9 @@ int run(console::Console& console, bool check_in_aids, std::string& report) {
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
+    std::string advice = shell::missing_configuration_advice(
+        fault, console::installed_directory(TALLYNET_EXAMPLES_BELOW_PREFIX));
+    if (!advice.empty()) report += "\n" + advice;
   } catch (const console::ProgramStop& stop) {
     return stop.exit_status;
   } catch (const console::SignalStop& stop) {

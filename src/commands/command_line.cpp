@@ -6,13 +6,13 @@
 #include "commands/subcommands.h"
 
 namespace commands {
-namespace {
 
-constexpr int usage_status = 2;
-
-const char* usage_text =
-    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock] [--check-in-aids]\n"
-    "       tallynet export-members DESIGNATOR [FILE]\n"
+// The whole usage, in one place: --help prints it and the manual page says the same at length.
+const char* const usage_text =
+    "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
+    "                [--check-in-aids]\n"
+    "       tallynet init [DIR] [--example]\n"
+    "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet --help | --version\n"
@@ -24,16 +24,30 @@ const char* usage_text =
     "  --printer-utf8  printer output in UTF-8 instead of the PC character set.\n"
     "  --caps-lock     typed lower-case letters arrive as upper case\n"
     "                  (also TALLYNET_CAPS_LOCK=1).\n"
-    "  --check-in-aids while a callsign is typed, show a station already checked in,\n"
-    "                  the members that match and the calls it was probably meant to be\n"
-    "                  (also TALLYNET_CHECK_IN_AIDS=1).\n"
-    "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or standard output.\n"
-    "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an existing file.\n"
-    "  report          the numbers of each net in a net log; --csv: one row per check-in.\n"
+    "  --check-in-aids while a callsign is typed, show a station already checked\n"
+    "                  in, the members that match and the calls it was probably\n"
+    "                  meant to be (also TALLYNET_CHECK_IN_AIDS=1).\n"
+    "  init            writes TALLYNET.CFG into DIR (default: here); --example also\n"
+    "                  the example member file N31ABC.DAT. Overwrites no file.\n"
+    "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or to\n"
+    "                  standard output; --replace replaces an existing FILE.\n"
+    "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an\n"
+    "                  existing file.\n"
+    "  report          the numbers of each net in a net log; --csv: one row per\n"
+    "                  check-in.\n"
     "  The manual page tells more: man tallynet\n";
 
+std::string usage_error_line(const std::string& fault) {
+  return "tallynet: " + fault + " (tallynet --help shows the usage)\n";
+}
+
+namespace {
+
+constexpr int usage_status = 2;
+
 bool is_subcommand(std::string_view name) {
-  return name == "export-members" || name == "import-members" || name == "report";
+  return name == "export-members" || name == "import-members" || name == "report" ||
+         name == "init";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {
@@ -106,8 +120,7 @@ int run_without_screens(const Invocation& invocation) {
     case Invocation::Action::subcommand: {
       SubcommandResult result = run_subcommand(invocation.arguments);
       if (result.status == usage_status) {
-        std::fprintf(stderr, "tallynet: %s\n", result.message.c_str());
-        std::fputs(usage_text, stderr);
+        std::fputs(usage_error_line(result.message).c_str(), stderr);
       } else if (!result.message.empty()) {
         std::fprintf(stderr, "tallynet: %s\n", result.message.c_str());
       }
@@ -117,8 +130,7 @@ int run_without_screens(const Invocation& invocation) {
     case Invocation::Action::run_screens:
       break;
   }
-  std::fprintf(stderr, "tallynet: %s\n", invocation.error.c_str());
-  std::fputs(usage_text, stderr);
+  std::fputs(usage_error_line(invocation.error).c_str(), stderr);
   return usage_status;
 }
 

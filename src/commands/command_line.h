@@ -1,5 +1,5 @@
 // The command line: the options of the full-screen program, and the subcommands that never
-// start it (member files to and from CSV, the net report). main() asks here what to do and
+// start it (init, member files to and from CSV, the net report). main() asks here what to do and
 // runs the screens only for Action::run_screens.
 #pragma once
 #include <functional>
@@ -20,6 +20,13 @@ struct Invocation {
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
 };
+
+// The usage --help prints: every line fits 80 columns.
+extern const char* const usage_text;
+
+// What a wrong command line gets on standard error: one line naming the fault and pointing
+// to --help.
+std::string usage_error_line(const std::string& fault);
 
 using Environment = std::function<const char*(const char*)>;
 

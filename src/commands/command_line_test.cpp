@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 namespace commands {
 namespace {
@@ -44,6 +45,8 @@ TEST(CommandLine, TheScreensOptionsAndTheirEnvironment) {
 }
 
 TEST(CommandLine, SubcommandsHelpVersionAndMistakes) {
+  EXPECT_EQ(parse({"init", "net", "--example"}).arguments,
+            (std::vector<std::string>{"init", "net", "--example"}));
   Invocation report = parse({"report", "--csv", "N1210086.LOG"});
   EXPECT_EQ(report.action, Action::subcommand);
   EXPECT_EQ(report.arguments, (std::vector<std::string>{"report", "--csv", "N1210086.LOG"}));
@@ -68,6 +71,19 @@ TEST(CommandLine, SubcommandsHelpVersionAndMistakes) {
     EXPECT_EQ(invocation.action, Action::usage_error) << c.error;
     EXPECT_EQ(invocation.error, c.error);
   }
+}
+
+TEST(CommandLine, TheUsageFitsEightyColumnsAndAMistakeGetsOneLine) {
+  std::istringstream usage(usage_text);
+  std::string line;
+  int lines = 0;
+  while (std::getline(usage, line)) {
+    ++lines;
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_GE(lines, 10);
+  EXPECT_EQ(usage_error_line("unknown argument: --bogus"),
+            "tallynet: unknown argument: --bogus (tallynet --help shows the usage)\n");
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include "commands/subcommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 
 #include "commands/command_fault.h"
+#include "commands/init.h"
 #include "commands/member_csv.h"
 #include "commands/net_report.h"
 #include "console/cp437.h"
 #include "console/disk.h"
 #include "console/fatal_error.h"
-#include "console/host_file.h"
+#include "console/host_disk.h"
+#include "console/standard_output.h"
 #include "members/member_file.h"
 
 namespace commands {
@@ -63,29 +68,101 @@ std::string member_file_of(const std::string& designator) {
   return name;
 }
 
+// A file the operator names by a path: the host disk on the path's directory, and the
+// file's name there.
+struct OperatorFile {
+  console::HostDisk disk;
+  std::string name;
+  std::string path;
+};
+
+OperatorFile operator_file(const std::string& path) {
+  std::filesystem::path whole(path);
+  std::filesystem::path directory = whole.parent_path();
+  return {console::HostDisk(directory.empty() ? std::filesystem::path(".") : directory,
+                            console::HostDisk::Names::host),
+          whole.filename().string(), path};
+}
+
+// Runs an action on the member files of the working directory, naming a file it fails on
+// by its host name, as the operator sees it.
+template <typename Action>
+auto on_member_files(Action action) {
+  try {
+    return action(console::HostDisk("."));
+  } catch (const console::PlatformFault& fault) {
+    throw console::PlatformFault(fault.fault(), console::cp437_to_utf8(fault.file()));
+  }
+}
+
+// Whether the host name is one the program keeps a member file under (N*.DAT, in any case,
+// as DOS took names).
+bool is_member_file_name(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return console::matches_pattern(name, "N*.DAT");
+}
+
+bool is_member_file_destination(const std::string& path) {
+  if (is_member_file_name(std::filesystem::path(path).filename().string())) return true;
+  std::error_code ec;
+  std::filesystem::path target = std::filesystem::canonical(path, ec);
+  return !ec && is_member_file_name(target.filename().string());
+}
+
+// The CSV to the destination: standard output for "-", a device or pipe written to as it
+// is, an ordinary file replaced whole, and only when asked, and never a member file.
+void write_export(const std::string& path, const std::string& csv, bool replace) {
+  if (path == "-") return console::write_standard_output(csv);
+  if (is_member_file_destination(path))
+    throw CommandFault(path + ": a member file is never the destination of an export");
+  OperatorFile destination = operator_file(path);
+  switch (destination.disk.kind(destination.name)) {
+    case console::FileKind::other:
+      return console::write_to_device(path, csv);
+    case console::FileKind::directory:
+      throw console::PlatformFault("is a directory", path);
+    case console::FileKind::regular:
+      if (!replace) throw CommandFault(path + ": the file exists; --replace replaces it");
+      [[fallthrough]];
+    case console::FileKind::missing:
+      destination.disk.replace_atomically(destination.name, csv);
+  }
+}
+
 SubcommandResult export_members(const std::vector<std::string>& arguments) {
-  Arguments args = split(arguments, {}, 1, 2);
+  Arguments args = split(arguments, {"--replace"}, 1, 2);
   std::string name = member_file_of(args.values[0]);
-  std::string path = console::cp437_to_utf8(name);
-  std::string csv = members_to_csv(console::read_host_file(path, max_member_file_bytes), path);
+  std::string csv = on_member_files([&](const console::HostDisk& disk) {
+    return members_to_csv(disk.read_all(name, max_member_file_bytes), console::cp437_to_utf8(name));
+  });
   if (args.values.size() == 2)
-    console::write_host_file_atomically(args.values[1], csv);
+    write_export(args.values[1], csv, has_flag(args, "--replace"));
   else
     console::write_standard_output(csv);
   return {};
 }
 
+std::string read_operator_file(const std::string& path, size_t max_bytes) {
+  OperatorFile file = operator_file(path);
+  return file.disk.read_all(file.name, max_bytes);
+}
+
 SubcommandResult import_members(const std::vector<std::string>& arguments) {
   Arguments args = split(arguments, {"--replace"}, 2, 2);
   std::string name = member_file_of(args.values[0]);
-  console::Disk disk(".");
-  if (disk.exists(name) && !has_flag(args, "--replace")) {
+  const std::string& csv_path = args.values[1];
+  bool exists = on_member_files([&](const console::HostDisk& disk) { return disk.exists(name); });
+  if (exists && !has_flag(args, "--replace")) {
     throw CommandFault(console::cp437_to_utf8(name) +
                        ": the member file exists; --replace replaces it");
   }
-  const std::string& csv_path = args.values[1];
-  std::string bytes = members_from_csv(console::read_host_file(csv_path, max_csv_bytes), csv_path);
-  disk.replace_atomically(name, bytes);
+  std::string bytes = members_from_csv(read_operator_file(csv_path, max_csv_bytes), csv_path);
+  on_member_files([&](const console::HostDisk& disk) {
+    // No other copy of the program edits the file while it is replaced.
+    std::unique_ptr<console::FileLock> lock = disk.lock_for_edit(name);
+    disk.replace_atomically(name, bytes);
+    return 0;
+  });
   size_t members = bytes.size() / members::record_length - 1;
   console::write_standard_output(console::cp437_to_utf8(name) + ": " + std::to_string(members) +
                                  (members == 1 ? " member\n" : " members\n"));
@@ -95,9 +172,19 @@ SubcommandResult import_members(const std::vector<std::string>& arguments) {
 SubcommandResult report(const std::vector<std::string>& arguments) {
   Arguments args = split(arguments, {"--csv"}, 1, 1);
   const std::string& path = args.values[0];
-  std::vector<NetSummary> nets = read_net_log(console::read_host_file(path, max_log_bytes), path);
+  std::vector<NetSummary> nets = read_net_log(read_operator_file(path, max_log_bytes), path);
   console::write_standard_output(has_flag(args, "--csv") ? report_csv(nets)
                                                          : report_text(nets, path));
+  return {};
+}
+
+SubcommandResult init(const std::vector<std::string>& arguments) {
+  Arguments args = split(arguments, {"--example"}, 0, 1);
+  std::string directory = args.values.empty() ? "." : args.values[0];
+  std::string written;
+  for (const std::string& path : init_directory(directory, has_flag(args, "--example")))
+    written += path + ": written\n";
+  console::write_standard_output(written);
   return {};
 }
 
@@ -111,6 +198,7 @@ SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
     if (name == "export-members") return export_members(arguments);
     if (name == "import-members") return import_members(arguments);
     if (name == "report") return report(arguments);
+    if (name == "init") return init(arguments);
     return {2, "unknown subcommand " + name};
   } catch (const UsageError& error) {
     return {2, error.message};

@@ -1,4 +1,4 @@
-// The subcommands: export-members, import-members and report, each run over real files
+// The subcommands: init, export-members, import-members and report, each run over real files
 // in the current directory and the paths given.
 #pragma once
 #include <string>

@@ -12,12 +12,11 @@
 namespace {
 
 using console::testing::FakeConsole;
-using console::testing::TemporaryDirectory;
 
 std::vector<std::string> log_items(const std::string& bytes) {
-  TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
   directory.write("N1210086.LOG", bytes);
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   console::TextItemReader reader(disk, "N1210086.LOG");
   std::vector<std::string> items;
   while (!reader.at_end()) items.push_back(reader.read_item());

@@ -1,11 +1,22 @@
 #include "console/console.h"
 
+#include "console/host_disk.h"
+
 namespace console {
 
 Console::Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock_,
                  std::filesystem::path directory, std::string printer_destination)
-    : printer(std::move(printer_destination)),
-      disk(std::move(directory)),
+    : own_disk_(std::make_unique<HostDisk>(std::move(directory))),
+      printer(std::move(printer_destination)),
+      disk(*own_disk_),
+      clock(clock_),
+      keyboard_(keyboard),
+      terminal_(terminal) {}
+
+Console::Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock_, Disk& disk_,
+                 std::string printer_destination, Printer::PortOpener printer_opener)
+    : printer(std::move(printer_destination), std::move(printer_opener)),
+      disk(disk_),
       clock(clock_),
       keyboard_(keyboard),
       terminal_(terminal) {}

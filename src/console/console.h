@@ -4,6 +4,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,15 +19,22 @@
 namespace console {
 
 class Console {
+ private:
+  std::unique_ptr<Disk> own_disk_;  // the host's directory, when no disk is given
+
  public:
+  // The disk is the host's directory.
   Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock,
           std::filesystem::path directory, std::string printer_destination);
+  // Over the given disk, and the printer's port opened by the opener when one is given.
+  Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock, Disk& disk,
+          std::string printer_destination, Printer::PortOpener printer_opener = nullptr);
 
   Screen screen;
   ScreenChannel display{screen};
   Printer printer;
   TextFileWriter log;
-  Disk disk;
+  Disk& disk;
   const Clock& clock;
 
   // Blocks until a key comes; everything logged is on disk first.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/testing/fakes.h"
+#include "console/testing/memory_disk.h"
 
 namespace console {
 namespace {
@@ -45,12 +46,12 @@ TEST(ListingCell, NameAndExtensionFilledToTheirColumnsInCellsOf18) {
 }
 
 TEST(DirectoryListing, FourCellsToALineThenTheFreeBytes) {
-  testing::TemporaryDirectory directory;
+  testing::MemoryDisk directory;
   for (std::string name :
        {"N1.DAT", "N2.DAT", "N3.DAT", "N4.DAT", "N5LONGNAME.DAT", "N6.DAT", "N7.LOG"}) {
     directory.write(name, "x");
   }
-  Disk disk(directory.path());
+  Disk& disk = directory;
   StringChannel out(80);
   out.text("AFTER SOMETHING");
   ASSERT_TRUE(print_directory_listing(out, disk, "*.DAT"));
@@ -68,9 +69,9 @@ TEST(DirectoryListing, FourCellsToALineThenTheFreeBytes) {
 }
 
 TEST(DirectoryListing, NoMatchingNamePrintsNothing) {
-  testing::TemporaryDirectory directory;
+  testing::MemoryDisk directory;
   directory.write("n31abc.dat", "x");
-  Disk disk(directory.path());
+  Disk& disk = directory;
   StringChannel out(80);
   EXPECT_FALSE(print_directory_listing(out, disk, "*.DAT"));
   EXPECT_EQ(out.bytes(), "");

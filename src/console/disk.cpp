@@ -1,14 +1,9 @@
 #include "console/disk.h"
 
-#include <fcntl.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
-#include "console/cp437.h"
 #include "console/fatal_error.h"
 #include "console/numeric.h"
 
@@ -22,53 +17,6 @@ constexpr size_t read_piece = 4096;
 
 // A comma, CR or LF ends a text item.
 bool is_item_end(int c) { return c == ',' || c == '\r' || c == '\n'; }
-
-[[noreturn]] void fail(const std::string& name) {
-  throw PlatformFault(fault_for_errno(errno), name);
-}
-
-// Closes the descriptor and reports the fault that errno held before.
-[[noreturn]] void close_and_fail(FileSystem& files, int fd, const std::string& name) {
-  int saved = errno;
-  files.close(fd);
-  errno = saved;
-  fail(name);
-}
-
-// Writes all the bytes, or gives false with errno set; a write that takes none is no room.
-bool write_all(FileSystem& files, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = files.write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-void sync_directory(FileSystem& files, const std::filesystem::path& dir) {
-  int fd = files.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  files.fsync(fd);
-  files.close(fd);
-}
-
-// Opens a file that must be an ordinary file: a pipe or device could hold the program
-// forever or give bytes without end. Never waits for a pipe's other end.
-int open_regular(FileSystem& files, const std::filesystem::path& path, int flags,
-                 const std::string& name, struct stat* info = nullptr) {
-  int fd = files.open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) fail(name);
-  struct stat status {};
-  if (files.fstat(fd, &status) != 0) close_and_fail(files, fd, name);
-  if (!S_ISREG(status.st_mode)) {
-    files.close(fd);
-    throw PlatformFault(S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file", name);
-  }
-  if (info != nullptr) *info = status;
-  return fd;
-}
 
 }  // namespace
 
@@ -93,125 +41,47 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
   return matches_pattern(name.substr(1), pattern.substr(1));
 }
 
-Disk::Disk(std::filesystem::path directory, FileSystem& files)
-    : directory_(std::move(directory)), files_(&files) {}
-
-std::filesystem::path Disk::host_path(std::string_view name) const {
-  if (!is_safe_file_name(name)) throw PlatformFault("bad file name", std::string(name));
-  return directory_ / cp437_to_utf8(name);
-}
-
-bool Disk::exists(std::string_view name) const {
-  std::error_code ec;
-  return std::filesystem::exists(host_path(name), ec);
-}
-
 std::string Disk::read_all(std::string_view name, std::uint64_t max_bytes) const {
-  std::string label(name);
-  struct stat info {};
-  int fd = open_regular(*files_, host_path(name), O_RDONLY, label, &info);
-  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
-    files_->close(fd);
-    throw PlatformFault("file too large", label);
-  }
+  std::unique_ptr<OpenFile> file = open(name, OpenMode::read);
+  if (file->size() > max_bytes) throw PlatformFault("file too large", shown_name(name));
   std::string bytes;
   char buffer[8192];
   for (;;) {
-    ssize_t n = files_->read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) close_and_fail(*files_, fd, label);
+    size_t n = file->read_at(bytes.size(), buffer, sizeof buffer);
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-    if (bytes.size() > max_bytes) {  // it grew while being read
-      files_->close(fd);
-      throw PlatformFault("file too large", label);
-    }
+    bytes.append(buffer, n);
+    // it grew while being read
+    if (bytes.size() > max_bytes) throw PlatformFault("file too large", shown_name(name));
   }
-  files_->close(fd);
   return bytes;
-}
-
-void Disk::replace_atomically(std::string_view name, std::string_view bytes) const {
-  std::string label(name);
-  std::filesystem::path target = host_path(name);
-  std::filesystem::path temporary = target;
-  temporary += ".new";
-  int fd = files_->open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail(label);
-  if (!write_all(*files_, fd, bytes) || files_->fsync(fd) != 0) {
-    int saved = errno;
-    files_->close(fd);
-    files_->unlink(temporary.c_str());
-    errno = saved;
-    fail(label);
-  }
-  files_->close(fd);
-  if (files_->rename(temporary.c_str(), target.c_str()) != 0) {
-    int saved = errno;
-    files_->unlink(temporary.c_str());
-    errno = saved;
-    fail(label);
-  }
-  sync_directory(*files_, directory_);
-}
-
-std::vector<DirectoryEntry> Disk::list(std::string_view pattern) const {
-  std::vector<DirectoryEntry> entries;
-  std::error_code ec;
-  std::filesystem::directory_iterator item(directory_, ec), end;
-  for (; !ec && item != end; item.increment(ec)) {
-    std::string name = item->path().filename().string();
-    std::error_code type_ec;
-    if (matches_pattern(name, pattern)) entries.push_back({name, item->is_directory(type_ec)});
-  }
-  // A directory that cannot be read is a fault, never an empty listing.
-  if (ec) throw PlatformFault(fault_for_errno(ec.value()), std::string(pattern));
-  std::sort(entries.begin(), entries.end(),
-            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-  return entries;
 }
 
 // A member file is small; a copy bigger than a whole read is refused by name, never cut.
 void Disk::copy_atomically(std::string_view from, std::string_view to) const {
-  replace_atomically(to, read_all(from));
-}
-
-std::uint64_t Disk::free_bytes() const {
-  struct statvfs info {};
-  if (::statvfs(directory_.c_str(), &info) != 0) return 0;
-  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  replace_atomically(to, read_all(from), from);
 }
 
 TextItemReader::TextItemReader(const Disk& disk, std::string_view name, std::uint64_t byte_limit)
-    : name_(name), files_(disk.files()), left_to_read_(byte_limit) {
-  fd_ = open_regular(files_, disk.host_path(name), O_RDONLY, name_);
-}
+    : name_(name), file_(disk.open(name, OpenMode::read)), left_to_read_(byte_limit) {}
 
 TextItemReader::TextItemReader(TextItemReader&& other) noexcept
     : name_(std::move(other.name_)),
-      files_(other.files_),
-      fd_(std::exchange(other.fd_, -1)),
+      file_(std::move(other.file_)),
+      offset_(other.offset_),
       buffer_(std::move(other.buffer_)),
       position_(other.position_),
       left_to_read_(other.left_to_read_),
       ended_(other.ended_),
       inside_quotes_(other.inside_quotes_) {}
 
-TextItemReader::~TextItemReader() {
-  if (fd_ >= 0) files_.close(fd_);
-}
-
 // Takes the next piece of the file; Ctrl-Z, the physical end and the byte limit all end the
 // text.
 void TextItemReader::fill() const {
   buffer_.resize(static_cast<size_t>(std::min<std::uint64_t>(read_piece, left_to_read_)));
   position_ = 0;
-  ssize_t n = 0;
-  do {
-    n = buffer_.empty() ? 0 : files_.read(fd_, buffer_.data(), buffer_.size());
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) fail(name_);
-  buffer_.resize(static_cast<size_t>(n));
+  size_t n = buffer_.empty() ? 0 : file_->read_at(offset_, buffer_.data(), buffer_.size());
+  offset_ += n;
+  buffer_.resize(n);
   left_to_read_ -= static_cast<std::uint64_t>(n);
   size_t stop = buffer_.find(end_of_text);
   if (stop != std::string::npos) buffer_.resize(stop);
@@ -301,114 +171,123 @@ void RecordImage::write(long number, std::string_view record) {
   bytes_.replace(offset, record.size(), record);
 }
 
-RecordFile::RecordFile(const Disk& disk, std::string_view name, size_t record_length)
-    : name_(name), files_(disk.files()), record_length_(record_length) {
-  fd_ = open_regular(files_, disk.host_path(name), O_RDWR | O_CREAT, name_);
-}
-
-RecordFile::~RecordFile() {
-  if (fd_ >= 0) files_.close(fd_);
-}
+RecordFile::RecordFile(const Disk& disk, std::string_view name, size_t record_length, OpenMode mode)
+    : name_(name), file_(disk.open(name, mode)), record_length_(record_length) {}
 
 std::string RecordFile::read(long number) const {
   std::string record(record_length_, '\0');
-  off_t offset = static_cast<off_t>(number - 1) * static_cast<off_t>(record_length_);
+  std::uint64_t offset = static_cast<std::uint64_t>(number - 1) * record_length_;
   size_t got = 0;
   while (got < record_length_) {
-    ssize_t n = files_.pread(fd_, record.data() + got, record_length_ - got, offset + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(name_);
+    size_t n = file_->read_at(offset + got, record.data() + got, record_length_ - got);
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    got += n;
   }
   return record;
 }
 
 void RecordFile::write(long number, std::string_view record) {
-  off_t offset = static_cast<off_t>(number - 1) * static_cast<off_t>(record_length_);
-  struct stat before {};
-  if (files_.fstat(fd_, &before) != 0) fail(name_);
-  size_t done = 0;
-  while (done < record.size()) {
-    ssize_t n = files_.pwrite(fd_, record.data() + done, record.size() - done, offset + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) {
-      // Part of a record behind the old end is no record: the file goes back to its length.
-      int saved = errno;
-      if (offset + static_cast<off_t>(record.size()) > before.st_size) {
-        files_.ftruncate(fd_, std::max(before.st_size, offset));
+  std::uint64_t offset = static_cast<std::uint64_t>(number - 1) * record_length_;
+  std::uint64_t before = file_->size();
+  try {
+    file_->write_at(offset, record);
+  } catch (const PlatformFault&) {
+    // Part of a record behind the old end is no record: the file goes back to its length.
+    if (offset + record.size() > before) {
+      try {
+        file_->truncate(std::max(before, offset));
+      } catch (const PlatformFault&) {
       }
-      errno = saved;
-      fail(name_);
     }
-    done += static_cast<size_t>(n);
+    throw;
   }
 }
 
-void RecordFile::sync() {
-  if (files_.fsync(fd_) != 0) fail(name_);
-}
+void RecordFile::sync() { file_->sync(); }
 
-TextFileWriter::TextFileWriter() : ByteChannel(0) {}
+SyncedAppendFile::~SyncedAppendFile() = default;
 
-TextFileWriter::~TextFileWriter() {
-  if (fd_ >= 0) files_->close(fd_);
-}
-
-void TextFileWriter::open(const Disk& disk, std::string_view name) {
+void SyncedAppendFile::open(const Disk& disk, std::string_view name) {
   close();
   name_ = std::string(name);
-  files_ = &disk.files();
-  struct stat info {};
-  int fd = open_regular(*files_, disk.host_path(name), O_WRONLY | O_CREAT | O_APPEND, name_, &info);
-  if (files_->lock(fd) != 0) {
-    if (errno != EWOULDBLOCK) close_and_fail(*files_, fd, name_);
-    files_->close(fd);
-    throw PlatformFault("in use by another copy of the program", name_);
-  }
-  size_ = info.st_size;
+  std::unique_ptr<OpenFile> file = disk.open(name, OpenMode::append);
+  size_ = file->size();
   reserved_end_ = size_;
-  if (files_->reserve(fd, size_, reserved_room) == 0) {
-    reserved_end_ = size_ + reserved_room;
-  } else if (errno == ENOSPC || errno == EDQUOT) {
-    close_and_fail(*files_, fd, name_);
-  }  // a file system that cannot keep room is written to as it comes
-  fd_ = fd;
-  pending_.clear();
-  reset_column();
+  // A file system that cannot keep room is written to as it comes.
+  if (file->reserve(size_, reserved_room)) reserved_end_ = size_ + reserved_room;
+  file_ = std::move(file);
 }
-
-void TextFileWriter::emit(std::string_view bytes) { pending_.append(bytes); }
 
 // Closes the file and reports what the disk said; a partly written piece is cut back first.
-void TextFileWriter::fail_and_close(bool cut_back) {
-  int saved = errno;
-  if (cut_back) files_->ftruncate(fd_, size_);
-  files_->close(fd_);
-  fd_ = -1;
-  pending_.clear();
-  errno = saved;
-  fail(name_);
+void SyncedAppendFile::fail_and_close(const PlatformFault& fault, bool cut_back) {
+  if (cut_back) {
+    try {
+      file_->truncate(size_);
+    } catch (const PlatformFault&) {
+    }
+  }
+  file_.reset();
+  throw fault;
 }
 
-void TextFileWriter::write_durably(std::string_view bytes) {
-  if (!write_all(*files_, fd_, bytes)) fail_and_close(true);
-  size_ += static_cast<off_t>(bytes.size());
-  // The lines are whole; whether they reached the disk is what failed.
-  if (files_->fsync(fd_) != 0) fail_and_close(false);
+void SyncedAppendFile::append(std::string_view piece) {
+  try {
+    file_->write_at(size_, piece);
+  } catch (const PlatformFault& fault) {
+    fail_and_close(fault, true);
+  }
+  size_ += piece.size();
+  // The piece is whole; whether it reached the disk is what failed.
+  try {
+    file_->sync();
+  } catch (const PlatformFault& fault) {
+    fail_and_close(fault, false);
+  }
   keep_room();
 }
 
 // Renews the room kept once half of it is used; a disk that has none left is reported by
 // the write that finds it full.
-void TextFileWriter::keep_room() {
-  if (reserved_end_ - size_ >= reserved_room / 2) return;
-  if (files_->reserve(fd_, size_, reserved_room) == 0) reserved_end_ = size_ + reserved_room;
+void SyncedAppendFile::keep_room() {
+  if (reserved_end_ >= size_ + reserved_room / 2) return;
+  try {
+    if (file_->reserve(size_, reserved_room)) reserved_end_ = size_ + reserved_room;
+  } catch (const PlatformFault&) {
+  }
+}
+
+void SyncedAppendFile::close() {
+  if (!file_) return;
+  // Giving back the room kept behind the end; the file keeps its length.
+  try {
+    file_->truncate(size_);
+  } catch (const PlatformFault&) {
+  }
+  file_.reset();
+}
+
+TextFileWriter::TextFileWriter() : ByteChannel(0) {}
+
+void TextFileWriter::open(const Disk& disk, std::string_view name) {
+  close();
+  pending_.clear();
+  file_.open(disk, name);
+  reset_column();
+}
+
+void TextFileWriter::emit(std::string_view bytes) { pending_.append(bytes); }
+
+void TextFileWriter::write_durably(std::string_view bytes) {
+  try {
+    file_.append(bytes);
+  } catch (...) {
+    pending_.clear();
+    throw;
+  }
 }
 
 void TextFileWriter::sync() {
-  if (fd_ < 0) return;
+  if (!is_open()) return;
   size_t whole = pending_.rfind("\r\n");
   if (whole == std::string::npos) return;
   write_durably(std::string_view(pending_).substr(0, whole + 2));
@@ -416,15 +295,11 @@ void TextFileWriter::sync() {
 }
 
 void TextFileWriter::close() {
-  if (fd_ < 0) return;
+  if (!is_open()) return;
   sync();
   if (!pending_.empty()) write_durably(pending_);
   pending_.clear();
-  // Giving back the room kept behind the end; the file keeps its length.
-  struct stat info {};
-  if (files_->fstat(fd_, &info) == 0) files_->ftruncate(fd_, info.st_size);
-  files_->close(fd_);
-  fd_ = -1;
+  file_.close();
 }
 
 }  // namespace console

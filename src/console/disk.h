@@ -1,15 +1,18 @@
-// The disk: files of the working directory only, by their DOS-style names. Text files are read
-// as items and written as CR LF lines made durable on demand; record files hold fixed-length
-// records. Every failure is a PlatformFault naming the fault and the file.
+// The disk: the program's files by their DOS-style names, behind one file-level interface
+// with three implementations (the host's directory, a disk in memory for tests, and a faulty
+// disk over either). Above it: text files read as items and written as CR LF lines made
+// durable on demand, and record files of fixed-length records. Every failure is a
+// PlatformFault naming the fault and the file.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/file_system.h"
+#include "console/fatal_error.h"
 #include "console/print_channel.h"
 
 namespace console {
@@ -23,35 +26,89 @@ struct DirectoryEntry {
   bool is_directory = false;
 };
 
+// What stands under a name: nothing, an ordinary file, a directory, or something else (a
+// device, a pipe), which the program never reads as a file.
+enum class FileKind { missing, regular, directory, other };
+
+enum class OpenMode {
+  read,    // an existing ordinary file, read only
+  update,  // read and written in place; created empty when missing
+  // Written at its end by one copy of the program at a time: created when missing, and
+  // locked while open ("in use by another copy of the program" for a second copy).
+  append,
+};
+
+// An open ordinary file. Offsets count bytes from the start.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  virtual std::uint64_t size() = 0;
+  // Up to `size` bytes from the offset into the buffer; fewer at the end, none beyond it.
+  virtual size_t read_at(std::uint64_t offset, char* buffer, size_t size) = 0;
+  // Writes all the bytes at the offset, extending the file as needed. A fault may leave part
+  // of them written: the caller decides what to cut back.
+  virtual void write_at(std::uint64_t offset, std::string_view bytes) = 0;
+  virtual void truncate(std::uint64_t size) = 0;
+  // Makes everything written so far durable.
+  virtual void sync() = 0;
+  // Keeps room for `size` bytes behind `offset` without changing the file's size. False
+  // when the file system cannot keep room; a disk without the room throws "disk full".
+  virtual bool reserve(std::uint64_t offset, std::uint64_t size) = 0;
+};
+
+// Held while a file is edited; other copies of the program cannot take it meanwhile.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class Disk {
  public:
-  // Files are reached through the given file calls: the host's, or a test's faulty disk.
-  explicit Disk(std::filesystem::path directory, FileSystem& files = host_file_system());
+  virtual ~Disk() = default;
 
-  // The host path of a file of the working directory; a bad name throws "bad file name".
-  std::filesystem::path host_path(std::string_view name) const;
-  bool exists(std::string_view name) const;
+  // What stands under the name; a bad name or a directory that cannot be searched throws.
+  virtual FileKind kind(std::string_view name) const = 0;
+  // Opens the file. A missing file to read throws "file not found", a directory "is a
+  // directory", a device or pipe "not a regular file", a file to write that may not be
+  // written "read-only".
+  virtual std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const = 0;
+  // Replaces the file so that a crash leaves either the old or the new contents, never a
+  // mix: a new copy under a name no other writer uses, made durable, then renamed over the
+  // old one. The file keeps its mode; a symbolic link keeps pointing at its target, which is
+  // the file replaced. A file that may not be written throws "read-only"; a directory that
+  // may not be written is named as the fault ("DIR/: read-only"). A file that is new takes
+  // the mode of the file named by mode_from when one is named.
+  virtual void replace_atomically(std::string_view name, std::string_view bytes,
+                                  std::string_view mode_from) const = 0;
+  void replace_atomically(std::string_view name, std::string_view bytes) const {
+    replace_atomically(name, bytes, {});
+  }
+  // Locks an existing file for an edit that will replace it, until the lock is dropped. A
+  // file another copy holds throws "in use by another copy of the program", one that may
+  // not be written "read-only", as does a directory the replacement could not be made in.
+  // Nothing to lock (a null lock) when the file is missing.
+  virtual std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const = 0;
+  // Names matching a DOS wildcard pattern ("*.DAT", "N*.LOG") in the PC character set, as
+  // they were typed, sorted. A directory that cannot be read throws a fault named after the
+  // pattern.
+  virtual std::vector<DirectoryEntry> list(std::string_view pattern) const = 0;
+  // The room left on the disk; a disk that cannot say throws its fault.
+  virtual std::uint64_t free_bytes() const = 0;
+
+  // The name as the disk's fault reports show it.
+  virtual std::string shown_name(std::string_view name) const { return std::string(name); }
+
+  bool exists(std::string_view name) const { return kind(name) != FileKind::missing; }
   // The whole file; a missing file throws "file not found", a directory "is a directory",
   // a device or pipe "not a regular file", one larger than max_bytes "file too large".
   std::string read_all(std::string_view name, std::uint64_t max_bytes = read_all_limit) const;
-  // Replaces the file so that a crash leaves either the old or the new contents, never a mix.
-  void replace_atomically(std::string_view name, std::string_view bytes) const;
   // Copies the file to the other name so that a crash leaves either the older copy or the
-  // whole new one, never a mix; a missing source throws "file not found".
+  // whole new one, never a mix; a missing source throws "file not found". A new copy is no
+  // more open than the file: it takes the file's mode.
   void copy_atomically(std::string_view from, std::string_view to) const;
-  // Names matching a DOS wildcard pattern ("*.DAT", "N*.LOG") exactly as written, sorted. A
-  // directory that cannot be read throws a fault named after the pattern.
-  std::vector<DirectoryEntry> list(std::string_view pattern) const;
-  std::uint64_t free_bytes() const;
-  const std::filesystem::path& directory() const { return directory_; }
-  FileSystem& files() const { return *files_; }
 
   // No file the program reads whole is near this size; anything larger is not its file.
   static constexpr std::uint64_t read_all_limit = 1 << 20;
-
- private:
-  std::filesystem::path directory_;
-  FileSystem* files_;
 };
 
 // True when the name matches the DOS-style pattern ("*" any run, "?" one character).
@@ -67,7 +124,6 @@ class TextItemReader {
   // Opens the file; a missing file throws "file not found". Bytes beyond byte_limit count as
   // the end of the file.
   TextItemReader(const Disk& disk, std::string_view name, std::uint64_t byte_limit = no_limit);
-  ~TextItemReader();
   TextItemReader(TextItemReader&& other) noexcept;
   TextItemReader(const TextItemReader&) = delete;
   TextItemReader& operator=(const TextItemReader&) = delete;
@@ -87,8 +143,8 @@ class TextItemReader {
   std::string read_quoted_rest();
 
   std::string name_;
-  FileSystem& files_;
-  int fd_ = -1;
+  std::unique_ptr<OpenFile> file_;
+  mutable std::uint64_t offset_ = 0;  // where the next piece is read from
   mutable std::string buffer_;
   mutable size_t position_ = 0;
   mutable std::uint64_t left_to_read_;
@@ -123,9 +179,10 @@ class RecordImage final : public RecordStore {
 // A file of fixed-length records on disk.
 class RecordFile final : public RecordStore {
  public:
-  // Opens for reading and writing; a missing file is created empty.
-  RecordFile(const Disk& disk, std::string_view name, size_t record_length);
-  ~RecordFile();
+  // Opens for reading and writing, a missing file created empty; or, with OpenMode::read,
+  // an existing file for reading only.
+  RecordFile(const Disk& disk, std::string_view name, size_t record_length,
+             OpenMode mode = OpenMode::update);
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -137,49 +194,77 @@ class RecordFile final : public RecordStore {
 
  private:
   std::string name_;
-  FileSystem& files_;
+  std::unique_ptr<OpenFile> file_;
   size_t record_length_;
-  int fd_ = -1;
 };
 
-// A text file written through the file print rules (no width limit, CR LF line ends). The
-// whole lines printed reach the disk at sync(); close() writes the rest too. The file only
-// ever holds whole lines: a write the disk takes in part is cut back before the fault is
-// reported. While open, the file is locked against other copies of the program, and room is
-// kept for it on the disk ahead of need, so that a nearly full disk shows when it is opened.
+// A file written at its end by this copy of the program alone, each piece made durable
+// (fsync) as it is written: the net log, and any other record of the net kept beside it.
+// While open, the file is locked against other copies of the program, and room is kept for
+// it on the disk ahead of need, so that a nearly full disk shows when it is opened. A piece
+// the disk takes in part is cut back before the fault is reported: the file only ever holds
+// whole pieces.
+class SyncedAppendFile {
+ public:
+  static constexpr std::uint64_t reserved_room = 256 * 1024;
+
+  SyncedAppendFile() = default;
+  ~SyncedAppendFile();
+  SyncedAppendFile(const SyncedAppendFile&) = delete;
+  SyncedAppendFile& operator=(const SyncedAppendFile&) = delete;
+
+  // Opens for appending to what the file already holds. A file that another copy of the
+  // program holds open throws "in use by another copy of the program", and is left as it
+  // was; a disk without the room to keep throws "disk full".
+  void open(const Disk& disk, std::string_view name);
+  bool is_open() const { return file_ != nullptr; }
+  // Writes the piece at the end and makes it durable. On a fault the file is cut back to
+  // where it was, closed, and the fault thrown.
+  void append(std::string_view piece);
+  // Gives back the room kept (the file keeps its length) and closes; nothing when closed.
+  void close();
+  const std::string& name() const { return name_; }
+  // The file's bytes, all of them whole pieces (or what it held when opened).
+  std::uint64_t size() const { return size_; }
+
+ private:
+  [[noreturn]] void fail_and_close(const PlatformFault& fault, bool cut_back);
+  void keep_room();
+
+  std::string name_;
+  std::unique_ptr<OpenFile> file_;
+  std::uint64_t size_ = 0;
+  std::uint64_t reserved_end_ = 0;  // where the room kept for it ends
+};
+
+// A text file written through the file print rules (no width limit, CR LF line ends) onto a
+// SyncedAppendFile: the whole lines printed reach the disk at sync(); close() writes the rest
+// too. The file only ever holds whole lines.
 class TextFileWriter final : public ByteChannel {
  public:
-  static constexpr off_t reserved_room = 256 * 1024;
+  static constexpr std::uint64_t reserved_room = SyncedAppendFile::reserved_room;
 
   TextFileWriter();
-  ~TextFileWriter() override;
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // Opens for writing, appending to what the file already holds. A file that another copy
-  // of the program holds open throws "in use by another copy of the program", and is left
-  // as it was; a disk without the room to keep throws "disk full".
+  // Opens for writing, appending to what the file already holds; the faults are those of
+  // SyncedAppendFile::open.
   void open(const Disk& disk, std::string_view name);
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
   // Writes the whole lines printed so far and flushes them to the disk (fsync).
   void sync();
   void close();
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return file_.name(); }
 
  protected:
   void emit(std::string_view bytes) override;
 
  private:
   void write_durably(std::string_view bytes);
-  [[noreturn]] void fail_and_close(bool cut_back);
-  void keep_room();
 
-  std::string name_;
+  SyncedAppendFile file_;
   std::string pending_;
-  FileSystem* files_ = nullptr;
-  int fd_ = -1;
-  off_t size_ = 0;          // the file's bytes, all of them whole lines (or what it held)
-  off_t reserved_end_ = 0;  // where the room kept for it ends
 };
 
 }  // namespace console

@@ -17,14 +17,17 @@
 
 #include "console/disk.h"
 #include "console/fatal_error.h"
+#include "console/host_disk.h"
 #include "console/testing/fakes.h"
-#include "console/testing/faulty_file_system.h"
+#include "console/testing/faulty_disk.h"
+#include "console/testing/memory_disk.h"
 
 namespace console {
 namespace {
 
-using testing::FaultyFileSystem;
-using testing::FileCall;
+using testing::DiskCall;
+using testing::FaultyDisk;
+using testing::MemoryDisk;
 using testing::TemporaryDirectory;
 
 std::string report_of(const std::function<void()>& action) {
@@ -36,10 +39,11 @@ std::string report_of(const std::function<void()>& action) {
   return "no fault";
 }
 
-struct FaultyDisk {
-  TemporaryDirectory directory;
-  FaultyFileSystem files;
-  Disk disk{directory.path(), files};
+// A disk in memory behind a faulty one.
+struct FailingDisk {
+  MemoryDisk directory;
+  FaultyDisk files{directory};
+  Disk& disk = files;
 };
 
 TEST(FaultForErrno, NamesEachFault) {
@@ -58,22 +62,17 @@ TEST(FaultForErrno, NamesEachFault) {
 TEST(LogOnAFaultyDisk, AWriteTakenInPartLeavesOnlyWholeLines) {
   struct Case {
     std::string what;
-    std::function<void(FaultyFileSystem&)> fault;
+    std::function<void(FaultyDisk&)> fault;
     std::string report;
   };
   const std::vector<Case> cases = {
       {"room for 5 bytes", [](auto& f) { f.set_space_left(5); }, "N.LOG: disk full"},
-      {"short write, then full",
-       [](auto& f) {
-         f.short_write(7);
-         f.fail(FileCall::write, ENOSPC, 1);
-       },
-       "N.LOG: disk full"},
-      {"write error", [](auto& f) { f.fail(FileCall::write, EIO); }, "N.LOG: device I/O error"},
-      {"quota", [](auto& f) { f.fail(FileCall::write, EDQUOT); }, "N.LOG: disk full"},
+      {"short write", [](auto& f) { f.short_write(7); }, "N.LOG: disk full"},
+      {"write error", [](auto& f) { f.fail(DiskCall::write, EIO); }, "N.LOG: device I/O error"},
+      {"quota", [](auto& f) { f.fail(DiskCall::write, EDQUOT); }, "N.LOG: disk full"},
   };
   for (const auto& c : cases) {
-    FaultyDisk d;
+    FailingDisk d;
     TextFileWriter log;
     log.open(d.disk, "N.LOG");
     log.line("  1 . W1ABC").line("NET CALL - CALLX/1");
@@ -88,10 +87,10 @@ TEST(LogOnAFaultyDisk, AWriteTakenInPartLeavesOnlyWholeLines) {
 }
 
 TEST(LogOnAFaultyDisk, AFailedSyncIsReportedAndTheLinesStayWhole) {
-  FaultyDisk d;
+  FailingDisk d;
   TextFileWriter log;
   log.open(d.disk, "N.LOG");
-  d.files.fail(FileCall::fsync, EIO);
+  d.files.fail(DiskCall::sync, EIO);
   log.line("  1 . W1ABC");
   EXPECT_EQ(report_of([&] { log.sync(); }), "N.LOG: device I/O error");
   EXPECT_EQ(d.directory.read("N.LOG"), "  1 . W1ABC\r\n");
@@ -100,7 +99,7 @@ TEST(LogOnAFaultyDisk, AFailedSyncIsReportedAndTheLinesStayWhole) {
 // Room is kept for the log when it opens, so that a nearly full disk stops the net before it
 // starts; a file system that cannot keep room is written to all the same.
 TEST(LogOnAFaultyDisk, ANearlyFullDiskIsReportedWhenTheLogOpens) {
-  FaultyDisk d;
+  FailingDisk d;
   d.directory.write("N.LOG", "EARLIER NET\r\n");
   d.files.set_space_left(TextFileWriter::reserved_room - 1);
   TextFileWriter log;
@@ -108,8 +107,8 @@ TEST(LogOnAFaultyDisk, ANearlyFullDiskIsReportedWhenTheLogOpens) {
   EXPECT_FALSE(log.is_open());
   EXPECT_EQ(d.directory.read("N.LOG"), "EARLIER NET\r\n");
 
-  FaultyDisk unsupported;
-  unsupported.files.fail(FileCall::reserve, EOPNOTSUPP);
+  FailingDisk unsupported;
+  unsupported.files.fail(DiskCall::reserve, EOPNOTSUPP);
   log.open(unsupported.disk, "N.LOG");
   log.line("A");
   log.close();
@@ -118,7 +117,7 @@ TEST(LogOnAFaultyDisk, ANearlyFullDiskIsReportedWhenTheLogOpens) {
 
 TEST(LogOnAFaultyDisk, TheRoomKeptIsGivenBackAtClose) {
   TemporaryDirectory directory;
-  Disk disk(directory.path());
+  HostDisk disk(directory.path());
   TextFileWriter log;
   log.open(disk, "N.LOG");
   log.line("A");
@@ -133,7 +132,7 @@ TEST(LogOnAFaultyDisk, TheRoomKeptIsGivenBackAtClose) {
 // once the first has closed it, it is free again.
 TEST(LogLock, ALogHeldByAnotherCopyIsInUse) {
   TemporaryDirectory directory;
-  Disk disk(directory.path());
+  HostDisk disk(directory.path());
   TextFileWriter first;
   first.open(disk, "N1210086.LOG");
   first.line("FIRST COPY");
@@ -154,28 +153,23 @@ TEST(LogLock, ALogHeldByAnotherCopyIsInUse) {
 TEST(ReplaceOnAFaultyDisk, TheOldFileStaysWholeAndNoTemporaryFileIsLeft) {
   struct Case {
     std::string what;
-    std::function<void(FaultyFileSystem&)> fault;
+    std::function<void(FaultyDisk&)> fault;
     std::string report;
   };
   const std::vector<Case> cases = {
       {"no room", [](auto& f) { f.set_space_left(100); }, "N31ABC.DAT: disk full"},
-      {"short write, then full",
-       [](auto& f) {
-         f.short_write(53);
-         f.fail(FileCall::write, ENOSPC, 1);
-       },
-       "N31ABC.DAT: disk full"},
-      {"write error", [](auto& f) { f.fail(FileCall::write, EIO); },
+      {"short write", [](auto& f) { f.short_write(53); }, "N31ABC.DAT: disk full"},
+      {"write error", [](auto& f) { f.fail(DiskCall::write, EIO); },
        "N31ABC.DAT: device I/O error"},
-      {"sync error", [](auto& f) { f.fail(FileCall::fsync, EIO); }, "N31ABC.DAT: device I/O error"},
-      {"rename error", [](auto& f) { f.fail(FileCall::rename, EROFS); },
+      {"sync error", [](auto& f) { f.fail(DiskCall::sync, EIO); }, "N31ABC.DAT: device I/O error"},
+      {"rename error", [](auto& f) { f.fail(DiskCall::replace, EROFS); },
        "N31ABC.DAT: disk write-protected"},
-      {"cannot create", [](auto& f) { f.fail(FileCall::open, EACCES); },
+      {"cannot create", [](auto& f) { f.fail(DiskCall::replace, EACCES); },
        "N31ABC.DAT: permission denied"},
   };
   const std::string old_bytes(530, 'O');
   for (const auto& c : cases) {
-    FaultyDisk d;
+    FailingDisk d;
     d.directory.write("N31ABC.DAT", old_bytes);
     c.fault(d.files);
     EXPECT_EQ(report_of([&] { d.disk.replace_atomically("N31ABC.DAT", std::string(583, 'N')); }),
@@ -186,11 +180,32 @@ TEST(ReplaceOnAFaultyDisk, TheOldFileStaysWholeAndNoTemporaryFileIsLeft) {
   }
 }
 
+// The faulty disk over the host's: a part write reaches the real file and is cut back from
+// it; a failed replacement leaves the real file as it was.
+TEST(FaultyDiskOverTheHost, APartWriteIsCutBackFromTheRealFile) {
+  TemporaryDirectory directory;
+  HostDisk host(directory.path());
+  FaultyDisk faults(host);
+  TextFileWriter log;
+  log.open(faults, "N.LOG");
+  log.line("  1 . W1ABC");
+  log.sync();
+  faults.short_write(5);
+  log.line("  2 . K5XYZ   BERNARD");
+  EXPECT_EQ(report_of([&] { log.sync(); }), "N.LOG: disk full");
+  EXPECT_EQ(directory.read("N.LOG"), "  1 . W1ABC\r\n");
+  directory.write("N31ABC.DAT", "OLD");
+  faults.fail(DiskCall::sync, EIO);
+  EXPECT_EQ(report_of([&] { faults.replace_atomically("N31ABC.DAT", "NEW"); }),
+            "N31ABC.DAT: device I/O error");
+  EXPECT_EQ(directory.read("N31ABC.DAT"), "OLD");
+}
+
 // A process killed at any point of a replacement leaves the old contents or the new ones,
 // byte for byte; a temporary file it leaves is replaced by the next replacement.
 TEST(ReplaceKilled, LeavesTheOldFileOrTheNewOne) {
   TemporaryDirectory directory;
-  Disk disk(directory.path());
+  HostDisk disk(directory.path());
   const std::string old_bytes(53 * 51, 'O');
   const std::string new_bytes(53 * 40, 'N');
   std::srand(8);
@@ -219,13 +234,13 @@ TEST(ReplaceKilled, LeavesTheOldFileOrTheNewOne) {
 
 // A record that the disk takes in part is no record: the file keeps its old length.
 TEST(RecordFileOnAFaultyDisk, APartRecordIsCutBackAndTheFaultNamed) {
-  FaultyDisk d;
+  FailingDisk d;
   d.directory.write("N.DAT", std::string(106, 'R'));
   RecordFile file(d.disk, "N.DAT", 53);
   d.files.set_space_left(20);
   EXPECT_EQ(report_of([&] { file.write(3, std::string(53, 'N')); }), "N.DAT: disk full");
   EXPECT_EQ(d.directory.read("N.DAT"), std::string(106, 'R'));
-  d.files.fail(FileCall::read, EIO);
+  d.files.fail(DiskCall::read, EIO);
   EXPECT_EQ(report_of([&] { file.read(1); }), "N.DAT: device I/O error");
 }
 
@@ -233,7 +248,7 @@ TEST(RecordFileOnAFaultyDisk, APartRecordIsCutBackAndTheFaultNamed) {
 // once instead of holding the program or giving bytes without end.
 TEST(FilesThatAreNotFiles, AreRefusedByNameAtOnce) {
   TemporaryDirectory directory;
-  Disk disk(directory.path());
+  HostDisk disk(directory.path());
   std::filesystem::create_directory(directory.path() / "TALLYNET.CFG");
   ASSERT_EQ(::mkfifo((directory.path() / "N31ABC.DAT").c_str(), 0644), 0);
   ASSERT_EQ(::mkfifo((directory.path() / "N.LOG").c_str(), 0644), 0);
@@ -253,8 +268,8 @@ TEST(FilesThatAreNotFiles, AreRefusedByNameAtOnce) {
 }
 
 TEST(ReadAll, AFileLargerThanTheBoundIsRefused) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+  MemoryDisk directory;
+  Disk& disk = directory;
   directory.write("BIG.DAT", std::string(2000, 'X'));
   EXPECT_EQ(report_of([&] { disk.read_all("BIG.DAT", 1999); }), "BIG.DAT: file too large");
   EXPECT_EQ(disk.read_all("BIG.DAT", 2000).size(), 2000u);
@@ -263,11 +278,11 @@ TEST(ReadAll, AFileLargerThanTheBoundIsRefused) {
 // The item reader takes the file a piece at a time: a huge file costs no more than the items
 // read from it, and bytes beyond the reader's limit are its end.
 TEST(TextItemReaderBounds, ReadsOnlyWhatItNeeds) {
-  FaultyDisk d;
+  FailingDisk d;
   d.directory.write("HUGE.LOG", std::string(8 << 20, '\0'));
   TextItemReader reader(d.disk, "HUGE.LOG");
   EXPECT_EQ(reader.read_item(), std::string(255, '\0'));
-  EXPECT_EQ(d.files.calls(FileCall::read), 1);
+  EXPECT_EQ(d.files.calls(DiskCall::read), 1);
   EXPECT_EQ(report_of([&] { reader.read_number(); }), "HUGE.LOG: illegal value");
 
   d.directory.write("T.CFG", "0,14,1" + std::string(10000, ' ') + "2");
@@ -277,9 +292,9 @@ TEST(TextItemReaderBounds, ReadsOnlyWhatItNeeds) {
 }
 
 TEST(TextItemReaderBounds, AMovedReaderGoesOnWhereItStood) {
-  TemporaryDirectory directory;
+  MemoryDisk directory;
   directory.write("N.LOG", "A,B\r\nC\r\n");
-  Disk disk(directory.path());
+  Disk& disk = directory;
   TextItemReader first(disk, "N.LOG");
   EXPECT_EQ(first.read_item(), "A");
   TextItemReader moved(std::move(first));
@@ -289,10 +304,10 @@ TEST(TextItemReaderBounds, AMovedReaderGoesOnWhereItStood) {
 }
 
 TEST(TextItemReaderBounds, AReadErrorIsNamed) {
-  FaultyDisk d;
+  FailingDisk d;
   d.directory.write("N.LOG", "A\r\n");
   TextItemReader reader(d.disk, "N.LOG");
-  d.files.fail(FileCall::read, EIO);
+  d.files.fail(DiskCall::read, EIO);
   EXPECT_EQ(report_of([&] { reader.read_item(); }), "N.LOG: device I/O error");
 }
 

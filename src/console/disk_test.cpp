@@ -1,6 +1,7 @@
 #include "console/disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -9,12 +10,77 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "console/host_disk.h"
 #include "console/testing/fakes.h"
+#include "console/testing/memory_disk.h"
 
 namespace console {
 namespace {
 
+std::vector<std::string> file_names(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(directory)) {
+    names.push_back(item.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using testing::MemoryDisk;
 using testing::TemporaryDirectory;
+
+// The disk contract holds for the host's directory and for the disk in memory alike.
+enum class DiskKind { host, memory };
+
+class EveryDisk : public ::testing::TestWithParam<DiskKind> {
+ protected:
+  Disk& disk() { return GetParam() == DiskKind::host ? static_cast<Disk&>(host_) : memory_; }
+  void write(const std::string& name, std::string_view bytes) {
+    if (GetParam() == DiskKind::host) {
+      directory_.write(name, bytes);
+    } else {
+      memory_.write(name, bytes);
+    }
+  }
+  std::string read(const std::string& name) {
+    return GetParam() == DiskKind::host ? directory_.read(name) : memory_.read(name);
+  }
+  void make_directory(const std::string& name) {
+    if (GetParam() == DiskKind::host) {
+      std::filesystem::create_directory(directory_.path() / name);
+    } else {
+      memory_.make_directory(name);
+    }
+  }
+  std::vector<std::string> names() {
+    if (GetParam() == DiskKind::host) return file_names(directory_.path());
+    return memory_.names();
+  }
+  void set_mode(const std::string& name, mode_t mode) {
+    if (GetParam() == DiskKind::host) {
+      ::chmod((directory_.path() / name).c_str(), mode);
+    } else {
+      memory_.set_mode(name, mode);
+    }
+  }
+  mode_t mode(const std::string& name) {
+    if (GetParam() == DiskKind::memory) return memory_.mode(name);
+    struct stat info {};
+    ::stat((directory_.path() / name).c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+ private:
+  TemporaryDirectory directory_;
+  HostDisk host_{directory_.path()};
+  MemoryDisk memory_;
+};
+
+INSTANTIATE_TEST_SUITE_P(HostAndMemory, EveryDisk,
+                         ::testing::Values(DiskKind::host, DiskKind::memory),
+                         [](const ::testing::TestParamInfo<DiskKind>& info) {
+                           return info.param == DiskKind::host ? "Host" : "Memory";
+                         });
 
 // Runs the action and gives the fault it threw; fails the test when it threw none.
 PlatformFault fault_of(const std::function<void()>& action) {
@@ -25,15 +91,6 @@ PlatformFault fault_of(const std::function<void()>& action) {
   }
   ADD_FAILURE() << "no PlatformFault was thrown";
   return PlatformFault("", "");
-}
-
-std::vector<std::string> file_names(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(directory)) {
-    names.push_back(item.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(SafeFileName, NamesThatStayInTheWorkingDirectory) {
@@ -71,9 +128,9 @@ TEST(SafeFileName, NamesThatStayInTheWorkingDirectory) {
   }
 }
 
-TEST(Disk, HostPathRefusesABadNameWithAFaultNamingIt) {
+TEST(HostDisk, HostPathRefusesABadNameWithAFaultNamingIt) {
   TemporaryDirectory directory;
-  Disk disk(directory.path());
+  HostDisk disk(directory.path());
   EXPECT_EQ(disk.host_path("N31ABC.DAT"), directory.path() / "N31ABC.DAT");
   for (std::string name : {"N../X.DAT", "N/X.DAT", "N*.DAT", ""}) {
     PlatformFault fault = fault_of([&] { disk.host_path(name); });
@@ -83,43 +140,35 @@ TEST(Disk, HostPathRefusesABadNameWithAFaultNamingIt) {
   EXPECT_EQ(fault_of([&] { disk.host_path("N/X.DAT"); }).report(), "N/X.DAT: bad file name");
 }
 
-TEST(Disk, ReadAllGivesTheBytesOrFileNotFound) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, ReadAllGivesTheBytesOrFileNotFound) {
   const std::string bytes("A\0B\r\n\x1a\xff", 7);
-  directory.write("DATA.BIN", bytes);
-  EXPECT_EQ(disk.read_all("DATA.BIN"), bytes);
-  EXPECT_TRUE(disk.exists("DATA.BIN"));
-  EXPECT_FALSE(disk.exists("NONE.DAT"));
-  PlatformFault fault = fault_of([&] { disk.read_all("NONE.DAT"); });
+  write("DATA.BIN", bytes);
+  EXPECT_EQ(disk().read_all("DATA.BIN"), bytes);
+  EXPECT_TRUE(disk().exists("DATA.BIN"));
+  EXPECT_FALSE(disk().exists("NONE.DAT"));
+  PlatformFault fault = fault_of([&] { disk().read_all("NONE.DAT"); });
   EXPECT_EQ(fault.report(), "NONE.DAT: file not found");
 }
 
-TEST(Disk, ReadAllOfALargeFile) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, ReadAllOfALargeFile) {
   std::string bytes;
   for (int i = 0; i < 30000; ++i) bytes += static_cast<char>(i % 251);
-  directory.write("BIG.LOG", bytes);
-  EXPECT_EQ(disk.read_all("BIG.LOG"), bytes);
+  write("BIG.LOG", bytes);
+  EXPECT_EQ(disk().read_all("BIG.LOG"), bytes);
 }
 
-TEST(Disk, ReplaceAtomicallyReplacesTheContentsAndLeavesNoTemporaryFile) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
-  directory.write("N31ABC.DAT", std::string(530, 'O'));
-  disk.replace_atomically("N31ABC.DAT", "NEW");
-  EXPECT_EQ(directory.read("N31ABC.DAT"), "NEW");
-  disk.replace_atomically("FRESH.DAT", "");
-  EXPECT_TRUE(directory.exists("FRESH.DAT"));
-  EXPECT_EQ(file_names(directory.path()), (std::vector<std::string>{"FRESH.DAT", "N31ABC.DAT"}));
+TEST_P(EveryDisk, ReplaceAtomicallyReplacesTheContentsAndLeavesNoTemporaryFile) {
+  write("N31ABC.DAT", std::string(530, 'O'));
+  disk().replace_atomically("N31ABC.DAT", "NEW");
+  EXPECT_EQ(read("N31ABC.DAT"), "NEW");
+  disk().replace_atomically("FRESH.DAT", "");
+  EXPECT_TRUE(disk().exists("FRESH.DAT"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"FRESH.DAT", "N31ABC.DAT"}));
 }
 
-TEST(Disk, ReplaceAtomicallyRefusesABadName) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
-  EXPECT_EQ(fault_of([&] { disk.replace_atomically("A/B", "X"); }).fault(), "bad file name");
-  EXPECT_TRUE(file_names(directory.path()).empty());
+TEST_P(EveryDisk, ReplaceAtomicallyRefusesABadName) {
+  EXPECT_EQ(fault_of([&] { disk().replace_atomically("A/B", "X"); }).fault(), "bad file name");
+  EXPECT_TRUE(names().empty());
 }
 
 TEST(MatchesPattern, DosWildcards) {
@@ -155,15 +204,13 @@ TEST(MatchesPattern, DosWildcards) {
   }
 }
 
-TEST(Disk, ListGivesTheMatchingNamesSortedWithTheirDirectoryMark) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, ListGivesTheMatchingNamesSortedWithTheirDirectoryMark) {
   for (std::string name : {"N31ABC.DAT", "N1.DAT", "N1222103.LOG", "TALLYNET.CFG", "X.DAT.new"}) {
-    directory.write(name, "x");
+    write(name, "x");
   }
-  std::filesystem::create_directory(directory.path() / "OLD.DAT");
+  make_directory("OLD.DAT");
 
-  std::vector<DirectoryEntry> entries = disk.list("*.DAT");
+  std::vector<DirectoryEntry> entries = disk().list("*.DAT");
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "N1.DAT");
   EXPECT_FALSE(entries[0].is_directory);
@@ -172,44 +219,55 @@ TEST(Disk, ListGivesTheMatchingNamesSortedWithTheirDirectoryMark) {
   EXPECT_EQ(entries[2].name, "OLD.DAT");
   EXPECT_TRUE(entries[2].is_directory);
 
-  ASSERT_EQ(disk.list("*.LOG").size(), 1u);
-  EXPECT_EQ(disk.list("*.LOG")[0].name, "N1222103.LOG");
-  EXPECT_TRUE(disk.list("*.PRN").empty());
-  EXPECT_GT(disk.free_bytes(), 0u);
+  ASSERT_EQ(disk().list("*.LOG").size(), 1u);
+  EXPECT_EQ(disk().list("*.LOG")[0].name, "N1222103.LOG");
+  EXPECT_TRUE(disk().list("*.PRN").empty());
+  EXPECT_GT(disk().free_bytes(), 0u);
 }
 
-TEST(Disk, ListMatchesTheExtensionExactlyAsWritten) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, ListMatchesTheExtensionExactlyAsWritten) {
   for (std::string name : {"N31ABC.DAT", "n31abc.dat", "N1.Dat", "N2.DATA", "N3.LOG"}) {
-    directory.write(name, "x");
+    write(name, "x");
   }
-  std::vector<DirectoryEntry> entries = disk.list("*.DAT");
+  std::vector<DirectoryEntry> entries = disk().list("*.DAT");
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "N31ABC.DAT");
 }
 
-TEST(Disk, AListingOfADirectoryThatCannotBeReadIsAFault) {
+TEST(HostDisk, AListingOfADirectoryThatCannotBeReadIsAFault) {
   TemporaryDirectory directory;
-  Disk disk(directory.path() / "GONE");
+  HostDisk disk(directory.path() / "GONE");
   EXPECT_EQ(fault_of([&] { disk.list("*.DAT"); }).report(), "*.DAT: file not found");
 }
 
-TEST(Disk, CopyAtomicallyReplacesTheTargetWholeAndLeavesNothingElse) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, CopyAtomicallyReplacesTheTargetWholeAndLeavesNothingElse) {
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += "RECORD " + std::to_string(i) + "\r\n";
-  directory.write("N31ABC.DAT", bytes);
-  directory.write("N31ABC.BAK", "AN OLDER COPY");
-  disk.copy_atomically("N31ABC.DAT", "N31ABC.BAK");
-  EXPECT_EQ(directory.read("N31ABC.BAK"), bytes);
-  EXPECT_EQ(directory.read("N31ABC.DAT"), bytes);
-  EXPECT_EQ(file_names(directory.path()), (std::vector<std::string>{"N31ABC.BAK", "N31ABC.DAT"}));
+  write("N31ABC.DAT", bytes);
+  write("N31ABC.BAK", "AN OLDER COPY");
+  disk().copy_atomically("N31ABC.DAT", "N31ABC.BAK");
+  EXPECT_EQ(read("N31ABC.BAK"), bytes);
+  EXPECT_EQ(read("N31ABC.DAT"), bytes);
+  EXPECT_EQ(names(), (std::vector<std::string>{"N31ABC.BAK", "N31ABC.DAT"}));
 
-  EXPECT_EQ(fault_of([&] { disk.copy_atomically("NONE.DAT", "NONE.BAK"); }).report(),
+  EXPECT_EQ(fault_of([&] { disk().copy_atomically("NONE.DAT", "NONE.BAK"); }).report(),
             "NONE.DAT: file not found");
-  EXPECT_FALSE(directory.exists("NONE.BAK"));
+  EXPECT_FALSE(disk().exists("NONE.BAK"));
+}
+
+// A copy is no more open than its file; a replaced file keeps its own mode.
+TEST_P(EveryDisk, CopiesTakeTheModeOfTheirFileAndReplacementsKeepTheirOwn) {
+  write("N31ABC.DAT", "PRIVATE ROSTER");
+  set_mode("N31ABC.DAT", 0600);
+  disk().copy_atomically("N31ABC.DAT", "N31ABC.BAK");
+  EXPECT_EQ(mode("N31ABC.BAK"), 0600u);
+  write("N32XYZ.BAK", "OLDER COPY");
+  set_mode("N32XYZ.BAK", 0640);
+  disk().copy_atomically("N31ABC.DAT", "N32XYZ.BAK");
+  EXPECT_EQ(read("N32XYZ.BAK"), "PRIVATE ROSTER");
+  EXPECT_EQ(mode("N32XYZ.BAK"), 0640u);
+  disk().replace_atomically("N31ABC.DAT", "EDITED");
+  EXPECT_EQ(mode("N31ABC.DAT"), 0600u);
 }
 
 // The same record semantics for the file on disk and for the image in memory.
@@ -239,8 +297,8 @@ class RecordStores : public ::testing::TestWithParam<bool> {
   }
 
  private:
-  TemporaryDirectory directory_;
-  Disk disk_{directory_.path()};
+  MemoryDisk directory_;
+  Disk& disk_ = directory_;
   std::unique_ptr<RecordFile> file_;
   std::unique_ptr<RecordImage> image_;
 };
@@ -282,29 +340,25 @@ INSTANTIATE_TEST_SUITE_P(FileAndImage, RecordStores, ::testing::Bool(),
                            return info.param ? "RecordFile" : "RecordImage";
                          });
 
-TEST(RecordFile, AMissingFileIsCreatedEmpty) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, RecordFileAMissingFileIsCreatedEmpty) {
   {
-    RecordFile file(disk, "N31ABC.DAT", 53);
+    RecordFile file(disk(), "N31ABC.DAT", 53);
     EXPECT_EQ(file.read(1), std::string(53, '\0'));
   }
-  EXPECT_TRUE(directory.exists("N31ABC.DAT"));
-  EXPECT_EQ(directory.read("N31ABC.DAT"), "");
+  EXPECT_TRUE(disk().exists("N31ABC.DAT"));
+  EXPECT_EQ(read("N31ABC.DAT"), "");
 }
 
-TEST(RecordFile, ABadNameIsAFault) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
-  EXPECT_EQ(fault_of([&] { RecordFile file(disk, "N:X.DAT", 53); }).report(),
+TEST_P(EveryDisk, RecordFileABadNameIsAFault) {
+  EXPECT_EQ(fault_of([&] { RecordFile file(disk(), "N:X.DAT", 53); }).report(),
             "N:X.DAT: bad file name");
 }
 
 // Every item of a text file, read until its end.
 std::vector<std::string> items_of(const std::string& bytes) {
-  TemporaryDirectory directory;
+  MemoryDisk directory;
   directory.write("T.LOG", bytes);
-  Disk disk(directory.path());
+  Disk& disk = directory;
   TextItemReader reader(disk, "T.LOG");
   std::vector<std::string> items;
   while (!reader.at_end() && items.size() < 100) items.push_back(reader.read_item());
@@ -371,9 +425,9 @@ TEST(TextItemReader, AFileLongerThanTheBufferIsReadWholeAcrossItsSeams) {
     bytes += i % 2 == 0 ? item + "\r\n" : "\"" + item + "\"\r\n";
     expected.push_back(item);
   }
-  TemporaryDirectory directory;
+  MemoryDisk directory;
   directory.write("BIG.LOG", bytes + "\x1a" + "NOT READ\r\n");
-  Disk disk(directory.path());
+  Disk& disk = directory;
   TextItemReader reader(disk, "BIG.LOG");
   std::vector<std::string> items;
   while (!reader.at_end()) items.push_back(reader.read_item());
@@ -382,9 +436,9 @@ TEST(TextItemReader, AFileLongerThanTheBufferIsReadWholeAcrossItsSeams) {
 
 // The numbers read one after the other until the reader throws; the fault ends the list.
 std::string numbers_of(const std::string& bytes, int count) {
-  TemporaryDirectory directory;
+  MemoryDisk directory;
   directory.write("TALLYNET.CFG", bytes);
-  Disk disk(directory.path());
+  Disk& disk = directory;
   TextItemReader reader(disk, "TALLYNET.CFG");
   std::string text;
   try {
@@ -429,30 +483,24 @@ TEST(TextItemReader, Numbers) {
   }
 }
 
-TEST(TextItemReader, AMissingFileIsFileNotFound) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
-  EXPECT_EQ(fault_of([&] { TextItemReader reader(disk, "N0730128.LOG"); }).report(),
+TEST_P(EveryDisk, TextItemReaderAMissingFileIsFileNotFound) {
+  EXPECT_EQ(fault_of([&] { TextItemReader reader(disk(), "N0730128.LOG"); }).report(),
             "N0730128.LOG: file not found");
 }
 
-TEST(TextItemReader, ReadingAnItemPastTheEndIsAFault) {
-  TemporaryDirectory directory;
-  directory.write("T.LOG", "A\r\n");
-  Disk disk(directory.path());
-  TextItemReader reader(disk, "T.LOG");
+TEST_P(EveryDisk, TextItemReaderReadingAnItemPastTheEndIsAFault) {
+  write("T.LOG", "A\r\n");
+  TextItemReader reader(disk(), "T.LOG");
   EXPECT_EQ(reader.read_item(), "A");
   EXPECT_TRUE(reader.at_end());
   EXPECT_EQ(fault_of([&] { reader.read_item(); }).report(), "T.LOG: input past end");
 }
 
-TEST(TextFileWriter, AppendsLinesWithCrLfThroughTheFileRules) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
-  directory.write("N1222103.LOG", "EARLIER NET\r\n");
+TEST_P(EveryDisk, TextFileWriterAppendsLinesWithCrLfThroughTheFileRules) {
+  write("N1222103.LOG", "EARLIER NET\r\n");
   TextFileWriter log;
   EXPECT_FALSE(log.is_open());
-  log.open(disk, "N1222103.LOG");
+  log.open(disk(), "N1222103.LOG");
   EXPECT_TRUE(log.is_open());
   EXPECT_EQ(log.name(), "N1222103.LOG");
   log.text(std::string(72, 'L')).zone().text("DTG").end_line();
@@ -460,51 +508,44 @@ TEST(TextFileWriter, AppendsLinesWithCrLfThroughTheFileRules) {
   log.text(std::string(100, 'X')).end_line();
   log.close();
   EXPECT_FALSE(log.is_open());
-  EXPECT_EQ(directory.read("N1222103.LOG"), "EARLIER NET\r\n" + std::string(72, 'L') +
-                                                std::string(12, ' ') + "DTG\r\n 3 . W1ABC\r\n" +
-                                                std::string(100, 'X') + "\r\n");
+  EXPECT_EQ(read("N1222103.LOG"), "EARLIER NET\r\n" + std::string(72, 'L') + std::string(12, ' ') +
+                                      "DTG\r\n 3 . W1ABC\r\n" + std::string(100, 'X') + "\r\n");
 }
 
-TEST(TextFileWriter, WhatIsPrintedReachesTheFileAtSync) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, TextFileWriterWhatIsPrintedReachesTheFileAtSync) {
   TextFileWriter log;
-  log.open(disk, "NEW.LOG");
-  EXPECT_TRUE(directory.exists("NEW.LOG"));
+  log.open(disk(), "NEW.LOG");
+  EXPECT_TRUE(disk().exists("NEW.LOG"));
   log.line("FIRST");
-  EXPECT_EQ(directory.read("NEW.LOG"), "");
+  EXPECT_EQ(read("NEW.LOG"), "");
   log.sync();
-  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\n");
+  EXPECT_EQ(read("NEW.LOG"), "FIRST\r\n");
   // A line not yet ended waits for its end: the file holds whole lines only.
   log.text("SECOND");
   log.sync();
-  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\n");
+  EXPECT_EQ(read("NEW.LOG"), "FIRST\r\n");
   log.text(" HALF").end_line().text("THIRD");
   log.sync();
-  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND HALF\r\n");
+  EXPECT_EQ(read("NEW.LOG"), "FIRST\r\nSECOND HALF\r\n");
   log.close();
-  EXPECT_EQ(directory.read("NEW.LOG"), "FIRST\r\nSECOND HALF\r\nTHIRD");
+  EXPECT_EQ(read("NEW.LOG"), "FIRST\r\nSECOND HALF\r\nTHIRD");
 }
 
-TEST(TextFileWriter, OpeningAnotherFileClosesTheFirstAndStartsAtColumn1) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, TextFileWriterOpeningAnotherFileClosesTheFirstAndStartsAtColumn1) {
   TextFileWriter log;
-  log.open(disk, "ONE.LOG");
+  log.open(disk(), "ONE.LOG");
   log.text("PART");
-  log.open(disk, "TWO.LOG");
-  EXPECT_EQ(directory.read("ONE.LOG"), "PART");
+  log.open(disk(), "TWO.LOG");
+  EXPECT_EQ(read("ONE.LOG"), "PART");
   EXPECT_EQ(log.column(), 1);
   log.text(std::string(60, 'A')).zone().text("B");
   log.close();
-  EXPECT_EQ(directory.read("TWO.LOG"), std::string(60, 'A') + std::string(10, ' ') + "B");
+  EXPECT_EQ(read("TWO.LOG"), std::string(60, 'A') + std::string(10, ' ') + "B");
 }
 
-TEST(TextFileWriter, ABadNameIsAFault) {
-  TemporaryDirectory directory;
-  Disk disk(directory.path());
+TEST_P(EveryDisk, TextFileWriterABadNameIsAFault) {
   TextFileWriter log;
-  EXPECT_EQ(fault_of([&] { log.open(disk, "N?.LOG"); }).report(), "N?.LOG: bad file name");
+  EXPECT_EQ(fault_of([&] { log.open(disk(), "N?.LOG"); }).report(), "N?.LOG: bad file name");
   EXPECT_FALSE(log.is_open());
 }
 

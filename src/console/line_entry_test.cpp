@@ -123,7 +123,7 @@ TEST_F(LineEntry, EditingKeys) {
       {"PC bytes above 127 are typed", {Key::byte(0x82), Key::byte(0xE1)}, "\x82\xE1"},
   };
   for (const auto& c : cases) {
-    Console fresh(keys, terminal, clock, directory.path(), "PRN");
+    Console fresh(keys, terminal, clock, directory, "PRN", testing::memory_printer(directory));
     for (Key k : c.keys) keys.press(k);
     keys.press(enter);
     EXPECT_EQ(enter_whole_line(fresh, "> "), c.line) << c.what;

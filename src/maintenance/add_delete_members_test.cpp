@@ -58,7 +58,7 @@ TEST(AddMembers, AddedMembersFollowTheLastOneAndTheFileIsRewrittenAtTheEnd) {
 
 TEST(AddMembers, AFileOfFiftyShowsTheLimitAtOnceAndWritesNothing) {
   LoadedFixture f(50);
-  std::filesystem::remove(f.directory.path() / "N31ABC.DAT");
+  f.directory.remove("N31ABC.DAT");
   f.keys.type("\r");
   EXPECT_EQ(add_members(f.program), ScreenId::main_menu);
   EXPECT_FALSE(f.directory.exists("N31ABC.DAT")) << "the file was written";

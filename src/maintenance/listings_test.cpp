@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ TEST(DirectoryListings, MemberFilesInCellsOf18ThenTheFreeBytesAndTwoBlankLines) 
                            "n31abc.dat", "N4.Dat", "N1210086.LOG"}) {
     f.directory.write(name, "x");
   }
-  std::filesystem::create_directory(f.directory.path() / "OLD.DAT");
+  f.directory.make_directory("OLD.DAT");
   list_member_files(f.program);
   f.expect_rows(1, {"", "N1      .DAT      N2      .DAT      N3      .DAT      N31ABC  .DAT",
                     "NLONGDESIG.DAT                      OLD     .DAT<DIR>"});
@@ -98,8 +99,7 @@ TEST(DirectoryListings, WithNoLogFileAPauseAndThenTheLogFileNameIsAskedAllTheSam
 TEST(DirectoryListings, AReadErrorIsShownAndTheListingTriedAgainAfterEnter) {
   MaintenanceFixture f;
   f.directory.write("N31ABC.DAT", "x");
-  std::filesystem::path away = f.directory.path().string() + ".away";
-  std::filesystem::rename(f.directory.path(), away);
+  f.faults.fail(console::testing::DiskCall::list, ENOENT, 0, true);
   EXPECT_THROW(list_member_files(f.program), console::testing::KeysExhausted);
   const std::vector<std::string> fault_screen = {"", "*.DAT: file not found", "", listing_pause,
                                                  ""};
@@ -108,7 +108,7 @@ TEST(DirectoryListings, AReadErrorIsShownAndTheListingTriedAgainAfterEnter) {
   EXPECT_THROW(list_member_files(f.program), console::testing::KeysExhausted);
   f.expect_rows(1, fault_screen);
 
-  std::filesystem::rename(away, f.directory.path());
+  f.faults.heal();
   f.keys.type("\r");
   list_member_files(f.program);
   f.expect_rows(1, {"", "N31ABC  .DAT"});
@@ -125,7 +125,7 @@ TEST(LoadMaintenanceTable, TheTypedDesignatorNamesTheFileWhoseMembersAreLoaded) 
     MaintenanceFixture f;
     f.write_member_file(c.designator, testing::members_1_to(3));
     f.keys.type(c.typed + "\r");
-    load_maintenance_table(f.program);
+    load_maintenance_table(f.program, Rewrite::no);
     EXPECT_EQ(f.program.net.net_designator, c.designator) << c.typed;
     EXPECT_EQ(f.program.maintenance.member_count(), 3) << c.typed;
     EXPECT_EQ(f.program.maintenance.at(3), testing::member(3)) << c.typed;
@@ -149,7 +149,7 @@ TEST(LoadMaintenanceTable, AFileWithoutItsEndRecordStopsTheProgramWithTheMessage
     if (c.bytes != nullptr) f.write_file_bytes("31ABC", c.bytes);
     f.console.log.open(f.console.disk, "N1210086.LOG");
     f.keys.type("31ABC\r");
-    EXPECT_THROW(load_maintenance_table(f.program), console::ProgramStop) << c.what;
+    EXPECT_THROW(load_maintenance_table(f.program, Rewrite::no), console::ProgramStop) << c.what;
     f.expect_rows(1, {"Net Designator <31ABC> ? 31ABC", ">> LOADING MEMBER FILE <<",
                       ">>> END-OF-FILE NOT DETECTED, CHECK FILE <<<", ""});
     f.expect_cursor(5, 1);

@@ -3,6 +3,7 @@
 // file. The operations work on the program's maintenance table and return to the menu; only
 // the menu's M, the member limit and a member file without its end record leave it.
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "flow/program.h"
@@ -20,9 +21,17 @@ flow::ScreenId maintenance_menu(flow::Program& program);
 void list_member_files(flow::Program& program);
 void list_log_files(flow::Program& program);
 
+// Whether the operation that loads the table rewrites the file at its end.
+enum class Rewrite { no, yes };
+
 // Asks for the net designator and loads its member file into the maintenance table; a file
-// without its end record stops the program with the end-of-file message.
-void load_maintenance_table(flow::Program& program);
+// without its end record stops the program with the end-of-file message. For an operation
+// that rewrites the file, the file is locked first, against other copies' edits, and the
+// lock is given back to be held until the rewrite. Nothing when the file cannot be had for
+// a rewrite (another copy edits it, or it is read-only): the fault was shown, and Enter
+// pressed.
+std::optional<std::unique_ptr<console::FileLock>> load_maintenance_table(flow::Program& program,
+                                                                         Rewrite rewrite);
 
 // Takes a new member file from the keyboard, writing each member through to the disk as soon
 // as it is typed. An existing file of that name is first copied to N<designator>.BAK.

@@ -107,7 +107,7 @@ struct MaintenanceFixture : flow::testing::ProgramFixture {
     return printer_output();
   }
   // Writes N<designator>.DAT as given, byte for byte.
-  void write_file_bytes(const std::string& designator, const std::string& bytes) const {
+  void write_file_bytes(const std::string& designator, const std::string& bytes) {
     directory.write("N" + designator + ".DAT", bytes);
   }
 };

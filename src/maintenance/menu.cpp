@@ -32,7 +32,9 @@ std::optional<flow::ScreenId> run_choice(flow::Program& program, const console::
     list_member_file(program);
   } else if (key.is('L') || key.is('E') || key.is('A') || key.is('D')) {
     list_member_files(program);
-    load_maintenance_table(program);
+    // Held from the load to the rewrite, so that no other copy's edit is lost.
+    auto lock = load_maintenance_table(program, key.is('L') ? Rewrite::no : Rewrite::yes);
+    if (!lock) return std::nullopt;
     if (key.is('L')) list_member_file(program);
     if (key.is('E')) edit_members(program);
     if (key.is('A')) return add_members(program);

@@ -135,6 +135,20 @@ TEST_F(LoadMemberDirectory, LoadsTheNetsMemberFileForLookups) {
   EXPECT_EQ(lookup_member(loaded, pad_callsign("N0QQQ")).name, "???");
 }
 
+// A net reads the file only: a write-protected roster runs a net, and stays as it was.
+TEST_F(LoadMemberDirectory, AWriteProtectedFileLoads) {
+  const std::string bytes =
+      "W1AB   JOHN      SPRINGFIELD         QQ 12345      \r\n"
+      "ZZZZEND\x1a         SPRINGFIELD         QQ 12345      \r\n";
+  directory.write("N31ABC.DAT", bytes);
+  directory.set_mode("N31ABC.DAT", 0444);
+  std::optional<MemberDirectory> loaded = load_member_directory(console.disk, "31ABC");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->member_count(), 1);
+  EXPECT_EQ(directory.read("N31ABC.DAT"), bytes);
+  EXPECT_EQ(directory.mode("N31ABC.DAT"), 0444u);
+}
+
 TEST_F(LoadMemberDirectory, OnlyTheEndRecordLoadsAndEveryLookupGivesQuestionMarks) {
   directory.write("N31ABC.DAT", "ZZZZEND\x1a         " + std::string(34, ' ') + "\r\n");
   MemberDirectory loaded = *load_member_directory(console.disk, "31ABC");

@@ -23,7 +23,11 @@ void MemberFile::write_end_record(long n) {
 std::optional<MemberTable> load_member_file(const console::Disk& disk,
                                             std::string_view designator) {
   MemberTable table;
-  console::RecordFile file(disk, member_file_name(designator), record_length);
+  std::string name = member_file_name(designator);
+  // A missing file is made, empty, as opening it for records always did; the load itself
+  // only reads, so that a write-protected file runs a net.
+  if (!disk.exists(name)) disk.open(name, console::OpenMode::update);
+  console::RecordFile file(disk, name, record_length, console::OpenMode::read);
   MemberFile records(file);
   for (int n = 1; n <= member_scan_limit; ++n) {
     table.at(n) = records.read_member_record(n);
@@ -33,6 +37,11 @@ std::optional<MemberTable> load_member_file(const console::Disk& disk,
     }
   }
   return std::nullopt;
+}
+
+std::unique_ptr<console::FileLock> lock_member_file(const console::Disk& disk,
+                                                    std::string_view designator) {
+  return disk.lock_for_edit(member_file_name(designator));
 }
 
 void rewrite_member_file(const console::Disk& disk, std::string_view designator,

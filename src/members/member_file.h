@@ -3,6 +3,7 @@
 // the old file or the new one, never a mix.
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ struct MemberTable {
 // there is none). Nothing when no end record stands among the first 51 records (a missing or
 // empty file, one of more than 50 members): the caller's screen reports it.
 std::optional<MemberTable> load_member_file(const console::Disk& disk, std::string_view designator);
+
+// Locks the member file against other copies' edits until the lock is dropped, for an edit
+// that will rewrite it; null when there is no file yet. A file another copy edits throws
+// "in use by another copy of the program", one that may not be written "read-only". A net's
+// read needs no lock.
+std::unique_ptr<console::FileLock> lock_member_file(const console::Disk& disk,
+                                                    std::string_view designator);
 
 // Writes the first member_count entries (leaving out deleted ones) and the end record behind
 // them over the old file; older records behind the new end record stay.

@@ -1,5 +1,6 @@
 #include "members/member_file.h"
 
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "console/host_disk.h"
 #include "console/testing/fakes.h"
 
 namespace members {
@@ -190,12 +192,15 @@ TEST_F(MemberFileTest, RewriteWritesOnlyTheFirstMemberCountEntries) {
                 member_file(3).substr(2 * 53));
 }
 
+// On the host's disk: the new copy is renamed over the old file.
 TEST_F(MemberFileTest, RewriteLeavesNoOtherFileBehind) {
-  directory.write("N31ABC.DAT", member_file(2));
-  MemberTable table = *load_member_file(console.disk, "31ABC");
-  rewrite_member_file(console.disk, "31ABC", table, 2);
+  console::testing::TemporaryDirectory host;
+  console::HostDisk disk(host.path());
+  host.write("N31ABC.DAT", member_file(2));
+  MemberTable table = *load_member_file(disk, "31ABC");
+  rewrite_member_file(disk, "31ABC", table, 2);
   std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(directory.path())) {
+  for (const auto& item : std::filesystem::directory_iterator(host.path())) {
     names.push_back(item.path().filename().string());
   }
   EXPECT_EQ(names, std::vector<std::string>{"N31ABC.DAT"});

@@ -80,8 +80,8 @@ struct SetUpFixture : ProgramFixture {
     for (const std::string& line : lines) keys.type(line + "\r");
   }
   bool any_log_file() const {
-    for (const auto& item : std::filesystem::directory_iterator(directory.path()))
-      if (item.path().extension() == ".LOG") return true;
+    for (const std::string& name : directory.names())
+      if (name.ends_with(".LOG")) return true;
     return false;
   }
 };
@@ -315,8 +315,7 @@ TEST(NetSetUp, NamesThatWouldLeaveTheWorkingDirectoryAreBadFileNames) {
       EXPECT_EQ(fault.report(), c.bad_name + ": bad file name");
     }
     EXPECT_FALSE(f.any_log_file()) << c.bad_name;
-    auto listing = std::filesystem::directory_iterator(f.directory.path());
-    EXPECT_EQ(std::distance(begin(listing), end(listing)), 2)
+    EXPECT_EQ(f.directory.names().size(), 2u)
         << c.bad_name << ": only the configuration and member file";
   }
 }

@@ -12,12 +12,11 @@
 
 namespace {
 
-using console::testing::TemporaryDirectory;
 
 std::string configuration_outcome(const std::string& bytes) {
-  TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
   directory.write("TALLYNET.CFG", bytes);
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   try {
     shell::Colours colours = shell::read_configuration(disk);
     return std::to_string(colours.foreground) + " on " + std::to_string(colours.background);

@@ -28,4 +28,12 @@ Colours read_configuration(const console::Disk& disk) {
   return colours;
 }
 
+std::string missing_configuration_advice(const console::PlatformFault& fault,
+                                         const std::optional<std::string>& examples) {
+  if (fault.file() != configuration_file_name || fault.fault() != "file not found") return "";
+  std::string advice = "tallynet init writes one here";
+  return examples ? advice + "; examples: " + *examples
+                  : advice + ", tallynet init --example a member file too";
+}
+
 }  // namespace shell

@@ -2,9 +2,12 @@
 // colour (0-31, 16-31 blinking) and the third the background colour (0-15). No defaults.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/disk.h"
+#include "console/fatal_error.h"
 
 namespace shell {
 
@@ -20,5 +23,10 @@ struct Colours {
 // Reads the file; a missing file, fewer than three numbers or a colour out of range throws
 // a PlatformFault ("file not found", "input past end", "illegal value").
 Colours read_configuration(const console::Disk& disk);
+
+// The line that follows the report of a missing configuration file on a first start: how to
+// get one, and where the example files are when they are known. Empty for any other fault.
+std::string missing_configuration_advice(const console::PlatformFault& fault,
+                                         const std::optional<std::string>& examples);
 
 }  // namespace shell

@@ -13,9 +13,9 @@ namespace {
 
 // The colours read from a configuration file of these bytes, or the report of its fault.
 std::string outcome(const std::string* bytes) {
-  console::testing::TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
   if (bytes != nullptr) directory.write("TALLYNET.CFG", *bytes);
-  console::Disk disk(directory.path());
+  console::Disk& disk = directory;
   try {
     Colours colours = read_configuration(disk);
     return std::to_string(colours.foreground) + " on " + std::to_string(colours.background);
@@ -83,6 +83,21 @@ TEST(ReadConfiguration, FaultsNameTheFileAndTheFault) {
 
 TEST(ReadConfiguration, AMissingFileIsFileNotFound) {
   EXPECT_EQ(outcome(nullptr), "TALLYNET.CFG: file not found");
+}
+
+TEST(ReadConfiguration, OnlyAMissingFileGetsTheAdviceOnHowToStart) {
+  const std::string examples = "/usr/share/doc/tallynet/examples";
+  const console::PlatformFault missing("file not found", "TALLYNET.CFG");
+  EXPECT_EQ(missing_configuration_advice(missing, examples),
+            "tallynet init writes one here; examples: /usr/share/doc/tallynet/examples");
+  EXPECT_EQ(missing_configuration_advice(missing, std::nullopt),
+            "tallynet init writes one here, tallynet init --example a member file too");
+  for (const console::PlatformFault& other :
+       {console::PlatformFault("illegal value", "TALLYNET.CFG"),
+        console::PlatformFault("permission denied", "TALLYNET.CFG"),
+        console::PlatformFault("file not found", "N31ABC.DAT")}) {
+    EXPECT_EQ(missing_configuration_advice(other, examples), "") << other.report();
+  }
 }
 
 }  // namespace

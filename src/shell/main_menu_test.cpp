@@ -174,7 +174,7 @@ TEST(MainMenu, AMissingOrBadConfigurationStopsBeforeAnyMenuIsShown) {
   for (const auto& c : cases) {
     ProgramFixture f;
     if (c.configuration == nullptr) {
-      std::filesystem::remove(f.directory.path() / "TALLYNET.CFG");
+      f.directory.remove("TALLYNET.CFG");
     } else {
       f.directory.write("TALLYNET.CFG", c.configuration);
     }

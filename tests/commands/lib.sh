@@ -52,6 +52,8 @@ assert_bytes() {
 
 expect_stdout() { assert_bytes "$TOOL_TMP/stdout" "$@"; }
 expect_stderr() { assert_bytes "$TOOL_TMP/stderr" "$@"; }
+# A wrong command line gets one line: the fault, and where the usage is.
+expect_usage_error() { expect_stderr 'tallynet: %s (tallynet --help shows the usage)\n' "$1"; }
 
 # One 53-byte member record: callsign 7, name 10, location 20, state/ZIP 14, CR LF.
 member_record() {

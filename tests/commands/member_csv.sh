@@ -91,10 +91,13 @@ expect_stderr 'tallynet: N../x.DAT: bad file name\n'
 run_tool import-members 78 missing.csv
 expect_status 1
 expect_stderr 'tallynet: missing.csv: file not found\n'
-for call in "export-members" "import-members 31ABC" "import-members 31ABC a.csv --force"; do
+for mistake in "export-members|export-members: wrong number of arguments" \
+    "import-members 31ABC|import-members: wrong number of arguments" \
+    "import-members 31ABC a.csv --force|import-members: unknown option --force"; do
+    IFS='|' read -r call fault <<<"$mistake"
     # shellcheck disable=SC2086 # the call is split into its words on purpose
     run_tool $call
     expect_status 2
-    grep -q '^usage: tallynet ' "$TOOL_TMP/stderr" || fail "\"$call\" printed no usage"
+    expect_usage_error "$fault"
 done
 echo "ok"

@@ -79,10 +79,13 @@ expect_stderr 'tallynet: BAD.LOG line 10: not a record of a net log\n'
 run_tool report NONE.LOG
 expect_status 1
 expect_stderr 'tallynet: NONE.LOG: file not found\n'
-for call in "report" "report --html N1210086.LOG" "report A.LOG B.LOG"; do
+for mistake in "report|report: wrong number of arguments" \
+    "report --html N1210086.LOG|report: unknown option --html" \
+    "report A.LOG B.LOG|report: wrong number of arguments"; do
+    IFS='|' read -r call fault <<<"$mistake"
     # shellcheck disable=SC2086 # the call is split into its words on purpose
     run_tool $call
     expect_status 2
-    grep -q '^usage: tallynet ' "$TOOL_TMP/stderr" || fail "\"$call\" printed no usage"
+    expect_usage_error "$fault"
 done
 echo "ok"

@@ -79,5 +79,5 @@ status=0
 status=0
 "$E2E_BIN" --printer 2>"$E2E_TMP/err" >/dev/null || status=$?
 [ "$status" = 2 ] || fail "--printer without a value ended with status $status"
-[ "$(head -n 1 "$E2E_TMP/err")" = "tallynet: --printer needs a destination" ] ||
-    fail "--printer without a value says \"$(head -n 1 "$E2E_TMP/err")\""
+[ "$(cat "$E2E_TMP/err")" = "tallynet: --printer needs a destination (tallynet --help shows the usage)" ] ||
+    fail "--printer without a value says \"$(cat "$E2E_TMP/err")\""

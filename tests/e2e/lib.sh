@@ -27,7 +27,7 @@ e2e_cleanup() {
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept $E2E_TMP" >&2
     else
-        rm -rf "$E2E_TMP"
+        rm -rf --one-file-system "$E2E_TMP"
     fi
 }
 trap e2e_cleanup EXIT
@@ -455,17 +455,30 @@ hang_up_and_wait() {
     EXIT_CODE=$(cat "$KEEP_STATUS_FILE")
 }
 
-# Puts the working directory on a tmpfs of 1 MB, unmounted when the test ends. Where that
-# cannot be done (not root, or mounting refused) the test is skipped with a message naming
-# what did not take place.
+# The exit status of a test whose fixture could not be set up: ctest reports it skipped.
+E2E_SKIP_STATUS=77
+
+# Puts the working directory on a tmpfs of 1 MB, unmounted when the test ends, however it
+# ends. Where that cannot be done (not root, or mounting refused) the test is skipped with a
+# message naming what did not take place.
 mount_small_disk() {
     if [ "$(id -u)" != 0 ]; then
         echo "SKIP: mounting a small tmpfs needs root; $1 did not take place"
-        exit 0
+        exit "$E2E_SKIP_STATUS"
     fi
     if ! mount -t tmpfs -o size=1m tallynet-full "$WORK_DIR" 2>"$E2E_TMP/mount.err"; then
         echo "SKIP: no tmpfs could be mounted here ($(cat "$E2E_TMP/mount.err")); $1 did not take place"
-        exit 0
+        exit "$E2E_SKIP_STATUS"
     fi
-    trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null; cd /; umount "$WORK_DIR" 2>/dev/null || true; e2e_cleanup' EXIT
+    trap unmount_small_disk_and_clean_up EXIT
+}
+
+# Every step may fail (no tmux, the program still running there) without leaving the tmpfs
+# mounted: a busy one is detached at once and goes when its last user has gone.
+unmount_small_disk_and_clean_up() {
+    set +e
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
+    cd /
+    umount "$WORK_DIR" 2>/dev/null || umount -l "$WORK_DIR" 2>/dev/null
+    e2e_cleanup
 }

@@ -16,8 +16,12 @@ cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 (cd "$work/prefix" && find . -type f | sort) >"$work/files"
 printf '%s\n' ./bin/tallynet ./share/doc/tallynet/README.md \
+    ./share/doc/tallynet/changelog.Debian.gz ./share/doc/tallynet/copyright \
     ./share/doc/tallynet/examples/N31ABC.DAT ./share/doc/tallynet/examples/TALLYNET.CFG \
-    ./share/man/man1/tallynet.1 >"$work/expected"
+    ./share/lintian/overrides/tallynet ./share/man/man1/tallynet.1.gz >"$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the installed files differ from the expected ones"
 [ "$("$work/prefix/bin/tallynet" --version)" = "tallynet $version" ] ||
     fail "the installed program does not print its version"
+
+. "$(dirname "${BASH_SOURCE[0]}")/first_start.sh"
+expect_examples_named "$work/prefix" "$work"

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,8 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/printer.h"
+#include "console/testing/memory_disk.h"
 
 namespace console::testing {
 
@@ -36,6 +39,11 @@ class ScriptedKeyboard final : public Keyboard {
   // While waiting with a timeout, this many timeouts pass before the next key is given.
   void idle(int timeouts);
   size_t remaining() const { return keys_.size(); }
+  // Runs the action when the program asks for the key typed next, after those typed so far:
+  // what happens meanwhile outside the program (another copy at work on the same disk).
+  void then_run(std::function<void()> action) {
+    actions_.emplace(given_ + keys_.size(), std::move(action));
+  }
 
   Key wait_key() override;
   std::optional<Key> wait_key_for(std::chrono::milliseconds timeout) override;
@@ -45,7 +53,12 @@ class ScriptedKeyboard final : public Keyboard {
   std::vector<std::chrono::milliseconds> timeouts_asked;
 
  private:
+  // Runs the actions due before the next key.
+  void run_due_actions();
+
   std::deque<std::optional<Key>> keys_;
+  std::multimap<size_t, std::function<void()>> actions_;
+  size_t given_ = 0;  // keys and timeouts taken so far
 };
 
 class CountingTerminal final : public Terminal {
@@ -71,14 +84,17 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
-// A console over the fakes in a temporary working directory; the printer is the file PRN
-// there.
+// A printer whose port appends to a file of the disk in memory, created when first opened,
+// as a printer file on the host is.
+Printer::PortOpener memory_printer(MemoryDisk& disk);
+
+// A console over the fakes and a disk in memory; the printer is the file PRN there.
 struct FakeConsole {
-  TemporaryDirectory directory;
+  MemoryDisk directory;
   ScriptedKeyboard keys;
   CountingTerminal terminal;
   FakeClock clock;
-  Console console{keys, terminal, clock, directory.path(), (directory.path() / "PRN").string()};
+  Console console{keys, terminal, clock, directory, "PRN", memory_printer(directory)};
 };
 
 }  // namespace console::testing

@@ -20,7 +20,8 @@ std::string row_of(std::initializer_list<std::pair<int, std::string>> items) {
 }
 
 ProgramFixture::ProgramFixture(ScreenTable screens)
-    : console(keys, terminal, clock, directory.path(), (directory.path() / printer_file).string()),
+    : console(keys, terminal, clock, faults, printer_file,
+              console::testing::memory_printer(directory)),
       program(console),
       screens_(std::move(screens)) {
   directory.write("TALLYNET.CFG", "0,14,1\r\n");
@@ -51,7 +52,7 @@ std::string ProgramFixture::trimmed_row(int r) const {
 }
 
 void ProgramFixture::write_member_file(const std::string& designator,
-                                       const std::vector<members::MemberRecord>& list) const {
+                                       const std::vector<members::MemberRecord>& list) {
   std::string bytes;
   std::string last = members::encode_record(members::MemberRecord{});
   for (const auto& member : list) {

@@ -1,5 +1,6 @@
-// A program over the fakes: scripted keys, a fixed clock, a temporary working directory with
-// a configuration file, and the printer as a file in that directory. Screens run through the
+// A program over the fakes: scripted keys, a fixed clock, a disk in memory with a
+// configuration file (behind a faulty disk that fails only when asked), and the printer as a
+// file of that disk. Screens run through the
 // screen table the test gives (the screens of the libraries it links) until the scripted keys
 // run out or a screen the table does not bind comes next.
 #pragma once
@@ -11,6 +12,8 @@
 
 #include "console/console.h"
 #include "console/testing/fakes.h"
+#include "console/testing/faulty_disk.h"
+#include "console/testing/memory_disk.h"
 #include "flow/program.h"
 
 namespace flow::testing {
@@ -30,7 +33,8 @@ class ProgramFixture {
   // With no table, run_from runs no screen and gives back the id it was given.
   explicit ProgramFixture(ScreenTable screens = {});
 
-  console::testing::TemporaryDirectory directory;
+  console::testing::MemoryDisk directory;
+  console::testing::FaultyDisk faults{directory};
   console::testing::ScriptedKeyboard keys;
   console::testing::CountingTerminal terminal;
   console::testing::FakeClock clock;
@@ -53,7 +57,7 @@ class ProgramFixture {
 
   // Writes a member file N<designator>.DAT holding the members and an end record.
   void write_member_file(const std::string& designator,
-                         const std::vector<members::MemberRecord>& members) const;
+                         const std::vector<members::MemberRecord>& members);
 
   static constexpr const char* printer_file = "PRINTER.OUT";
 

@@ -1,0 +1,214 @@
+#include "console/testing/memory_disk.h"
+
+#include <algorithm>
+
+#include "console/fatal_error.h"
+
+namespace console::testing {
+namespace {
+
+constexpr const char* in_use = "in use by another copy of the program";
+
+using Node = MemoryDisk::Node;
+
+bool may_write(const Node& node) { return (node.mode & 0222) != 0; }
+
+void require_regular(const Node& node, const std::string& name) {
+  if (node.kind == FileKind::regular) return;
+  throw PlatformFault(node.kind == FileKind::directory ? "is a directory" : "not a regular file",
+                      name);
+}
+
+// Holds the file's lock, when it took one, until it is dropped.
+class HeldLock {
+ public:
+  explicit HeldLock(std::shared_ptr<Node> node) : node_(std::move(node)) {}
+  ~HeldLock() {
+    if (node_) node_->locked = false;
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  std::shared_ptr<Node> node_;
+};
+
+class MemoryFileLock final : public FileLock {
+ public:
+  explicit MemoryFileLock(std::shared_ptr<Node> node) : lock_(std::move(node)) {}
+
+ private:
+  HeldLock lock_;
+};
+
+class MemoryOpenFile final : public OpenFile {
+ public:
+  MemoryOpenFile(std::shared_ptr<Node> node, std::string name, bool writable, bool locked,
+                 std::shared_ptr<int> syncs)
+      : node_(node),
+        name_(std::move(name)),
+        writable_(writable),
+        lock_(locked ? node : nullptr),
+        syncs_(std::move(syncs)) {}
+
+  std::uint64_t size() override { return node_->bytes.size(); }
+
+  size_t read_at(std::uint64_t offset, char* buffer, size_t size) override {
+    if (offset >= node_->bytes.size()) return 0;
+    size_t n = std::min<std::uint64_t>(size, node_->bytes.size() - offset);
+    node_->bytes.copy(buffer, n, offset);
+    return n;
+  }
+
+  void write_at(std::uint64_t offset, std::string_view bytes) override {
+    if (!writable_) throw PlatformFault("device I/O error", name_);
+    if (node_->bytes.size() < offset + bytes.size()) node_->bytes.resize(offset + bytes.size());
+    node_->bytes.replace(offset, bytes.size(), bytes);
+  }
+
+  void truncate(std::uint64_t size) override {
+    if (!writable_) throw PlatformFault("device I/O error", name_);
+    node_->bytes.resize(size);
+  }
+
+  void sync() override { ++*syncs_; }
+  bool reserve(std::uint64_t, std::uint64_t) override { return true; }
+
+ private:
+  std::shared_ptr<Node> node_;
+  std::string name_;
+  bool writable_;
+  HeldLock lock_;
+  std::shared_ptr<int> syncs_;
+};
+
+}  // namespace
+
+std::shared_ptr<Node> MemoryDisk::node(std::string_view name) const {
+  if (!is_safe_file_name(name)) throw PlatformFault("bad file name", std::string(name));
+  auto found = nodes_.find(std::string(name));
+  return found == nodes_.end() ? nullptr : found->second;
+}
+
+void MemoryDisk::require_writable_directory() const {
+  if (read_only_) throw PlatformFault("read-only", directory_label);
+}
+
+FileKind MemoryDisk::kind(std::string_view name) const {
+  std::shared_ptr<Node> found = node(name);
+  return found ? found->kind : FileKind::missing;
+}
+
+std::unique_ptr<OpenFile> MemoryDisk::open(std::string_view name, OpenMode mode) const {
+  std::string label(name);
+  std::shared_ptr<Node> found = node(name);
+  if (!found) {
+    if (mode == OpenMode::read) throw PlatformFault("file not found", label);
+    require_writable_directory();
+    found = std::make_shared<Node>();
+    nodes_[label] = found;
+  }
+  require_regular(*found, label);
+  if (mode != OpenMode::read && !may_write(*found)) throw PlatformFault("read-only", label);
+  bool locks = mode == OpenMode::append;
+  if (locks) {
+    if (found->locked) throw PlatformFault(in_use, label);
+    found->locked = true;
+  }
+  return std::make_unique<MemoryOpenFile>(found, label, mode != OpenMode::read, locks, syncs_);
+}
+
+void MemoryDisk::replace_atomically(std::string_view name, std::string_view bytes,
+                                    std::string_view mode_from) const {
+  std::string label(name);
+  std::shared_ptr<Node> old = node(name);
+  if (old) {
+    require_regular(*old, label);
+    if (!may_write(*old)) throw PlatformFault("read-only", label);
+  }
+  require_writable_directory();
+  // A new file under the name, as a rename puts one there: what had the old one open keeps it.
+  auto fresh = std::make_shared<Node>();
+  fresh->bytes = std::string(bytes);
+  if (old) {
+    fresh->mode = old->mode;
+  } else if (std::shared_ptr<Node> model = mode_from.empty() ? nullptr : node(mode_from)) {
+    fresh->mode = model->mode;
+  }
+  nodes_[label] = fresh;
+  ++*syncs_;
+}
+
+std::unique_ptr<FileLock> MemoryDisk::lock_for_edit(std::string_view name) const {
+  std::string label(name);
+  std::shared_ptr<Node> found = node(name);
+  if (!found) return nullptr;
+  require_regular(*found, label);
+  if (!may_write(*found)) throw PlatformFault("read-only", label);
+  if (found->locked) throw PlatformFault(in_use, label);
+  require_writable_directory();
+  found->locked = true;
+  return std::make_unique<MemoryFileLock>(found);
+}
+
+std::vector<DirectoryEntry> MemoryDisk::list(std::string_view pattern) const {
+  std::vector<DirectoryEntry> entries;
+  for (const auto& [name, found] : nodes_) {
+    if (matches_pattern(name, pattern))
+      entries.push_back({name, found->kind == FileKind::directory});
+  }
+  return entries;  // the map keeps them sorted
+}
+
+void MemoryDisk::write(const std::string& name, std::string_view bytes) {
+  auto fresh = std::make_shared<Node>();
+  fresh->bytes = std::string(bytes);
+  nodes_[name] = fresh;
+}
+
+void MemoryDisk::append(const std::string& name, std::string_view bytes) {
+  auto found = nodes_.find(name);
+  if (found == nodes_.end() || found->second->kind != FileKind::regular) {
+    write(name, bytes);
+    return;
+  }
+  found->second->bytes.append(bytes);
+}
+
+std::string MemoryDisk::read(const std::string& name) const {
+  auto found = nodes_.find(name);
+  if (found == nodes_.end() || found->second->kind != FileKind::regular) return "";
+  return found->second->bytes;
+}
+
+void MemoryDisk::make_directory(const std::string& name) {
+  auto fresh = std::make_shared<Node>();
+  fresh->kind = FileKind::directory;
+  nodes_[name] = fresh;
+}
+
+void MemoryDisk::make_device(const std::string& name) {
+  auto fresh = std::make_shared<Node>();
+  fresh->kind = FileKind::other;
+  nodes_[name] = fresh;
+}
+
+void MemoryDisk::remove(const std::string& name) { nodes_.erase(name); }
+
+void MemoryDisk::set_mode(const std::string& name, mode_t mode) {
+  auto found = nodes_.find(name);
+  if (found != nodes_.end()) found->second->mode = mode;
+}
+
+mode_t MemoryDisk::mode(const std::string& name) const {
+  auto found = nodes_.find(name);
+  return found == nodes_.end() ? 0 : found->second->mode;
+}
+
+std::vector<std::string> MemoryDisk::names() const {
+  std::vector<std::string> all;
+  for (const auto& entry : nodes_) all.push_back(entry.first);
+  return all;
+}
+
+}  // namespace console::testing

@@ -1,0 +1,69 @@
+// A disk held in memory, for unit tests and fuzzing: the same names, kinds, locks, modes and
+// faults as the host disk, and no system call. A file replaced while open stays open as it
+// was, as on the host. Tests set it up and read it back through the helpers below.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/disk.h"
+
+namespace console::testing {
+
+class MemoryDisk final : public Disk {
+ public:
+  // The directory as faults name it ("/memory/: read-only").
+  static constexpr const char* directory_label = "/memory/";
+
+  FileKind kind(std::string_view name) const override;
+  std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
+  using Disk::replace_atomically;
+  void replace_atomically(std::string_view name, std::string_view bytes,
+                          std::string_view mode_from) const override;
+  std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const override;
+  std::vector<DirectoryEntry> list(std::string_view pattern) const override;
+  std::uint64_t free_bytes() const override { return free_bytes_; }
+
+  // Puts an ordinary file of these bytes (mode 0644) under the name, in place of what was.
+  void write(const std::string& name, std::string_view bytes);
+  // Adds the bytes at the end of the ordinary file, made when there is none.
+  void append(const std::string& name, std::string_view bytes);
+  // The bytes of the ordinary file, "" when there is none.
+  std::string read(const std::string& name) const;
+  void make_directory(const std::string& name);
+  // Something that is neither a file nor a directory: a device or a pipe.
+  void make_device(const std::string& name);
+  void remove(const std::string& name);
+  void set_mode(const std::string& name, mode_t mode);
+  mode_t mode(const std::string& name) const;
+  // A directory that nobody may write: no file can be made or replaced in it.
+  void set_read_only(bool read_only) { read_only_ = read_only; }
+  void set_free_bytes(std::uint64_t bytes) { free_bytes_ = bytes; }
+  // Every name, sorted.
+  std::vector<std::string> names() const;
+  // How often files were made durable, by sync or by a replacement.
+  int syncs() const { return *syncs_; }
+
+  struct Node {
+    FileKind kind = FileKind::regular;
+    std::string bytes;
+    mode_t mode = 0644;
+    bool locked = false;  // by a copy that appends to it or edits it
+  };
+
+ private:
+  std::shared_ptr<Node> node(std::string_view name) const;
+  void require_writable_directory() const;
+
+  mutable std::map<std::string, std::shared_ptr<Node>> nodes_;
+  bool read_only_ = false;
+  std::uint64_t free_bytes_ = 64u << 20;
+  std::shared_ptr<int> syncs_ = std::make_shared<int>(0);
+};
+
+}  // namespace console::testing
