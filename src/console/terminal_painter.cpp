@@ -10,6 +10,9 @@
 namespace console {
 namespace {
 
+// Gaps of up to this many cells are written over when no tab stop lies in them: no code
+// moves the cursor right over so few cells in fewer bytes.
+constexpr int short_gap = 3;
 // What a cursor move after an erase costs, about.
 constexpr size_t move_estimate = 4;
 // Rows below the cursor that line feeds reach more cheaply than an absolute move.
@@ -242,6 +245,17 @@ std::string TerminalPainter::shortest_move(const Screen* screen, int row, int co
 
 void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int column) {
   if (row_ == row && column_ == column) return;
+  // A few unchanged cells between, as between words, with no tab stop up to the target:
+  // writing them again is never longer than a code.
+  if (row_ == row && column > column_ && column - column_ <= short_gap) {
+    int width = codes_.tab_width;
+    int next_stop = width > 0 ? ((column_ - 1) / width + 1) * width + 1 : screen_columns + 1;
+    if ((codes_.tab.empty() || next_stop > column) && rewritable(screen, row, column_, column)) {
+      for (int c = column_; c < column; ++c) out += static_cast<char>(screen.cell(row, c).byte);
+      column_ = column;
+      return;
+    }
+  }
   out += shortest_move(&screen, row, column);
   row_ = row;
   column_ = column;
@@ -361,9 +375,11 @@ void TerminalPainter::erase_below(std::string& out, const Screen& screen, int ro
   blank_below(shown_, row, attribute);
 }
 
-void TerminalPainter::paint_changes(std::string& out, const Screen& screen) {
+void TerminalPainter::paint_changes(std::string& out, const Screen& screen,
+                                    const RowSet* changed) {
   for (int r = 1; r <= screen_rows; ++r) {
-    if (!known_ || !same_row(shown_, screen, r)) paint_row(out, screen, r);
+    bool differs = changed != nullptr ? (*changed)[r - 1] : !same_row(shown_, screen, r);
+    if (!known_ || differs) paint_row(out, screen, r);
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
   go_to(out, screen, screen.row(), column);
@@ -379,16 +395,20 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen) {
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
   if (!known_) clear(out, screen);
+  if (!out.empty() || !codes_.erases_with_background || codes_.erase_below.empty()) {
+    paint_changes(out, screen);
+    return out;
+  }
+  RowSet changed{};
   int first_changed = 0, changed_rows = 0;
-  if (out.empty() && codes_.erases_with_background && !codes_.erase_below.empty()) {
-    for (int r = 1; r <= screen_rows; ++r) {
-      if (same_row(shown_, screen, r)) continue;
-      if (first_changed == 0) first_changed = r;
-      ++changed_rows;
-    }
+  for (int r = 1; r <= screen_rows; ++r) {
+    if (same_row(shown_, screen, r)) continue;
+    changed[r - 1] = true;
+    if (first_changed == 0) first_changed = r;
+    ++changed_rows;
   }
   if (changed_rows < rows_worth_erasing) {
-    paint_changes(out, screen);
+    paint_changes(out, screen, &changed);
     return out;
   }
   // The cells that become blank, and the glyphs that an erase would have to write again.
@@ -406,11 +426,11 @@ std::string TerminalPainter::paint(const Screen& screen) {
     }
   }
   if (blanked < cells_worth_erasing) {
-    paint_changes(out, screen);
+    paint_changes(out, screen, &changed);
     return out;
   }
   State before = state();
-  paint_changes(out, screen);
+  paint_changes(out, screen, &changed);
   if (out.size() <= glyphs + codes_.erase_below.size()) return out;
   State painted = state();
   restore(before);

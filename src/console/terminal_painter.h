@@ -86,7 +86,9 @@ class TerminalPainter {
   std::string attribute_code(std::uint8_t attribute) const;
   void clear(std::string& out, const Screen& screen);
   void erase_below(std::string& out, const Screen& screen, int row);
-  void paint_changes(std::string& out, const Screen& screen);
+  // Paints the rows that differ from those shown, or those marked as changed.
+  using RowSet = std::array<bool, screen_rows>;
+  void paint_changes(std::string& out, const Screen& screen, const RowSet* changed = nullptr);
   // What the painter knows of the terminal, kept while another way of painting is tried.
   struct State {
     Cells shown;
