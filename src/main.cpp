@@ -24,11 +24,14 @@
 namespace {
 
 // Runs the program; gives the exit status and the report to show after the last screen.
-int run(console::Console& console, bool check_in_aids, std::string& report) {
+int run(console::Console& console, const commands::Invocation& options, std::string& report) {
   flow::Program program(console);
-  program.check_in_aids = check_in_aids;
+  program.check_in_aids = options.check_in_aids;
   try {
-    shell::run_program(program);
+    if (options.resume)
+      shell::resume_program(program, options.resume_log, options.resume_ncs);
+    else
+      shell::run_program(program);
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
@@ -70,6 +73,19 @@ int main(int argc, char** argv) {
                                  [](const char* name) { return std::getenv(name); });
   if (options.action != commands::Invocation::Action::run_screens)
     return commands::run_without_screens(options);
+  if (options.resume) {
+    // A net that cannot be resumed is reported before the screens start; nothing is written.
+    commands::ResumeTarget target = commands::find_resume_target(options);
+    if (!target.fault.empty()) {
+      std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
+      return EXIT_FAILURE;
+    }
+    if (!target.completed.empty()) {
+      std::fprintf(stderr, "tallynet: %s\n", target.completed.c_str());
+      return EXIT_SUCCESS;
+    }
+    options.resume_log = target.log_name;
+  }
   console::install_signal_handlers();
   console::SystemClock clock;
   std::string report;
@@ -81,7 +97,7 @@ int main(int argc, char** argv) {
         options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
-    status = run(console, options.check_in_aids, report);
+    status = run(console, options, report);
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);

@@ -4,6 +4,10 @@
 #include <string_view>
 
 #include "commands/subcommands.h"
+#include "console/disk.h"
+#include "console/host_disk.h"
+#include "console/fatal_error.h"
+#include "netlog/resume.h"
 
 namespace commands {
 
@@ -15,6 +19,7 @@ const char* const usage_text =
     "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
+    "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -35,6 +40,9 @@ const char* const usage_text =
     "                  existing file.\n"
     "  report          the numbers of each net in a net log; --csv: one row per\n"
     "                  check-in.\n"
+    "  resume          carries on the open net of LOGFILE (default: the newest log\n"
+    "                  here whose net is open) from its journal; --ncs: CALL\n"
+    "                  takes over as net control station.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -82,6 +90,31 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
   return true;
 }
 
+// A relief station's callsign: printable characters, as the callsign prompt would take them.
+bool is_callsign(std::string_view call) {
+  if (call.empty() || call.size() > 255) return false;
+  for (char c : call)
+    if (c < ' ' || c > '~') return false;
+  return true;
+}
+
+// The arguments of "resume"; the error, or empty.
+std::string take_resume_arguments(Invocation& invocation, const std::vector<std::string>& arguments,
+                                  size_t& i) {
+  const std::string& arg = arguments[i];
+  if (arg == "--ncs") {
+    if (i + 1 == arguments.size()) return "--ncs needs a callsign";
+    invocation.resume_ncs = arguments[++i];
+    if (!is_callsign(invocation.resume_ncs)) return "--ncs needs a callsign";
+    return {};
+  }
+  if (!arg.starts_with("-") && invocation.resume_log.empty()) {
+    invocation.resume_log = arg;
+    return {};
+  }
+  return take_option(invocation, arguments, i) ? "" : "unknown argument: " + arg;
+}
+
 }  // namespace
 
 Invocation parse_invocation(const std::vector<std::string>& arguments,
@@ -94,9 +127,16 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
     return invocation;
   }
   std::string error;
-  for (size_t i = 0; i < arguments.size() && error.empty(); ++i) {
+  size_t first = 0;
+  if (!arguments.empty() && arguments.front() == "resume") {
+    invocation.resume = true;
+    first = 1;
+  }
+  for (size_t i = first; i < arguments.size() && error.empty(); ++i) {
     if (arguments[i] == "--printer" && i + 1 == arguments.size())
       error = "--printer needs a destination";
+    else if (invocation.resume)
+      error = take_resume_arguments(invocation, arguments, i);
     else if (!take_option(invocation, arguments, i))
       error = "unknown argument: " + arguments[i];
   }
@@ -107,6 +147,38 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
     invocation.error = error;
   }
   return invocation;
+}
+
+namespace {
+
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
+
+}  // namespace
+
+ResumeTarget find_resume_target(const Invocation& invocation) {
+  console::HostDisk disk(".");
+  std::string log = invocation.resume_log;
+  if (log.empty()) {
+    std::optional<std::string> newest = netlog::newest_open_log(disk);
+    if (!newest) return refused("resume: no log in this directory holds an open net");
+    log = *newest;
+  } else if (!console::is_safe_file_name(log)) {
+    return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
+                "and the member file here)");
+  }
+  netlog::ResumeCheck check = netlog::check_resume(disk, log);
+  if (!check.plan) return refused("resume: " + check.fault);
+  console::TextFileWriter probe;
+  try {
+    probe.open(disk, log);
+    if (check.plan->closed) probe.append_durably(check.plan->missing_log_lines);
+    probe.close();
+  } catch (const console::PlatformFault& fault) {
+    return refused("resume: " + fault.report());
+  }
+  if (check.plan->closed)
+    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written"};
+  return {log, "", ""};
 }
 
 int run_without_screens(const Invocation& invocation) {

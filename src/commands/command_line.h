@@ -19,6 +19,10 @@ struct Invocation {
   bool check_in_aids = false;
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
+  // "resume [LOGFILE] [--ncs CALL]": the screens start by carrying on the log's net.
+  bool resume = false;
+  std::string resume_log;  // empty: the newest log of the directory whose net is open
+  std::string resume_ncs;
 };
 
 // The usage --help prints: every line fits 80 columns.
@@ -27,6 +31,18 @@ extern const char* const usage_text;
 // What a wrong command line gets on standard error: one line naming the fault and pointing
 // to --help.
 std::string usage_error_line(const std::string& fault);
+
+// The log a resume carries on, or the fault (for standard error) why it cannot: no open net
+// in the directory, a bad name, a log or journal that does not allow it, a log held by a
+// running copy. Reads the files of the current directory; writes nothing.
+struct ResumeTarget {
+  std::string log_name;
+  std::string fault;
+  // Set when the net was closed and only its log's last lines were missing: they are written
+  // and the screens do not start.
+  std::string completed;
+};
+ResumeTarget find_resume_target(const Invocation& invocation);
 
 using Environment = std::function<const char*(const char*)>;
 

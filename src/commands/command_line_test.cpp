@@ -44,6 +44,36 @@ TEST(CommandLine, TheScreensOptionsAndTheirEnvironment) {
   EXPECT_EQ(parse({"--printer=out.prn"}, {{"TALLYNET_PRINTER", "/dev/lp0"}}).printer, "out.prn");
 }
 
+TEST(CommandLine, ResumeTakesALogAReliefNcsAndTheScreensOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string log, ncs, error;
+  };
+  const Case cases[] = {
+      {{"resume"}, Action::run_screens, "", "", ""},
+      {{"resume", "N1210086.LOG"}, Action::run_screens, "N1210086.LOG", "", ""},
+      {{"resume", "--ncs", "K9REL", "N1210086.LOG"}, Action::run_screens, "N1210086.LOG", "K9REL", ""},
+      {{"resume", "N1210086.LOG", "--printer", "|lp", "--ncs", "K9REL"}, Action::run_screens,
+       "N1210086.LOG", "K9REL", ""},
+      {{"resume", "--ncs"}, Action::usage_error, "", "", "--ncs needs a callsign"},
+      {{"resume", "--ncs", ""}, Action::usage_error, "", "", "--ncs needs a callsign"},
+      {{"resume", "--ncs", "K9\x01REL"}, Action::usage_error, "", "", "--ncs needs a callsign"},
+      {{"resume", "A.LOG", "B.LOG"}, Action::usage_error, "A.LOG", "", "unknown argument: B.LOG"},
+      {{"resume", "--bogus"}, Action::usage_error, "", "", "unknown argument: --bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Invocation got = parse(c.arguments);
+    EXPECT_EQ(got.action, c.action);
+    EXPECT_TRUE(got.resume);
+    EXPECT_EQ(got.resume_log, c.log);
+    EXPECT_EQ(got.resume_ncs, c.action == Action::usage_error ? got.resume_ncs : c.ncs);
+    EXPECT_EQ(got.error, c.error);
+  }
+  EXPECT_EQ(parse({"resume", "N1210086.LOG", "--printer", "|lp"}).printer, "|lp");
+}
+
 TEST(CommandLine, SubcommandsHelpVersionAndMistakes) {
   EXPECT_EQ(parse({"init", "net", "--example"}).arguments,
             (std::vector<std::string>{"init", "net", "--example"}));

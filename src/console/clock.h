@@ -11,6 +11,7 @@ struct ClockReading {
   int minute = 0;
   int second = 0;
   int millisecond = 0;
+  friend bool operator==(const ClockReading&, const ClockReading&) = default;
 };
 
 class Clock {

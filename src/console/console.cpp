@@ -39,6 +39,7 @@ std::optional<Key> Console::wait_key_for(std::chrono::milliseconds timeout) {
 
 void Console::close_files() {
   log.close();
+  journal.close();
   printer.close();
 }
 

@@ -34,6 +34,8 @@ class Console {
   ScreenChannel display{screen};
   Printer printer;
   TextFileWriter log;
+  // The net's journal beside the log: each event is on disk here before its log lines.
+  SyncedAppendFile journal;
   Disk& disk;
   const Clock& clock;
 
@@ -43,7 +45,7 @@ class Console {
   std::optional<Key> wait_key_for(std::chrono::milliseconds timeout);
   // Makes the log durable, flushes the printer and shows the screen.
   void settle();
-  // Closes the net log file and the printer.
+  // Closes the net log file, its journal and the printer.
   void close_files();
 
  private:

@@ -294,6 +294,12 @@ void TextFileWriter::sync() {
   pending_.erase(0, whole + 2);
 }
 
+void TextFileWriter::append_durably(std::string_view bytes) {
+  if (!is_open()) return;
+  sync();
+  write_durably(bytes);
+}
+
 void TextFileWriter::close() {
   if (!is_open()) return;
   sync();

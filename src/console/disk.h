@@ -254,8 +254,13 @@ class TextFileWriter final : public ByteChannel {
   bool is_open() const { return file_.is_open(); }
   // Writes the whole lines printed so far and flushes them to the disk (fsync).
   void sync();
+  // Writes the bytes (whole lines of the caller's own format) and flushes them to the disk,
+  // after whatever whole lines were printed before.
+  void append_durably(std::string_view bytes);
   void close();
   const std::string& name() const { return file_.name(); }
+  // The file's size with the lines printed and not yet written.
+  std::uint64_t size() const { return file_.size() + pending_.size(); }
 
  protected:
   void emit(std::string_view bytes) override;

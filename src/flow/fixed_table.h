@@ -1,30 +1,7 @@
-// A table of fixed capacity numbered from 1, as the net's roster and traffic lists are:
-// items are appended in order and never removed; a full table refuses the next item.
+// The fixed-capacity table of the net's roster and lists lives with the net's state.
 #pragma once
-#include <array>
-#include <cstddef>
+#include "netlog/fixed_table.h"
 
 namespace flow {
-
-template <typename T, std::size_t Capacity>
-class FixedTable {
- public:
-  static constexpr int capacity = static_cast<int>(Capacity);
-
-  int count() const { return count_; }
-  bool full() const { return count_ == capacity; }
-  // Appends the item as number count() + 1; false (nothing stored) when the table is full.
-  bool append(T item) {
-    if (full()) return false;
-    slots_[count_++] = std::move(item);
-    return true;
-  }
-  T& at(int n) { return slots_[n - 1]; }
-  const T& at(int n) const { return slots_[n - 1]; }
-
- private:
-  std::array<T, Capacity> slots_{};
-  int count_ = 0;
-};
-
+using netlog::FixedTable;
 }  // namespace flow

@@ -4,10 +4,12 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "flow/fixed_table.h"
 #include "members/member_directory.h"
+#include "netlog/net_state.h"
 
 namespace flow {
 
@@ -15,6 +17,8 @@ enum class ScreenId {
   restart,
   main_menu,
   net_setup,
+  resume_offer,
+  resume_net,
   roster_prompt,
   callsign_prompt,
   enter_handling,
@@ -35,67 +39,50 @@ enum class ScreenId {
   quit,
 };
 
-inline constexpr int roster_capacity = 51;
-inline constexpr int traffic_capacity = 51;
+using netlog::roster_capacity;
+using netlog::traffic_capacity;
+using netlog::NetParameters;
+using netlog::NetRoster;
+using netlog::RosterEntry;
+using netlog::TrafficKind;
+using netlog::TrafficList;
 
-// The values fixed at net set-up and kept for the whole net.
-struct NetParameters {
-  std::string net_designator;
-  std::string net_call;
-  std::string opening_dtg;
-  std::string current_dtg;
-  std::string log_file_name;
-  std::string ncs_callsign;
-  int printer_online = 0;
-  // The system time when the opening DTG was typed: the running DTG's day and hour are the
-  // typed ones moved on by the hours the clock has passed since.
-  console::ClockReading setup_time;
-};
-
-struct RosterEntry {
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
-  std::string traffic_summary;
-  std::string status_line;
-  // The DTG the station checked in at; the status line loses it when the station is closed.
-  std::string check_in_dtg = {};
-};
-
-using NetRoster = FixedTable<RosterEntry, roster_capacity>;
-using TrafficList = FixedTable<std::string, traffic_capacity>;
-
-enum class TrafficKind { Priority, Routine, Contacts };
-
-// Everything a restart empties.
-struct ProgramState {
-  int foreground_colour = 0;
-  int background_colour = 0;
-  NetParameters net;
-  members::MemberDirectory directory;
-  NetRoster roster;
-  TrafficList priority_list;
-  TrafficList routine_list;
-  TrafficList contacts_list;
-  int last_rogered = 0;
-  int pending_roger = 0;
-  int roster_page_start = 1;
-  // The operator's current entry and the per-entry values of the roster prompt.
+// The values the screens pass between them: the operator's current entry and the per-entry
+// values of the roster prompt, the key just read, and file maintenance's table and printer
+// page. None of them is part of the net.
+struct ScreenScratch {
   std::string entry;
   members::FoundMember found_member;
   std::string traffic_summary;
+  std::vector<std::string> traffic_lines;  // the check-in's lines, one by one as typed
   std::string status_line;
   members::MemberTable maintenance;
   // File maintenance's last hard-copy answer and the line count of its printer page.
   std::string hard_copy;
   int printed_line_count = 0;
   console::Key key;
+  // Enter with nothing pending shows the roster from the top; "L" goes on where it stopped.
+  bool roster_from_top = false;
+  // The net log a resume carries on, and the relief net control station taking over, if any.
+  std::string resume_log;
+  std::string resume_ncs;
+};
+
+// Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member
+// directory and colours of this run, and the screens' scratch values, each its own part.
+struct ProgramState : netlog::NetState, ScreenScratch {
+  int foreground_colour = 0;
+  int background_colour = 0;
+  members::MemberDirectory directory;
+  // The number of the journal's last event of this net.
+  long journal_seq = 0;
 };
 
 struct Program : ProgramState {
   explicit Program(console::Console& c) : console(c) {}
   console::Console& console;
+  // True until the start-up has looked for an open net to offer; a restart keeps it.
+  bool offer_open_net = false;
   // The check-in aids at the callsign prompt and the listing: chosen on the command line,
   // kept across restarts.
   bool check_in_aids = false;
@@ -105,6 +92,8 @@ struct Program : ProgramState {
   console::PrintChannel& screen() { return console.display; }
   console::PrintChannel& printer() { return console.printer; }
   console::PrintChannel& log() { return console.log; }
+  netlog::NetState& net_state() { return *this; }
+  const netlog::NetState& net_state() const { return *this; }
   // True when the operator answered "Y" at set-up: every event is then also printed.
   bool printing() const { return net.printer_online == 1; }
 };

@@ -2,6 +2,7 @@
 
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
+#include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
 #include "netops/netops.h"
@@ -23,10 +24,15 @@ void show_listing_screen(flow::Program& program) {
   show_listing_aid(program);
 }
 
-// Files the line as the list's next item and in the summary; false when the list is full.
-bool file_traffic_line(flow::Program& program, const TrafficTarget& target,
+// Takes the line into the check-in's traffic and summary; false when its list has no room
+// left for it (the lines already taken counted).
+bool take_traffic_line(flow::Program& program, const TrafficTarget& target,
                        const std::string& line) {
-  if (!target.list->append(program.entry + " " + line)) return false;
+  int taken = 0;
+  for (const std::string& earlier : program.traffic_lines)
+    if (earlier.front() == line.front()) ++taken;
+  if (target.list->count() + taken >= target.list->capacity) return false;
+  program.traffic_lines.push_back(line);
   program.traffic_summary += target.summary_indent + line;
   return true;
 }
@@ -46,12 +52,6 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
   out.text(" ").end_line();
 }
 
-void log_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
-  flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::full_stop}, e);
-  if (!e.traffic_summary.empty()) out.line(e.traffic_summary);
-  out.line(e.status_line);
-}
-
 }  // namespace
 
 ScreenId check_in_listing(flow::Program& program) {
@@ -61,32 +61,38 @@ ScreenId check_in_listing(flow::Program& program) {
     std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
-    if (file_traffic_line(program, *target, line)) {
+    if (take_traffic_line(program, *target, line)) {
       show_listing_screen(program);
     } else {
       program.screen().line(traffic::list_full_message(*target));
       hide_listing_aid(program);
     }
   }
-  program.traffic_summary += "   ";
-  program.status_line = "   * IN " + program.net.current_dtg + " ";
-  record_check_in(program);
+  record_check_in(program, false);
   return ScreenId::roster_prompt;
 }
 
-void record_check_in(flow::Program& program) {
+netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
   program.found_member = members::lookup_member(program.directory, program.entry);
   const members::FoundMember& m = program.found_member;
-  flow::RosterEntry entry{m.callsign, m.name, m.location, m.state_zip,
-                          program.traffic_summary, program.status_line, program.net.current_dtg};
-  // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
-  if (!program.roster.append(entry)) return;
-  program.pending_roger = 1;
+  return netlog::CheckIn{program.roster.count() + 1, program.entry, m.callsign, m.name,
+                         m.location, m.state_zip, program.traffic_lines, program.net.current_dtg,
+                         net_control};
+}
+
+void show_recorded_check_in(flow::Program& program) {
   int n = program.roster.count();
+  const flow::RosterEntry& entry = program.roster.at(n);
   program.console.screen.clear();
   show_check_in(program.screen(), n, entry);
   if (program.printing()) print_check_in(program.printer(), n, entry);
-  log_check_in(program.log(), n, entry);
+}
+
+void record_check_in(flow::Program& program, bool net_control) {
+  // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
+  if (program.roster.full()) return;
+  flow::record(program, check_in_event(program, net_control));
+  show_recorded_check_in(program);
 }
 
 }  // namespace netops

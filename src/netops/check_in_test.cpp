@@ -165,17 +165,18 @@ TEST(RecordCheckIn, ShowsPrintsAndLogsTheEntryAtTheirOwnColumns) {
 }
 
 // Two digits push the log's callsign one column on; the screen and printer keep column 5.
-// As set-up checks in the net control station: no listing, nothing pending afterwards but
-// what the check-in itself sets.
+// As set-up checks in the net control station: no listing, nothing pending afterwards, and
+// the log's header after its record.
 TEST(RecordCheckIn, WithoutSummaryOrStatusLineReturnsAfterAnEmptyLogLine) {
   NetFixture f(0, 1);
   f.program.entry = callsign;
 
-  record_check_in(f.program);
+  record_check_in(f.program, true);
   f.console.settle();
 
   ASSERT_EQ(f.program.roster.count(), 1);
-  EXPECT_EQ(f.program.pending_roger, 1);
+  EXPECT_EQ(f.program.pending_roger, 0);
+  EXPECT_EQ(f.program.last_rogered, 1);
   EXPECT_EQ(f.row(2),
             row_of({{2, "1"}, {5, callsign}, {15, name}, {29, location}, {57, state_zip}}));
   EXPECT_EQ(f.trimmed_row(3), "");
@@ -184,7 +185,8 @@ TEST(RecordCheckIn, WithoutSummaryOrStatusLineReturnsAfterAnEmptyLogLine) {
   EXPECT_EQ(
       f.log(),
       placed({{2, "1"}, {4, "."}, {6, callsign}, {15, name}, {29, location}, {57, state_zip}}) +
-          "\r\n\r\n");
+          "\r\n\r\nNET DESIGNATOR - \r\nNET CALL - \r\nNET OPEN DTG - \r\n"
+          "NET CONTROL STATION - \r\n");
   EXPECT_EQ(f.printer_output(),
             placed({{2, "1"}, {5, callsign}, {15, name}, {40, location}, {60, state_zip}}) +
                 "\r\n    \r\n \r\n");

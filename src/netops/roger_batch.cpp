@@ -1,4 +1,5 @@
 #include "console/line_entry.h"
+#include "flow/net_record.h"
 #include "netops/netops.h"
 #include "netops/roster_entry.h"
 
@@ -8,9 +9,9 @@ namespace {
 constexpr int page_size = 4;
 
 // The printer and the log get the marker only: each entry was logged at its check-in.
-void write_roger_marker(flow::Program& program) {
+void record_roger_batch(flow::Program& program) {
   if (program.printing()) program.printer().line("* ROGERED").line(" ");
-  program.log().line("* ROGERED");
+  flow::record(program, netlog::RogerBatch{program.roster.count()});
 }
 
 void pause_for_next_page(flow::Program& program) {
@@ -25,16 +26,15 @@ flow::ScreenId roger_batch(flow::Program& program) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line(">>> ROGER THESE CHECK-INS:");
-  write_roger_marker(program);
+  int first = program.last_rogered + 1;
+  record_roger_batch(program);
   out.line();
   int count = program.roster.count();
   // Pages follow the entry numbers (1-4, 5-8, ...), so the first page may be short.
-  for (int i = program.last_rogered + 1; i <= count; ++i) {
+  for (int i = first; i <= count; ++i) {
     show_roster_entry(out, i, program.roster.at(i));
     if (i != count && i % page_size == 0) pause_for_next_page(program);
   }
-  program.pending_roger = 0;
-  program.last_rogered = count;
   return flow::ScreenId::roster_prompt;
 }
 

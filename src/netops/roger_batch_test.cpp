@@ -106,8 +106,9 @@ TEST(RogerBatch, TextTypedAtThePauseIsIgnored) {
   for (int n = 5; n <= 8; ++n) expect_member_entry_at(f, 2 + 4 * (n - 5), n);
   expect_pause_on_row(f, 18);
   EXPECT_EQ(f.program.roster.count(), 9);
-  EXPECT_EQ(f.program.pending_roger, 1);
-  EXPECT_EQ(f.program.last_rogered, 1);
+  // The batch is recorded (and its marker logged) before its first page shows.
+  EXPECT_EQ(f.program.pending_roger, 0);
+  EXPECT_EQ(f.program.last_rogered, 9);
 }
 
 struct MarkerCase {

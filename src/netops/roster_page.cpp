@@ -1,4 +1,5 @@
 #include "flow/identity_lines.h"
+#include "flow/net_record.h"
 #include "netops/netops.h"
 #include "netops/roster_entry.h"
 
@@ -24,23 +25,32 @@ void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntr
   out.end_line();
 }
 
+// Where the next page starts and whether the pending roger stays are the net's: a change of
+// either is recorded, so that a resumed net goes on where this one stood.
+void record_reading(flow::Program& program, int next_page_start, bool roger_cleared) {
+  roger_cleared = roger_cleared && program.pending_roger != 0;
+  if (next_page_start == program.roster_page_start && !roger_cleared) return;
+  flow::record(program, netlog::RosterRead{next_page_start, roger_cleared});
+}
+
 flow::ScreenId show_roster_page(flow::Program& program) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line("                     <<  NET MEMBERS  >>").line();
   int count = program.roster.count();
-  for (int n = program.roster_page_start; n <= count; ++n) {
+  int start = program.roster_from_top ? 1 : program.roster_page_start;
+  program.roster_from_top = false;
+  for (int n = start; n <= count; ++n) {
     show_roster_entry(out, n, program.roster.at(n));
     if (n % page_size == 0 && n != count) {
       // A page break leaves a pending check-in pending: Enter still rogers it.
       show_more_mark(program);
-      program.roster_page_start = n + 1 > count ? 1 : n + 1;
+      record_reading(program, n + 1 > count ? 1 : n + 1, false);
       return flow::ScreenId::roster_prompt;
     }
   }
   if (count > page_size) show_more_mark(program);
-  program.pending_roger = 0;
-  program.roster_page_start = 1;
+  record_reading(program, 1, true);
   return flow::ScreenId::roster_prompt;
 }
 

@@ -32,6 +32,7 @@ void empty_per_entry_values(flow::Program& program) {
   program.entry.clear();
   program.found_member = {};
   program.traffic_summary.clear();
+  program.traffic_lines.clear();
 }
 
 // The running DTG follows the system clock: its minutes, and the hours passed since set-up.
@@ -96,7 +97,7 @@ ScreenId enter_handling(flow::Program& program) {
   program.console.screen.clear();
   if (program.pending_roger == 1) return ScreenId::roger_batch;
   // Enter with nothing pending shows the roster from the top; "L" goes on where it stopped.
-  program.roster_page_start = 1;
+  program.roster_from_top = true;
   return ScreenId::roster_page;
 }
 

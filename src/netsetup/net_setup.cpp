@@ -5,11 +5,11 @@
 #include "console/line_entry.h"
 #include "flow/banner.h"
 #include "flow/member_file_stop.h"
+#include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/netops.h"
 
 namespace netsetup {
-namespace {
 
 void ask_printer_online(flow::Program& program) {
   auto& out = program.screen();
@@ -32,13 +32,21 @@ void ask_printer_online(flow::Program& program) {
   }
 }
 
+void show_ready(flow::Program& program) {
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line().line("                 READY FOR NET OPERATIONS").line();
+  flow::print_banner(out);
+}
+
+namespace {
+
+// A new net starts from an empty state; only the printer answer just given stays.
 void reset_net_counters(flow::Program& program) {
-  program.roster = {};
-  program.priority_list = {};
-  program.routine_list = {};
-  program.contacts_list = {};
-  program.pending_roger = 0;
-  program.roster_page_start = 1;
+  int printer_online = program.net.printer_online;
+  program.net_state() = {};
+  program.net.printer_online = printer_online;
+  program.journal_seq = 0;
 }
 
 // Prints a header line on paper when the printer is on-line.
@@ -69,24 +77,15 @@ void take_net_values(flow::Program& program) {
   if (program.printing()) program.printer().text(" ").end_line();
 }
 
-// Entry 1, with neither traffic summary nor status line; it is never rogered.
+// Entry 1, with neither traffic summary nor status line; it is never rogered. It is the
+// journal's first event, and the log's header follows its record.
 void check_in_net_control(flow::Program& program) {
   program.entry = members::pad_callsign(program.net.ncs_callsign);
   program.traffic_summary.clear();
+  program.traffic_lines.clear();
   program.status_line.clear();
-  program.last_rogered = 1;
-  netops::record_check_in(program);
-  program.pending_roger = 0;
-}
-
-// The log file's header follows the net control station's check-in.
-void log_header(flow::Program& program) {
-  const flow::NetParameters& net = program.net;
-  auto& log = program.log();
-  log.text("NET DESIGNATOR - ").text(net.net_designator).end_line();
-  log.text("NET CALL - ").text(net.net_call).end_line();
-  log.text("NET OPEN DTG - ").text(net.opening_dtg).end_line();
-  log.text("NET CONTROL STATION - ").text(net.ncs_callsign).end_line();
+  flow::start_journal(program, netops::check_in_event(program, true));
+  netops::show_recorded_check_in(program);
 }
 
 }  // namespace
@@ -98,11 +97,7 @@ flow::ScreenId net_setup(flow::Program& program) {
   reset_net_counters(program);
   take_net_values(program);
   check_in_net_control(program);
-  log_header(program);
-  program.console.screen.clear();
-  auto& out = program.screen();
-  out.line().line("                 READY FOR NET OPERATIONS").line();
-  flow::print_banner(out);
+  show_ready(program);
   return flow::ScreenId::roster_prompt;
 }
 

@@ -4,6 +4,7 @@
 #include "netops/netops.h"
 #include "netsetup/net_setup.h"
 #include "shell/main_menu.h"
+#include "shell/resume_offer.h"
 #include "stations/stations.h"
 #include "traffic/traffic.h"
 
@@ -25,7 +26,14 @@ flow::ScreenFunction screen_for(ScreenId id) {
     case ScreenId::restart:
       return restart_program;
     case ScreenId::main_menu:
-      return show_main_menu;
+      return [](flow::Program& program) {
+        // The start-up looks for an open net to offer before the first main menu.
+        return program.offer_open_net ? offer_resume(program) : show_main_menu(program);
+      };
+    case ScreenId::resume_offer:
+      return offer_resume;
+    case ScreenId::resume_net:
+      return netsetup::resume_net;
     case ScreenId::net_setup:
       return netsetup::net_setup;
     case ScreenId::roster_prompt:
@@ -69,7 +77,15 @@ flow::ScreenFunction screen_for(ScreenId id) {
 }
 
 void run_program(flow::Program& program) {
+  program.offer_open_net = true;
   flow::run_screens(program, ScreenId::restart, screen_for);
+}
+
+void resume_program(flow::Program& program, const std::string& log_name,
+                    const std::string& ncs_callsign) {
+  program.resume_log = log_name;
+  program.resume_ncs = ncs_callsign;
+  flow::run_screens(program, ScreenId::resume_net, screen_for);
 }
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 // Binds every screen id to the function that shows that screen.
 #pragma once
+#include <string>
+
 #include "flow/program.h"
 
 namespace shell {
@@ -8,5 +10,10 @@ flow::ScreenFunction screen_for(flow::ScreenId id);
 
 // Runs the program from its start (the full restart) until "Q" at the main menu.
 void run_program(flow::Program& program);
+
+// Runs the program from the resume of the net in the log, handing it to the relief net
+// control station when one is named, until "Q" at the main menu.
+void resume_program(flow::Program& program, const std::string& log_name,
+                    const std::string& ncs_callsign);
 
 }  // namespace shell

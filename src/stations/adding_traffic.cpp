@@ -1,5 +1,6 @@
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
+#include "flow/net_record.h"
 #include "stations/stations.h"
 #include "traffic/traffic_filing.h"
 
@@ -22,28 +23,22 @@ void print_added_traffic(flow::Program& program, int n) {
   out.line(" ");
 }
 
-void log_added_traffic(flow::Program& program, int n) {
-  const flow::RosterEntry& entry = program.roster.at(n);
-  auto& out = program.log();
-  out.text("* ADDED TRAFFIC  ").zone().text(program.net.current_dtg).end_line();
-  flow::print_identity_line(out, {}, entry);
-  out.line(entry.traffic_summary);
-  out.line(entry.status_line);
-}
-
 enum class Filing { filed, not_traffic, list_full };
 
 // The item is the entry's callsign run straight into the line, with no blank between; the
-// summary grows by one blank and the line whatever the list.
+// summary grows by one blank and the line whatever the list. A line that names no list is
+// recorded too, and changes nothing.
 Filing file_added_line(flow::Program& program, int n, const std::string& line) {
   std::optional<traffic::TrafficTarget> target = traffic::traffic_target_for(program, line);
-  if (!target) return Filing::not_traffic;
-  flow::RosterEntry& entry = program.roster.at(n);
-  if (!target->list->append(entry.callsign + line)) {
+  if (!target) {
+    flow::record(program, netlog::TrafficAdded{n, line, program.net.current_dtg});
+    return Filing::not_traffic;
+  }
+  if (target->list->full()) {
     program.screen().line(traffic::list_full_message(*target));
     return Filing::list_full;
   }
-  entry.traffic_summary += " " + line;
+  flow::record(program, netlog::TrafficAdded{n, line, program.net.current_dtg});
   return Filing::filed;
 }
 
@@ -70,7 +65,6 @@ flow::ScreenId add_traffic(flow::Program& program) {
     // A refused line is not recorded: nothing about the station changed.
     if (file_added_line(program, *n, line) == Filing::list_full) continue;
     if (program.printing()) print_added_traffic(program, *n);
-    log_added_traffic(program, *n);
   }
 }
 

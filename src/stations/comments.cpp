@@ -1,4 +1,5 @@
 #include "console/line_entry.h"
+#include "flow/net_record.h"
 #include "stations/stations.h"
 
 namespace stations {
@@ -18,19 +19,10 @@ void print_comment(flow::Program& program, const std::string& callsign,
   out.line(" ");
 }
 
-void log_comment(flow::Program& program, const std::string& callsign, const std::string& comment) {
-  auto& out = program.log();
-  out.text(callsign).zone().text(" Comments ").zone().text(program.net.current_dtg).end_line();
-  out.line(comment);
-}
-
-// Records the comment for entry n: printed, logged, and noted on the status line.
+// Records the comment for entry n: logged, noted on the status line, and printed.
 void record_comment(flow::Program& program, int n, const std::string& comment) {
-  flow::RosterEntry& entry = program.roster.at(n);
-  if (program.printing()) print_comment(program, entry.callsign, comment);
-  log_comment(program, entry.callsign, comment);
-  // Appended with no separator: the status line grows by the marker and the DTG each time.
-  entry.status_line += "* Comments " + program.net.current_dtg;
+  flow::record(program, netlog::Comment{n, comment, program.net.current_dtg});
+  if (program.printing()) print_comment(program, program.roster.at(n).callsign, comment);
 }
 
 }  // namespace

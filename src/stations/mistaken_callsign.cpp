@@ -3,6 +3,7 @@
 #include "console/print_channel.h"
 #include "flow/identity_lines.h"
 #include "members/member_directory.h"
+#include "flow/net_record.h"
 #include "stations/stations.h"
 
 namespace stations {
@@ -25,15 +26,6 @@ void print_mistaken_entry(flow::Program& program, int n) {
   if (!entry.traffic_summary.empty()) out.text("    ").text(entry.traffic_summary).end_line();
   out.text("    ").text(entry.status_line).end_line();
   out.line(" ");
-}
-
-void log_mistaken_entry(flow::Program& program, int n) {
-  const flow::RosterEntry& entry = program.roster.at(n);
-  auto& out = program.log();
-  out.line("* MISTAKEN ENTRY ");
-  flow::print_identity_line(out, logged_lead(n), entry);
-  if (!entry.traffic_summary.empty()) out.line(entry.traffic_summary);
-  out.line(entry.status_line);
 }
 
 // The entry number typed, when it names an entry; a number too large for the count (or for
@@ -63,11 +55,7 @@ bool confirms_correction(flow::Program& program, int n) {
 void correct_entry(flow::Program& program, int n, const std::string& typed) {
   program.found_member = members::lookup_member(program.directory, members::pad_callsign(typed));
   const members::FoundMember& m = program.found_member;
-  flow::RosterEntry& entry = program.roster.at(n);
-  entry.callsign = m.callsign;
-  entry.name = m.name;
-  entry.location = m.location;
-  entry.state_zip = m.state_zip;
+  flow::record(program, netlog::CallsignCorrected{n, m.callsign, m.name, m.location, m.state_zip});
 }
 
 }  // namespace
@@ -80,7 +68,6 @@ flow::ScreenId change_mistaken_callsign(flow::Program& program) {
   std::string typed = console::enter_item(program.console, "CORRECT CALLSIGN <CALLX> ");
   correct_entry(program, *n, typed);
   if (program.printing()) print_mistaken_entry(program, *n);
-  log_mistaken_entry(program, *n);
   return flow::ScreenId::roster_page;
 }
 

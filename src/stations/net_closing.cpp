@@ -1,16 +1,18 @@
 #include "flow/identity_lines.h"
+#include "flow/net_record.h"
 #include "stations/stations.h"
 
 namespace stations {
 namespace {
 
-// On the printer and the screen the DTG follows directly; in the log it stands at a zone.
+// The log takes the close record and the member list in one event; on the printer and the
+// screen the DTG follows directly.
 void write_close_record(flow::Program& program) {
   const std::string& dtg = program.net.current_dtg;
+  flow::record(program, netlog::NetClosed{dtg});
   if (program.printing()) {
     program.printer().text("* NET CLOSED ").text(dtg).end_line().line(" ");
   }
-  program.log().text("* NET CLOSED ").zone().text(dtg).end_line();
   program.screen().text("* NET CLOSED ").text(dtg).end_line().line(" ");
 }
 
@@ -23,15 +25,6 @@ void print_member_list(flow::Program& program) {
     out.line(" ");
   }
   out.line(" ").line(" ");
-}
-
-void log_member_list(flow::Program& program) {
-  auto& out = program.log();
-  out.line("   <NET MEMBERS>");
-  for (int n = 1; n <= program.roster.count(); ++n) {
-    flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::full_stop},
-                              program.roster.at(n));
-  }
 }
 
 // The question is asked only when there is a printer to make the copy on.
@@ -47,7 +40,6 @@ bool wants_hard_copy(flow::Program& program) {
 flow::ScreenId close_net(flow::Program& program) {
   write_close_record(program);
   if (wants_hard_copy(program)) print_member_list(program);
-  log_member_list(program);
   // The log is complete on disk before the main menu comes up.
   program.console.close_files();
   return flow::ScreenId::restart;

@@ -1,14 +1,10 @@
 #include "console/line_entry.h"
 #include "flow/identity_lines.h"
+#include "flow/net_record.h"
 #include "stations/stations.h"
 
 namespace stations {
 namespace {
-
-// The closing text replaces whatever the status line held: check-in, comments, a closing.
-std::string closing_status(const flow::Program& program) {
-  return "* CLOSED STATION " + program.net.current_dtg + " ";
-}
 
 void print_closing(flow::Program& program, const flow::RosterEntry& entry) {
   auto& out = program.printer();
@@ -17,13 +13,6 @@ void print_closing(flow::Program& program, const flow::RosterEntry& entry) {
   out.end_line();
   out.text("    ").text(entry.status_line).end_line();
   out.line(" ");
-}
-
-void log_closing(flow::Program& program, const flow::RosterEntry& entry) {
-  auto& out = program.log();
-  out.line("* STATION CLOSING");
-  flow::print_identity_line(out, {}, entry);
-  out.line(entry.status_line);
 }
 
 // The confirmation shows the callsign as typed, before the blank fill.
@@ -42,10 +31,9 @@ flow::ScreenId close_station(flow::Program& program) {
   if (!confirms_closing(program, callsign)) return flow::ScreenId::roster_page;
   std::optional<int> n = find_roster_entry(program.roster, callsign);
   if (!n) return report_not_found(program);
-  flow::RosterEntry& entry = program.roster.at(*n);
-  entry.status_line = closing_status(program);
-  if (program.printing()) print_closing(program, entry);
-  log_closing(program, entry);
+  // The closing text replaces whatever the status line held: check-in, comments, a closing.
+  flow::record(program, netlog::StationClosed{*n, program.net.current_dtg});
+  if (program.printing()) print_closing(program, program.roster.at(*n));
   return flow::ScreenId::roster_page;
 }
 

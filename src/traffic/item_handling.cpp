@@ -1,6 +1,8 @@
 #include <string>
 
 #include "console/line_entry.h"
+#include "flow/net_record.h"
+#include "netlog/log_records.h"
 #include "traffic/traffic.h"
 #include "traffic/traffic_texts.h"
 
@@ -9,20 +11,14 @@ namespace {
 
 // The printer line sets the detail line's pieces one after another, so a piece that does
 // not fit on the rest of the line starts a new one.
-void print_handling(flow::Program& program, const TrafficTexts& texts,
-                    const std::string& item_before, const std::string& passed_to) {
+void print_handling(flow::Program& program, flow::TrafficKind kind, const std::string& item_before,
+                    const std::string& passed_to) {
+  const netlog::HandlingClauses& texts = netlog::handling_clauses(kind);
   auto& out = program.printer();
   out.line(texts.heading).line(" ");
   out.text("    ").text(item_before).text(texts.log_clause).text(passed_to).text(" ");
   out.text(program.net.current_dtg).text(texts.line_tail).end_line();
   out.line(" ");
-}
-
-void log_handling(flow::Program& program, const TrafficTexts& texts, const std::string& item_before,
-                  const std::string& passed_to) {
-  program.log().line(texts.heading);
-  program.log().line(item_before + texts.log_clause + passed_to + " " + program.net.current_dtg +
-                     texts.line_tail);
 }
 
 std::string ask_station(flow::Program& program, const TrafficTexts& texts,
@@ -39,14 +35,12 @@ std::string ask_station(flow::Program& program, const TrafficTexts& texts,
 
 void handle_traffic_item(flow::Program& program, flow::TrafficKind kind, int n) {
   const TrafficTexts& texts = texts_of(kind);
-  std::string& item = traffic_list(program, kind).at(n);
   // The record shows the item as it was before this handling, earlier clauses included.
-  const std::string item_before = item;
+  const std::string item_before = traffic_list(program, kind).at(n);
   std::string passed_to = ask_station(program, texts, item_before);
   if (passed_to.empty()) return;
-  item = item_before + texts.item_clause + passed_to + " " + program.net.current_dtg;
-  if (program.printing()) print_handling(program, texts, item_before, passed_to);
-  log_handling(program, texts, item_before, passed_to);
+  flow::record(program, netlog::TrafficHandled{kind, n, passed_to, program.net.current_dtg});
+  if (program.printing()) print_handling(program, kind, item_before, passed_to);
 }
 
 }  // namespace traffic

@@ -3,7 +3,6 @@
 namespace traffic {
 namespace {
 
-// The priority item clause is in mixed case, every other clause in capitals.
 constexpr TrafficTexts priority_texts{
     .title = "PRIORITY TRAFFIC LIST",
     .empty_text = "NO PRIORITY Traffic Listed",
@@ -11,10 +10,6 @@ constexpr TrafficTexts priority_texts{
     .spacer_blank_line = false,
     .spacer_empty_lines = 6,
     .prompt = "TRAFFIC TO: <CALLX>  ",
-    .item_clause = " Passed To ",
-    .heading = "* PRIORITY TRAFFIC HANDLED",
-    .log_clause = " PASSED TO ",
-    .line_tail = "",
 };
 
 constexpr TrafficTexts routine_texts{
@@ -24,10 +19,6 @@ constexpr TrafficTexts routine_texts{
     .spacer_blank_line = true,
     .spacer_empty_lines = 6,
     .prompt = "TRAFFIC TO: <CALLX> ",
-    .item_clause = " PASSED TO ",
-    .heading = "* ROUTINE TRAFFIC HANDLED",
-    .log_clause = " PASSED TO ",
-    .line_tail = " ",
 };
 
 constexpr TrafficTexts contacts_texts{
@@ -37,10 +28,6 @@ constexpr TrafficTexts contacts_texts{
     .spacer_blank_line = false,
     .spacer_empty_lines = 7,
     .prompt = "STATION TO BE CONTACTED: <CALLX>  ",
-    .item_clause = " CONTACTED ",
-    .heading = "* CONTACT",
-    .log_clause = "  CONTACTED ",
-    .line_tail = " ",
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The texts in which the three traffic lists differ; everything else they share.
+// The texts in which the three traffic lists' screens differ; everything else they share.
+// What handling adds to an item and its record's texts are the log's (netlog::handling_clauses).
 #pragma once
 #include "flow/program.h"
 
@@ -13,11 +14,6 @@ struct TrafficTexts {
   bool spacer_blank_line;
   int spacer_empty_lines;
   const char* prompt;
-  // The handled item and its record.
-  const char* item_clause;
-  const char* heading;
-  const char* log_clause;
-  const char* line_tail;
 };
 
 const TrafficTexts& texts_of(flow::TrafficKind kind);

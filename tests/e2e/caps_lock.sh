@@ -19,7 +19,7 @@ log="$WORK_DIR/N1210086.LOG"
 
 # Without Caps Lock a lower-case "r" is not the run key: the menu is drawn again.
 start_program
-wait_for_text "<R>un NCS Program"
+reach_main_menu
 send_keys r
 sleep 0.5
 [[ "$(screen_text)" != *"PROGRAM INITIALIZATION"* ]] || fail "\"r\" started a net without --caps-lock"
@@ -30,7 +30,7 @@ wait_for_exit
 # With it, a net typed all in lower case opens and checks a station in.
 tmux -L "$E2E_SOCKET" kill-server
 start_program --caps-lock --printer-utf8 --printer OUT.PRN
-wait_for_text "<R>un NCS Program"
+reach_main_menu
 send_keys r
 wait_for_text "Page Printer On-Line <Y/N>"
 send_keys y
@@ -77,7 +77,7 @@ assert_file_bytes "$WORK_DIR/OUT.PRN" "$E2E_TMP/expected.PRN"
 tmux -L "$E2E_SOCKET" kill-server
 export TALLYNET_CAPS_LOCK=1
 start_program
-wait_for_text "<R>un NCS Program"
+reach_main_menu
 send_keys r
 wait_for_text "PROGRAM INITIALIZATION"
 kill -TERM "$(program_pid)"

@@ -63,7 +63,7 @@ fresh_start() {   # the member file to start from, then a wrapper for the progra
     [[ "${2:-}" == strace* ]] && export ASAN_OPTIONS="${asan:+$asan:}detect_leaks=0"
     E2E_WRAPPER=${2:-} start_program
     if [ -n "$asan" ]; then ASAN_OPTIONS=$asan; else unset ASAN_OPTIONS; fi
-    wait_for_text "QUILLO NET CONTROL PROGRAM"
+    reach_main_menu
 }
 quit_program() {
     send_keys Q
@@ -110,7 +110,7 @@ check_after() {
     fi
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     E2E_WRAPPER= start_program
-    wait_for_text "QUILLO NET CONTROL PROGRAM"
+    reach_main_menu
     run_actions later || fail "$how: the later run ended early"
     quit_program "$how: the later run"
     cmp -s "$members" "$E2E_TMP/later-$state.DAT" ||

@@ -39,7 +39,7 @@ n0qqq_row=$(at_columns 2 3 5 "N0QQQ  " 15 "CLARA     " 29 "NORTH HAVEN         "
 # Starts the program and opens a net with two check-ins; returns at the roster prompt.
 net_with_two_check_ins() {
     start_program
-    wait_for_text "QUILLO NET CONTROL PROGRAM"
+    reach_main_menu
     open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
     check_in K5XYZ "P-1 AUSTIN" "C-3 W5ABC"
     check_in N0QQQ
@@ -53,7 +53,7 @@ pane_modes() {
 
 # Ctrl-C at the roster prompt changes nothing on the screen, and the program goes on.
 start_program
-wait_for_text "QUILLO NET CONTROL PROGRAM"
+reach_main_menu
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 eventually assert_row 24 "$command_line"
 before=$(screen_text)
@@ -104,7 +104,7 @@ done
 # the same name keeps the earlier net's lines, and the new net's follow them.
 tmux -L "$E2E_SOCKET" kill-server
 start_program
-wait_for_text "QUILLO NET CONTROL PROGRAM"
+reach_main_menu
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 # The earlier net's log, then the NCS check-in and the header of the new one.
 { cat "$E2E_TMP/expected.LOG"; head -n 6 "$E2E_TMP/expected.LOG"; } >"$E2E_TMP/expected_reopened.LOG"

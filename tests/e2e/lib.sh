@@ -349,6 +349,20 @@ assert_rows() {
     done
 }
 
+# Waits for the main menu after a start; the offer to resume an open net left in the
+# directory by an earlier run is declined on the way. A program that ends first (the kill
+# suites end it as it looks for an open net) returns too.
+reach_main_menu() {
+    local tries=100 screen
+    while screen=$(screen_text); [[ "$screen" != *"<R>un NCS Program"* ]]; do
+        program_running || return 0
+        [[ "$screen" == *"Resume This Net <Y/N>"* ]] && send_keys N
+        [ "$tries" -gt 0 ] || fail "timed out waiting for the main menu"
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
+
 # Begins a net from the main menu: the printer answer (Y or N), the designator, the net
 # call and the opening DTG, on which the net's log is opened.
 begin_net() {

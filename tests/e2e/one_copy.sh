@@ -20,14 +20,14 @@ as_first_copy() {
 trap 'as_second_copy; tmux -L "$E2E_SOCKET" kill-server 2>/dev/null; as_first_copy; e2e_cleanup' EXIT
 
 start_program
-wait_for_text "QUILLO NET CONTROL PROGRAM"
+reach_main_menu
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 check_in K5XYZ "P-1 AUSTIN"
 cp "$log" "$E2E_TMP/first.LOG"
 
 as_second_copy
 start_program
-wait_for_text "QUILLO NET CONTROL PROGRAM"
+reach_main_menu
 begin_net N 31ABC CALLX/1 "100800Z JAN 88"
 wait_for_exit 5
 [ "$EXIT_CODE" != 0 ] || fail "the second copy ended with status 0"
@@ -46,7 +46,7 @@ wait_for_exit
 as_second_copy
 tmux -L "$E2E_SOCKET" kill-server
 start_program
-wait_for_text "QUILLO NET CONTROL PROGRAM"
+reach_main_menu
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 { cat "$E2E_TMP/first.LOG"; head -n 6 "$E2E_TMP/first.LOG"; } >"$E2E_TMP/expected.LOG"
 assert_file_bytes "$log" "$E2E_TMP/expected.LOG"

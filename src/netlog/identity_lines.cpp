@@ -1,6 +1,6 @@
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 
-namespace flow {
+namespace netlog {
 namespace {
 
 // The check-in screen keeps its callsign here from entry 1 to entry 51.
@@ -48,4 +48,4 @@ void print_columned_identity(console::PrintChannel& out, int n, const RosterEntr
   out.end_line();
 }
 
-}  // namespace flow
+}  // namespace netlog

@@ -1,0 +1,43 @@
+#include "flow/net_record.h"
+
+#include "members/member_file.h"
+#include "netlog/journal.h"
+#include "netlog/log_records.h"
+
+namespace flow {
+namespace {
+
+netlog::JournalHeader header_of(const Program& program, std::uint64_t log_offset) {
+  netlog::JournalHeader header;
+  header.net = program.net;
+  header.net.current_dtg.clear();
+  header.net.printer_online = 0;
+  header.member_file = members::member_file_name(program.net.net_designator);
+  header.log_offset = log_offset;
+  return header;
+}
+
+}  // namespace
+
+void start_journal(Program& program, const netlog::Event& first_event) {
+  console::Console& c = program.console;
+  const std::string name = netlog::journal_name(c.log.name());
+  c.journal.open(c.disk, name);
+  program.journal_seq = 1;
+  c.journal.append(journal_header_line(header_of(program, c.log.size())) +
+                           netlog::journal_event_line(1, first_event));
+  netlog::apply_and_log(program.net_state(), first_event, &program.log());
+  c.log.sync();
+}
+
+void record(Program& program, const netlog::Event& event) {
+  console::SyncedAppendFile& journal = program.console.journal;
+  if (journal.is_open())
+    journal.append(netlog::journal_event_line(++program.journal_seq, event));
+  netlog::apply_and_log(program.net_state(), event, &program.log());
+  // The log holds the event before the next one reaches the journal: the journal is never
+  // more than one event ahead of it.
+  program.console.log.sync();
+}
+
+}  // namespace flow

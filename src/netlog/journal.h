@@ -1,0 +1,48 @@
+// The journal beside each net log (N0110086.LOG -> N0110086.JNL): JSON Lines, for this
+// program's resume and for other tools. Each net appended to the log starts with a header line
+// (the format version, the set-up values, the member file, the set-up time, where the net's
+// lines begin in the log); then one line per event with its sequence number and kind.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "netlog/events.h"
+
+namespace netlog {
+
+inline constexpr int journal_format_version = 1;
+
+struct JournalHeader {
+  int version = journal_format_version;
+  NetParameters net;  // printer_online and current_dtg are not kept
+  std::string member_file;
+  std::uint64_t log_offset = 0;  // the log's size when this net began
+  friend bool operator==(const JournalHeader&, const JournalHeader&) = default;
+};
+
+struct JournalNet {
+  JournalHeader header;
+  std::vector<Event> events;
+};
+
+// A journal read whole: every net it holds, in order, or the fault that stops it, naming the
+// line and what is wrong ("line 4: not JSON", "line 2: sequence 5 where 3 was due").
+struct JournalReading {
+  std::vector<JournalNet> nets;
+  std::string fault;  // empty when the journal is sound
+  bool ok() const { return fault.empty(); }
+};
+
+JournalReading read_journal(std::string_view bytes);
+
+// The journal's name for a log's name: N0110086.LOG -> N0110086.JNL.
+std::string journal_name(std::string_view log_name);
+
+// One journal line each (with the line end "\n").
+std::string journal_header_line(const JournalHeader& header);
+std::string journal_event_line(long seq, const Event& event);
+
+}  // namespace netlog

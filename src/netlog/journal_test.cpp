@@ -1,0 +1,241 @@
+// The journal read back: what the writers wrote comes back event for event, and a journal that
+// does not match its log, or is not a sound journal, is refused naming the fault.
+#include "netlog/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/print_channel.h"
+#include "netlog/log_records.h"
+#include "netlog/resume.h"
+
+namespace netlog {
+namespace {
+
+const std::string log_name = "N1210086.LOG";
+
+JournalHeader header() {
+  JournalHeader h;
+  h.net = {"31ABC",
+           "CALLX/1",
+           "100800Z JAN 88",
+           "",
+           log_name,
+           "W1ABC",
+           0,
+           {2026, 12, 10, 8, 37, 12, 345}};
+  h.member_file = "N31ABC.DAT";
+  return h;
+}
+
+// A net of every kind of event; the accented name is a PC byte (0x82).
+std::vector<Event> events() {
+  return {
+      CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN", "SPRINGFIELD", "QQ 12345", {}, "100800Z", true},
+      CheckIn{2,
+              "K5XYZ  ",
+              "K5XYZ  ",
+              "REN\x82",
+              "SHELBYVILLE",
+              "QQ 23456",
+              {"P-1 MEET AT  ROUTE 66 EXIT   CAMP", "R-2 TO PEORIA", "C-K5XYZ RE PICNIC"},
+              "100837Z"},
+      RogerBatch{2},
+      TrafficHandled{TrafficKind::Priority, 1, "W1ABC", "100838Z"},
+      TrafficHandled{TrafficKind::Contacts, 1, "W3XX", "100838Z"},
+      Comment{2, "RELAY TO DALLAS, TX", "100839Z"},
+      TrafficAdded{2, "R-4 TO OMAHA", "100840Z"},
+      TrafficAdded{2, "X-NOT A LIST", "100840Z"},
+      CallsignCorrected{2, "KA1NEW ", "???", "???", "???"},
+      StationClosed{2, "100841Z"},
+      RosterRead{1, false},
+      NetResumed{"100842Z"},
+      NcsHandedOver{"K9REL", "100842Z"},
+  };
+}
+
+std::string journal_of(const std::vector<Event>& list, const JournalHeader& h = header()) {
+  std::string bytes = journal_header_line(h);
+  long seq = 0;
+  for (const Event& e : list) bytes += journal_event_line(++seq, e);
+  return bytes;
+}
+
+std::string log_of(const std::vector<Event>& list) {
+  NetState state;
+  state.net = header().net;
+  console::StringChannel out;
+  for (const Event& e : list) apply_and_log(state, e, &out);
+  return out.bytes();
+}
+
+TEST(Journal, ReadsBackEveryEventExactly) {
+  JournalReading reading = read_journal(journal_of(events()));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  ASSERT_EQ(reading.nets.size(), 1u);
+  EXPECT_EQ(reading.nets[0].header, header());
+  EXPECT_EQ(reading.nets[0].events, events());
+}
+
+TEST(Journal, HoldsThePcCharactersAsUtf8) {
+  std::string line = journal_event_line(2, events()[1]);
+  EXPECT_NE(line.find("\"name\":\"REN\xc3\xa9\""), std::string::npos) << line;
+}
+
+TEST(Journal, ResumePlanRebuildsTheStateAndFindsNothingMissing) {
+  ResumeCheck check = plan_resume(log_name, log_of(events()), journal_of(events()));
+  ASSERT_TRUE(check.plan) << check.fault;
+  EXPECT_EQ(check.plan->missing_log_lines, "");
+  EXPECT_EQ(check.plan->last_seq, 13);
+  EXPECT_EQ(check.plan->check_ins, 2);
+  const NetState& s = check.plan->state;
+  EXPECT_EQ(s.priority_list.at(1),
+            "K5XYZ   P-1 MEET AT  ROUTE 66 EXIT   CAMP Passed To W1ABC 100838Z");
+  EXPECT_EQ(s.routine_list.count(), 2);
+  EXPECT_EQ(s.routine_list.at(2), "K5XYZ  R-4 TO OMAHA");
+  EXPECT_EQ(s.contacts_list.at(1), "K5XYZ   C-K5XYZ RE PICNIC CONTACTED W3XX 100838Z");
+  EXPECT_EQ(
+      s.roster.at(2).traffic_summary,
+      " P-1 MEET AT  ROUTE 66 EXIT   CAMP  R-2 TO PEORIA   C-K5XYZ RE PICNIC    R-4 TO OMAHA");
+  EXPECT_EQ(s.roster.at(2).status_line, "* CLOSED STATION 100841Z ");
+  EXPECT_EQ(s.roster.at(2).callsign, "KA1NEW ");
+  EXPECT_EQ(s.net.ncs_callsign, "K9REL");
+  EXPECT_EQ(s.last_rogered, 2);
+  EXPECT_EQ(s.pending_roger, 0);
+}
+
+TEST(Journal, ResumePlanGivesTheLinesTheLogLacksOfTheLastEvent) {
+  std::vector<Event> list = events();
+  std::string whole = log_of(list);
+  list.pop_back();
+  std::string without_last = log_of(list);
+  for (size_t cut : {without_last.size(), without_last.size() + 5}) {
+    ResumeCheck check = plan_resume(log_name, whole.substr(0, cut), journal_of(events()));
+    ASSERT_TRUE(check.plan) << check.fault;
+    EXPECT_EQ(whole.substr(0, cut) + check.plan->missing_log_lines, whole);
+  }
+}
+
+struct BadCase {
+  const char* what;
+  std::function<void(std::string& journal, std::string& log)> spoil;
+  std::string fault;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadCase& c) { return out << c.what; }
+
+void replace_once(std::string& text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+const std::string jnl = "N1210086.JNL";
+
+class BadJournal : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadJournal, IsRefusedNamingTheFault) {
+  std::string journal = journal_of(events());
+  std::string log = log_of(events());
+  GetParam().spoil(journal, log);
+  ResumeCheck check = plan_resume(log_name, log, journal);
+  EXPECT_FALSE(check.plan);
+  EXPECT_EQ(check.fault, GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadJournal,
+    ::testing::Values(
+        BadCase{"no journal", [](std::string& j, std::string&) { j = "\x01"; },
+                "N1210086.JNL: line 1: cut short (no line end)"},
+        BadCase{"empty", [](std::string& j, std::string&) { j.clear(); },
+                "N1210086.JNL: line 1: no journal header"},
+        BadCase{"cut inside a line", [](std::string& j, std::string&) { j.resize(j.size() - 7); },
+                "N1210086.JNL: line 14: cut short (no line end)"},
+        BadCase{"not JSON", [](std::string& j, std::string&) { replace_once(j, "{\"kind\":\"roger_batch\"", "{kind:\"roger_batch\""); },
+                "N1210086.JNL: line 4: not a JSON object"},
+        BadCase{"newer format",
+                [](std::string& j, std::string&) { replace_once(j, "\"version\":1", "\"version\":2"); },
+                "N1210086.JNL: line 1: format version 2 is newer than this program reads (1)"},
+        BadCase{"not a journal",
+                [](std::string& j, std::string&) { replace_once(j, "tallynet-net-journal", "other"); },
+                "N1210086.JNL: line 1: not a TallyNet net journal"},
+        BadCase{"another net's",
+                [](std::string& j, std::string&) { replace_once(j, "N1210086.LOG", "N1210099.LOG"); },
+                "N1210086.JNL is the journal of another net's log (N1210099.LOG)"},
+        BadCase{"an edited value",
+                [](std::string& j, std::string&) { replace_once(j, "RELAY TO DALLAS", "RELAY TO AUSTIN"); },
+                "N1210086.JNL does not match the log: the net's line 16 differs"},
+        BadCase{"an edited log",
+                [](std::string&, std::string& l) { replace_once(l, "SHELBYVILLE", "SHELBYVILLA"); },
+                "N1210086.JNL does not match the log: the net's line 7 differs"},
+        BadCase{"the log ahead",
+                [](std::string&, std::string& l) { l += "* ROGERED\r\n"; },
+                "N1210086.JNL does not match the log: the log holds lines the journal lacks"},
+        BadCase{"two events missing from the log",
+                [](std::string&, std::string& l) { l.resize(l.rfind("* ADDED TRAFFIC")); },
+                "N1210086.JNL does not match the log: the log lacks the lines of more than the "
+                "journal's last event, from the net's line 21"},
+        BadCase{"a sequence gap",
+                [](std::string& j, std::string&) { replace_once(j, "\"seq\":5", "\"seq\":6"); },
+                "N1210086.JNL: line 6: sequence 6 where 5 was due"},
+        BadCase{"an unknown kind",
+                [](std::string& j, std::string&) { replace_once(j, "\"roger_batch\"", "\"rogered\""); },
+                "N1210086.JNL: line 4: unknown kind \"rogered\""},
+        BadCase{"an entry out of range",
+                [](std::string& j, std::string&) { replace_once(j, "\"entry\":2,\"kind\":\"comment\"", "\"entry\":7,\"kind\":\"comment\""); },
+                "N1210086.JNL: line 7: a comment the net cannot take at this point"},
+        BadCase{"a missing field",
+                [](std::string& j, std::string&) { replace_once(j, "\"passed_to\":\"W1ABC\",", ""); },
+                "N1210086.JNL: line 5: no \"passed_to\""},
+        BadCase{"a wrong type",
+                [](std::string& j, std::string&) { replace_once(j, "\"through\":2", "\"through\":\"2\""); },
+                "N1210086.JNL: line 4: \"through\" is not a whole number from 1 to 51"},
+        BadCase{"not UTF-8",
+                [](std::string& j, std::string&) { replace_once(j, "REN\xc3\xa9", "REN\xe9"); },
+                "N1210086.JNL: line 3: not a JSON object"},
+        BadCase{"an event before the header",
+                [](std::string& j, std::string&) { j = j.substr(j.find('\n') + 1); },
+                "N1210086.JNL: line 1: an event before the journal's header"},
+        BadCase{"a bad set-up time",
+                [](std::string& j, std::string&) { replace_once(j, "2026-12-10T08:37", "2026-13-10T08:37"); },
+                "N1210086.JNL: line 1: \"setup_time\" is not a time YYYY-MM-DDTHH:MM:SS.mmm"},
+        BadCase{"a closed net",
+                [](std::string& j, std::string& l) {
+                  j += journal_event_line(14, NetClosed{"100850Z"});
+                  std::vector<Event> list = events();
+                  list.push_back(NetClosed{"100850Z"});
+                  l = log_of(list);
+                },
+                "N1210086.LOG: the net is closed"}));
+
+TEST(Journal, ASecondNetStartsWithItsOwnHeader) {
+  JournalHeader second = header();
+  second.log_offset = 40;
+  std::string bytes = journal_of(events()) + journal_of({events()[0]}, second);
+  JournalReading reading = read_journal(bytes);
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  ASSERT_EQ(reading.nets.size(), 2u);
+  EXPECT_EQ(reading.nets[1].header.log_offset, 40u);
+  EXPECT_EQ(reading.nets[1].events.size(), 1u);
+}
+
+TEST(Journal, NameFollowsTheLog) {
+  EXPECT_EQ(journal_name("N0110086.LOG"), "N0110086.JNL");
+  EXPECT_EQ(journal_name("NOTALOG"), "NOTALOG.JNL");
+}
+
+TEST(LastNetOpen, FollowsTheLastHeaderAndCloseRecord) {
+  std::string net = log_of(events());
+  std::string closed = net + "* NET CLOSED  100850Z\r\n";
+  EXPECT_TRUE(last_net_open(net));
+  EXPECT_FALSE(last_net_open(closed));
+  EXPECT_TRUE(last_net_open(closed + net));
+  EXPECT_FALSE(last_net_open(""));
+}
+
+}  // namespace
+}  // namespace netlog

@@ -1,0 +1,67 @@
+// The net as data: the values fixed at set-up and everything the net's events change (the
+// roster with its summaries and status lines, the three traffic lists with their handling
+// clauses, the roger position). Replaying a net's journal rebuilds this value exactly.
+#pragma once
+#include <string>
+
+#include "console/clock.h"
+#include "netlog/fixed_table.h"
+
+namespace netlog {
+
+inline constexpr int roster_capacity = 51;
+inline constexpr int traffic_capacity = 51;
+
+// The values fixed at net set-up and kept for the whole net.
+struct NetParameters {
+  std::string net_designator;
+  std::string net_call;
+  std::string opening_dtg;
+  std::string current_dtg;
+  std::string log_file_name;
+  std::string ncs_callsign;
+  int printer_online = 0;
+  // The system time when the opening DTG was typed: the running DTG's day and hour are the
+  // typed ones moved on by the hours the clock has passed since.
+  console::ClockReading setup_time;
+
+  friend bool operator==(const NetParameters&, const NetParameters&) = default;
+};
+
+struct RosterEntry {
+  std::string callsign;
+  std::string name;
+  std::string location;
+  std::string state_zip;
+  std::string traffic_summary;
+  std::string status_line;
+  // The DTG the station checked in at; the status line loses it when the station is closed.
+  std::string check_in_dtg = {};
+
+  friend bool operator==(const RosterEntry&, const RosterEntry&) = default;
+};
+
+using NetRoster = FixedTable<RosterEntry, roster_capacity>;
+using TrafficList = FixedTable<std::string, traffic_capacity>;
+
+enum class TrafficKind { Priority, Routine, Contacts };
+
+struct NetState {
+  NetParameters net;
+  NetRoster roster;
+  TrafficList priority_list;
+  TrafficList routine_list;
+  TrafficList contacts_list;
+  int last_rogered = 0;
+  int pending_roger = 0;
+  int roster_page_start = 1;
+  // True once the net's close record is written.
+  bool closed = false;
+
+  TrafficList& list(TrafficKind kind);
+  const TrafficList& list(TrafficKind kind) const;
+
+  friend bool operator==(const NetState&, const NetState&) = default;
+};
+
+}  // namespace netlog

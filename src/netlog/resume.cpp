@@ -1,0 +1,160 @@
+#include "netlog/resume.h"
+
+#include "console/fatal_error.h"
+#include "netlog/log_records.h"
+
+namespace netlog {
+namespace {
+
+// The log bytes each event writes, the events replayed from a fresh state.
+struct Replay {
+  NetState state;
+  std::string bytes;
+  size_t before_last = 0;  // the bytes written by every event but the last
+  int check_ins = 0;
+};
+
+Replay replay(const JournalNet& net) {
+  Replay r;
+  r.state.net = net.header.net;
+  console::StringChannel out;
+  for (const Event& event : net.events) {
+    r.before_last = out.bytes().size();
+    if (std::holds_alternative<CheckIn>(event)) ++r.check_ins;
+    apply_and_log(r.state, event, &out);
+  }
+  r.bytes = out.bytes();
+  return r;
+}
+
+// Where the log's lines of the net and the journal's first part differ.
+std::string mismatch_fault(std::string_view journal_name, std::string_view tail,
+                           std::string_view expected) {
+  size_t n = 0;
+  while (n < tail.size() && n < expected.size() && tail[n] == expected[n]) ++n;
+  if (n == expected.size())
+    return std::string(journal_name) +
+           " does not match the log: the log holds lines the journal lacks";
+  long line = 1;
+  for (size_t i = 0; i < n; ++i)
+    if (tail[i] == '\n') ++line;
+  if (n == tail.size())
+    return std::string(journal_name) + " does not match the log: the log lacks the lines of " +
+           "more than the journal's last event, from the net's line " + std::to_string(line);
+  return std::string(journal_name) + " does not match the log: the net's line " +
+         std::to_string(line) + " differs";
+}
+
+}  // namespace
+
+ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
+                        std::optional<std::string_view> journal) {
+  const std::string journal_file = journal_name(log_name);
+  const std::string log(log_name);
+  if (!journal)
+    return {{}, log + " has no journal (" + journal_file + "): its net cannot be resumed"};
+  JournalReading reading = read_journal(*journal);
+  if (!reading.ok()) return {{}, journal_file + ": " + reading.fault};
+  const JournalNet& net = reading.nets.back();
+  if (net.header.net.log_file_name != log_name)
+    return {{},
+            journal_file + " is the journal of another net's log (" + net.header.net.log_file_name +
+                ")"};
+  if (net.header.log_offset > log_bytes.size())
+    return {{}, journal_file + " does not match the log: the log is shorter than the journal says"};
+  Replay r = replay(net);
+  std::string_view tail = log_bytes.substr(net.header.log_offset);
+  if (r.state.closed && tail.size() == r.bytes.size()) return {{}, log + ": the net is closed"};
+  std::string_view expected = r.bytes;
+  if (tail.size() > expected.size() || expected.substr(0, tail.size()) != tail ||
+      tail.size() < r.before_last)
+    return {{}, mismatch_fault(journal_file, tail, expected)};
+  ResumePlan plan{log,
+                  net.header,
+                  r.state,
+                  static_cast<long>(net.events.size()),
+                  std::string(expected.substr(tail.size())),
+                  r.check_ins,
+                  r.state.closed};
+  return {std::move(plan), {}};
+}
+
+ResumeCheck check_resume(const console::Disk& disk, std::string_view log_name) {
+  try {
+    std::string log = disk.read_all(log_name, resume_read_limit);
+    std::string journal_file = journal_name(log_name);
+    if (!disk.exists(journal_file)) return plan_resume(log_name, log, std::nullopt);
+    std::string journal = disk.read_all(journal_file, resume_read_limit);
+    return plan_resume(log_name, log, journal);
+  } catch (const console::PlatformFault& fault) {
+    return {{}, fault.report()};
+  }
+}
+
+bool last_net_open(std::string_view log) {
+  constexpr std::string_view header_line = "NET DESIGNATOR - ";
+  size_t header = log.rfind(std::string("\n") + std::string(header_line));
+  if (header == std::string_view::npos) {
+    if (!log.starts_with(header_line)) return false;
+    header = 0;
+  }
+  return log.find("\n* NET CLOSED ", header) == std::string_view::npos;
+}
+
+namespace {
+
+// A net whose journal is ahead of its log by the set-up itself shows as open in its journal.
+bool journal_open(const console::Disk& disk, const std::string& log_name) {
+  std::string name = journal_name(log_name);
+  if (!disk.exists(name)) return false;
+  JournalReading reading = read_journal(disk.read_all(name, resume_read_limit));
+  if (!reading.ok()) return false;
+  const JournalNet& net = reading.nets.back();
+  return net.events.empty() || !std::holds_alternative<NetClosed>(net.events.back());
+}
+
+bool open_net_in(const console::Disk& disk, const std::string& log_name) {
+  try {
+    return last_net_open(disk.read_all(log_name, resume_read_limit)) ||
+           journal_open(disk, log_name);
+  } catch (const console::PlatformFault&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A log's last net's set-up time as a number that sorts like it; 0 without a journal that
+// reads, so that such a log counts as the oldest.
+long long setup_order(const console::Disk& disk, const std::string& log_name) {
+  try {
+    std::string name = journal_name(log_name);
+    if (!disk.exists(name)) return 0;
+    JournalReading reading = read_journal(disk.read_all(name, resume_read_limit));
+    if (!reading.ok()) return 0;
+    const console::ClockReading& t = reading.nets.back().header.net.setup_time;
+    return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+  } catch (const console::PlatformFault&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> newest_open_log(const console::Disk& disk) {
+  std::optional<std::string> newest;
+  long long newest_order = 0;
+  for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
+    if (entry.is_directory || !open_net_in(disk, entry.name)) continue;
+    long long order = setup_order(disk, entry.name);
+    if (!newest || order > newest_order) {
+      newest = entry.name;
+      newest_order = order;
+    }
+  }
+  return newest;
+}
+
+}  // namespace netlog

@@ -1,0 +1,52 @@
+// Carrying a net on from its log and journal: the journal is replayed on a fresh state, and
+// the log's lines of this net must be exactly what the events wrote, save at most the lines of
+// the journal's last event (a stop between the journal and the log), which a resume writes
+// first. Nothing here writes a file.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/disk.h"
+#include "netlog/journal.h"
+
+namespace netlog {
+
+struct ResumePlan {
+  std::string log_name;
+  JournalHeader header;
+  NetState state;                 // the net as its last event left it
+  long last_seq = 0;              // the journal's last event of this net
+  std::string missing_log_lines;  // the bytes the log lacks of the last event
+  int check_ins = 0;              // the net control station counted
+  // The journal holds the net's close and the log lacks its lines: there is nothing to carry
+  // on, only the log to complete.
+  bool closed = false;
+};
+
+struct ResumeCheck {
+  std::optional<ResumePlan> plan;
+  std::string fault;  // why the net cannot be resumed, naming the file
+};
+
+// The plan for a log's last net from the log's and the journal's bytes; `journal` is nothing
+// when the log has no journal.
+ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
+                        std::optional<std::string_view> journal);
+
+// As plan_resume, over the files of the disk. A file that cannot be read is a fault too.
+ResumeCheck check_resume(const console::Disk& disk, std::string_view log_name);
+
+// True when the log's last net has no close record: the lines after its last header hold no
+// "* NET CLOSED". An empty log holds no open net.
+bool last_net_open(std::string_view log_bytes);
+
+// The newest log of the directory whose last net is open, by the set-up time its journal
+// names (a copy to another machine keeps it, as a file's time may not), or nothing when there
+// is none. A log without a journal counts as the oldest.
+std::optional<std::string> newest_open_log(const console::Disk& disk);
+
+// The largest log or journal a resume reads.
+inline constexpr std::uint64_t resume_read_limit = 64ull << 20;
+
+}  // namespace netlog

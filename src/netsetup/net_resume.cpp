@@ -1,0 +1,70 @@
+#include <string>
+
+#include "console/fatal_error.h"
+#include "flow/member_file_stop.h"
+#include "flow/net_record.h"
+#include "members/member_directory.h"
+#include "netlog/journal.h"
+#include "netlog/log_records.h"
+#include "netlog/resume.h"
+#include "netops/running_dtg.h"
+#include "netsetup/net_setup.h"
+
+namespace netsetup {
+namespace {
+
+// The log is locked before it is read for the plan, so that no other copy can write between.
+netlog::ResumePlan lock_and_plan(flow::Program& program) {
+  console::Console& c = program.console;
+  c.log.open(c.disk, program.resume_log);
+  netlog::ResumeCheck check = netlog::check_resume(c.disk, program.resume_log);
+  if (!check.plan || check.plan->closed) {
+    c.log.close();
+    throw console::PlatformFault(check.plan ? "the net is closed" : check.fault,
+                                 check.plan ? program.resume_log : "");
+  }
+  return std::move(*check.plan);
+}
+
+// The net as its journal left it, with this run's printer answer and clock.
+void take_over_state(flow::Program& program, const netlog::ResumePlan& plan) {
+  int printer_online = program.net.printer_online;
+  program.net_state() = plan.state;
+  flow::NetParameters& net = program.net;
+  net.printer_online = printer_online;
+  net.current_dtg = netops::running_dtg(net.opening_dtg.substr(0, 7), net.opening_dtg,
+                                        net.setup_time, program.console.clock.now());
+  program.journal_seq = plan.last_seq;
+}
+
+void print_line(flow::Program& program, const std::string& text) {
+  if (program.printing()) program.printer().line(text).line(" ");
+}
+
+}  // namespace
+
+flow::ScreenId resume_net(flow::Program& program) {
+  program.console.screen.clear();
+  program.screen().line().line("                       PROGRAM INITIALIZATION").line();
+  ask_printer_online(program);
+  netlog::ResumePlan plan = lock_and_plan(program);
+  program.directory = flow::require_end_record(
+      program,
+      members::load_member_directory(program.console.disk, plan.header.net.net_designator));
+  take_over_state(program, plan);
+  console::Console& c = program.console;
+  // A stop between the journal and the log left the last event's lines out of the log.
+  c.log.append_durably(plan.missing_log_lines);
+  c.journal.open(c.disk, netlog::journal_name(program.resume_log));
+  const std::string dtg = program.net.current_dtg;
+  flow::record(program, netlog::NetResumed{dtg});
+  print_line(program, std::string(netlog::resumed_text) + dtg);
+  if (!program.resume_ncs.empty()) {
+    flow::record(program, netlog::NcsHandedOver{program.resume_ncs, dtg});
+    print_line(program, std::string(netlog::ncs_handover_text) + program.resume_ncs + "  " + dtg);
+  }
+  show_ready(program);
+  return flow::ScreenId::roster_prompt;
+}
+
+}  // namespace netsetup

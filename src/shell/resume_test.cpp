@@ -1,0 +1,276 @@
+// Resuming a net from its journal through the real screens over the fakes: a net stopped at
+// any step and carried on in another directory ends with the uninterrupted run's log, one
+// resumed record inserted where it stopped; the state rebuilt is the stopped run's exactly.
+#include "netlog/resume.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "netlog/journal.h"
+#include "shell/resume_offer.h"
+#include "shell/testing/whole_program_fixture.h"
+
+namespace shell {
+namespace {
+
+using shell::testing::ProgramFixture;
+using shell::testing::row_of;
+
+const std::string log_name = "N1210086.LOG";  // December 2026, DTG 1008..
+const std::string journal = "N1210086.JNL";
+const std::string member_file = "N31ABC.DAT";
+const std::string resumed_line = "* NET RESUMED  100837Z\r\n";
+
+// The net's steps, each ending at the roster prompt: check-ins with traffic in all three
+// lists, roger batches, handling from each list, added traffic, a closed station, a
+// corrected callsign, comments, roster pages; the last closes the net and quits.
+const std::vector<std::string> steps = {
+    "NK5XYZ\rP-1 AUSTIN\rR-2 TO PEORIA\rC-3 W5ZZZ\r\r",
+    "NW3XX\r\r",
+    "\r",
+    "NW9ZZ\rR-1 TO PARIS\rR-2 TO PEORIA\r\r",
+    "NW1XYZ\rC-K5XYZ RE PICNIC\r\r",
+    "NW6XX\r\r",
+    "NW7XX\rP-1 MEET AT  ROUTE 66 EXIT   CAMP\r\r",
+    "\r\r",
+    "P1\rW1ABC\r\r",
+    "AK5XYZ\rY\rP-4 DALLAS\rX-NOT TRAFFIC\r\r",
+    "P2\rW3XX\r\r",
+    "R1\rW1ABC\r\r",
+    "R1\rW9ZZ\r\r",
+    "C1\rW3XX\r\r",
+    "IK5XYZ\rRELAY TO DALLAS, TX\r",
+    "QW3XX\rY",
+    "M3\rY\rKA1NEW\r",
+    "L",
+    "L",
+    "NW8XX\r\r",
+    "IW1ABC\rNET CLOSED\rQ",
+};
+
+struct Net : ProgramFixture {
+  Net() {
+    write_member_file("31ABC", {{"W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"},
+                                {"K5XYZ", "MARY", "SHELBYVILLE", "QQ 23456"}});
+  }
+  void set_up() { keys.type("RN31ABC\rCALLX/1\r100800Z JAN 88\rW1ABC\r"); }
+  void type_steps(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) keys.type(steps[i]);
+  }
+  // Copies the net's files to another machine's directory.
+  void hand_to(Net& other) const {
+    for (const std::string& name : {log_name, journal, member_file})
+      other.directory.write(name, file(name));
+  }
+  flow::ScreenId resume(const std::string& printer_answer, const std::string& ncs = "") {
+    program.resume_log = log_name;
+    program.resume_ncs = ncs;
+    keys.type(printer_answer);
+    return run_from(flow::ScreenId::resume_net);
+  }
+};
+
+std::string whole_run_log() {
+  Net f;
+  f.set_up();
+  f.type_steps(0, steps.size());
+  EXPECT_EQ(f.run(), flow::ScreenId::quit);
+  return f.file(log_name);
+}
+
+TEST(Resume, AtEveryStepCarriesTheNetOnToTheUninterruptedLog) {
+  const std::string whole = whole_run_log();
+  for (size_t stop = 0; stop < steps.size(); ++stop) {
+    SCOPED_TRACE("stopped before step " + std::to_string(stop));
+    Net first;
+    first.set_up();
+    first.type_steps(0, stop);
+    ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+    const std::string log_at_stop = first.file(log_name);
+
+    Net second;
+    first.hand_to(second);
+    ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+    EXPECT_EQ(second.program.net_state(), first.program.net_state());
+    EXPECT_EQ(second.file(log_name), log_at_stop + resumed_line);
+    EXPECT_EQ(second.trimmed_row(2), "                 READY FOR NET OPERATIONS");
+
+    second.type_steps(stop, steps.size());
+    ASSERT_EQ(second.run_from(flow::ScreenId::roster_prompt), flow::ScreenId::quit);
+    std::string expected = whole;
+    expected.insert(log_at_stop.size(), resumed_line);
+    EXPECT_EQ(second.file(log_name), expected);
+  }
+}
+
+// A stop after the journal took an event and before the log did: the resume writes that
+// event's lines first.
+TEST(Resume, WritesTheLastEventsLogLinesWhenTheStopFellBeforeThem) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  const std::string whole_log = first.file(log_name);
+  Net second;
+  first.hand_to(second);
+  // W3XX's check-in record is the last three lines of the log.
+  size_t end = whole_log.size();
+  for (int lines = 0; lines < 3; ++lines) end = whole_log.rfind("\r\n", end - 3) + 2;
+  const std::string cut = whole_log.substr(0, end);
+  second.directory.write(log_name, cut);
+  ASSERT_NE(cut, whole_log);
+
+  ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.file(log_name), whole_log + resumed_line);
+  EXPECT_EQ(second.program.net_state(), first.program.net_state());
+}
+
+TEST(Resume, HandsTheNetToAReliefStationOnThePrinterToo) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 3);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  first.hand_to(second);
+
+  ASSERT_EQ(second.resume("Y", "K9REL"), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.file(log_name),
+            first.file(log_name) + resumed_line + "* NET CONTROL STATION - K9REL  100837Z\r\n");
+  EXPECT_EQ(second.printer_output(),
+            "* NET RESUMED  100837Z\r\n \r\n* NET CONTROL STATION - K9REL  100837Z\r\n \r\n");
+  EXPECT_EQ(second.program.net.ncs_callsign, "K9REL");
+  netlog::JournalReading reading = netlog::read_journal(second.file(journal));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  const auto& events = reading.nets.back().events;
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], netlog::Event(netlog::NetResumed{"100837Z"}));
+  EXPECT_EQ(events.back(), netlog::Event(netlog::NcsHandedOver{"K9REL", "100837Z"}));
+}
+
+// The running DTG goes on from the original set-up time, across midnight too, whatever the
+// clock of the machine that resumes; handling after the resume is stamped with it.
+TEST(Resume, TheRunningDtgFollowsTheHoursFromTheOriginalSetUp) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 1);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  first.hand_to(second);
+  second.clock.reading = {2026, 12, 23, 3, 5, 0};  // 13 hour boundaries after set-up, past midnight
+
+  ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.file(log_name), first.file(log_name) + "* NET RESUMED  102105Z\r\n");
+  second.keys.type("P1\rW1ABC\r");
+  second.run_from(flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.program.priority_list.at(1), "K5XYZ   P-1 AUSTIN Passed To W1ABC 102105Z");
+}
+
+TEST(Resume, TheJournalHoldsTheSetUpAndEachEventWithItsExactValues) {
+  Net f;
+  f.set_up();
+  f.type_steps(0, 1);
+  ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(f.file(journal),
+            "{\"journal\":\"tallynet-net-journal\",\"log_file\":\"N1210086.LOG\",\"log_offset\":0,"
+            "\"member_file\":\"N31ABC.DAT\",\"ncs_callsign\":\"W1ABC\",\"net_call\":\"CALLX/1\","
+            "\"net_designator\":\"31ABC\",\"opening_dtg\":\"100800Z JAN 88\","
+            "\"setup_time\":\"2026-12-22T14:37:00.000\",\"version\":1}\n"
+            "{\"callsign\":\"W1ABC  \",\"dtg\":\"100800Z\",\"entered\":\"W1ABC  \",\"entry\":1,"
+            "\"kind\":\"check_in\",\"location\":\"SPRINGFIELD         \",\"name\":\"JOHN      \","
+            "\"net_control\":true,\"seq\":1,\"state_zip\":\"QQ 12345      \",\"traffic\":[]}\n"
+            "{\"callsign\":\"K5XYZ  \",\"dtg\":\"100837Z\",\"entered\":\"K5XYZ  \",\"entry\":2,"
+            "\"kind\":\"check_in\",\"location\":\"SHELBYVILLE         \",\"name\":\"MARY      \","
+            "\"net_control\":false,\"seq\":2,\"state_zip\":\"QQ 23456      \","
+            "\"traffic\":[\"P-1 AUSTIN\",\"R-2 TO PEORIA\",\"C-3 W5ZZZ\"]}\n");
+}
+
+// A second net appended to the same log gets its journal lines appended too; the resume
+// takes the last.
+TEST(Resume, ASecondNetInTheSameLogIsJournalledAfterTheFirst) {
+  Net f;
+  f.set_up();
+  f.keys.type("IW1ABC\rNET CLOSED\r");
+  f.set_up();
+  f.type_steps(0, 1);
+  ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);
+  netlog::JournalReading reading = netlog::read_journal(f.file(journal));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  ASSERT_EQ(reading.nets.size(), 2u);
+  EXPECT_EQ(reading.nets[0].events.size(), 2u);
+  EXPECT_EQ(reading.nets[1].events.size(), 2u);
+  EXPECT_EQ(reading.nets[1].header.log_offset, f.file(log_name).rfind(" 1 . W1ABC"));
+
+  Net second;
+  f.hand_to(second);
+  ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.program.roster.count(), 2);
+  EXPECT_EQ(second.file(log_name), f.file(log_name) + resumed_line);
+}
+
+TEST(ResumeOffer, ShowsTheOpenNetAndResumesOnY) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  first.hand_to(second);
+  second.program.offer_open_net = true;
+  second.keys.type("X");
+
+  ASSERT_EQ(second.run(), flow::ScreenId::main_menu);
+  EXPECT_EQ(second.trimmed_row(2), "                       AN OPEN NET IS ON THIS DISK");
+  EXPECT_EQ(second.trimmed_row(4), "     Log File:     N1210086.LOG");
+  EXPECT_EQ(second.trimmed_row(5), "     Net Call:     CALLX/1");
+  EXPECT_EQ(second.trimmed_row(6), "     Opening DTG:  100800Z JAN 88");
+  EXPECT_EQ(second.trimmed_row(7), "     Check-Ins:     3");
+  EXPECT_EQ(second.row(9), row_of({{6, "Resume This Net <Y/N> "}}));
+  EXPECT_EQ(second.console.screen.row(), 9);
+  EXPECT_EQ(second.console.screen.column(), 28);
+  EXPECT_EQ(second.file(log_name), first.file(log_name));
+
+  second.keys.type("YN");
+  ASSERT_EQ(second.run_from(flow::ScreenId::resume_offer), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.program.resume_log, log_name);
+  EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line);
+}
+
+TEST(ResumeOffer, NGoesToTheMainMenuAndNothingIsWritten) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  first.hand_to(second);
+  second.program.offer_open_net = true;
+  second.keys.type("N");
+
+  ASSERT_EQ(second.run(), flow::ScreenId::main_menu);
+  EXPECT_FALSE(second.program.offer_open_net);
+  EXPECT_EQ(second.file(log_name), first.file(log_name));
+  EXPECT_EQ(second.file(journal), first.file(journal));
+}
+
+TEST(ResumeOffer, IsNotMadeForAClosedNetALogWithoutJournalOrOneHeldByAnotherCopy) {
+  Net closed;
+  closed.set_up();
+  closed.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(closed.run(), flow::ScreenId::main_menu);
+  EXPECT_FALSE(net_to_offer(closed.console.disk));
+
+  Net open;
+  open.set_up();
+  ASSERT_EQ(open.run(), flow::ScreenId::roster_prompt);
+  // The running copy holds the log open.
+  EXPECT_FALSE(net_to_offer(open.console.disk));
+
+  Net without_journal;
+  without_journal.directory.write(log_name, open.file(log_name));
+  EXPECT_FALSE(net_to_offer(without_journal.console.disk));
+  EXPECT_EQ(netlog::check_resume(without_journal.console.disk, log_name).fault,
+            "N1210086.LOG has no journal (N1210086.JNL): its net cannot be resumed");
+}
+
+}  // namespace
+}  // namespace shell

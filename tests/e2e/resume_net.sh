@@ -1,0 +1,108 @@
+#!/bin/bash
+# A net carried on after the program was killed, in the same directory through the start-up's
+# offer and on another machine (another directory holding copies of the log, the journal and
+# the member file) through "tallynet resume --ncs": the log goes on with the resumed record
+# and the relief station's line, the roster and lists as they stood. A journal that does not
+# match its log and a log without a journal are refused naming the fault, nothing written.
+E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+examples="$(dirname "${BASH_SOURCE[0]}")/../../examples"
+log="$WORK_DIR/N1210086.LOG"
+journal="$WORK_DIR/N1210086.JNL"
+command_line="<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
+cp "$examples/N31ABC.DAT" "$WORK_DIR/"
+printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
+
+start_program
+reach_main_menu
+open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
+check_in K5XYZ "P-1 AUSTIN" "R-2 TO PEORIA"
+check_in W9ZZ "C-K5XYZ RE PICNIC"
+kill -KILL "$(program_pid)"
+wait_for_exit
+cp "$log" "$E2E_TMP/killed.LOG"
+
+restart() { tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; start_program "$@"; }
+
+# The start-up offers the net; Y resumes it.
+restart
+wait_for_text "Resume This Net <Y/N>"
+assert_rows 2 "                       AN OPEN NET IS ON THIS DISK" "" \
+    "     Log File:     N1210086.LOG" "     Net Call:     CALLX/1" \
+    "     Opening DTG:  100800Z JAN 88" "     Check-Ins:     3" "" "     Resume This Net <Y/N>"
+assert_cursor 9 28
+send_keys Y
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys N
+wait_for_text "READY FOR NET OPERATIONS"
+wait_for_text "$command_line"
+{ cat "$E2E_TMP/killed.LOG"; printf '* NET RESUMED  100837Z\r\n'; } >"$E2E_TMP/expected.LOG"
+# The opening DTG names the 10th, 08:00; the running DTG keeps following it.
+assert_file_bytes "$log" "$E2E_TMP/expected.LOG"
+send_keys P
+wait_for_text "PRIORITY TRAFFIC LIST"
+wait_for_text "K5XYZ   P-1 AUSTIN"
+send_keys Enter
+wait_for_text "$command_line"
+check_in W3XX
+kill -KILL "$(program_pid)"
+wait_for_exit
+
+# Another machine: the three files copied to another directory; a relief NCS takes over.
+other="$E2E_TMP/other"
+mkdir "$other"
+cp "$log" "$journal" "$WORK_DIR/N31ABC.DAT" "$WORK_DIR/TALLYNET.CFG" "$other/"
+cp "$log" "$E2E_TMP/handed.LOG"
+home=$WORK_DIR
+WORK_DIR=$other
+restart resume --ncs K9REL
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys N
+wait_for_text "$command_line"
+send_keys Enter
+wait_for_text ">>> ROGER THESE CHECK-INS:"
+wait_for_text " 4  W3XX"
+send_keys I
+wait_for_text "Station With Comments <CALLX> ?"
+send_keys W1ABC Enter
+wait_for_text "Comments: <ENTER>=Done"
+send_keys "NET CLOSED" Enter
+reach_main_menu
+send_keys Q
+wait_for_exit
+[ "$EXIT_CODE" = 0 ] || fail "the relief station's run ended with status $EXIT_CODE"
+grep -c -F '* NET RESUMED' "$other/N1210086.LOG" | grep -qx 2 || fail "the log lacks the second resumed record"
+head -c "$(stat -c %s "$E2E_TMP/handed.LOG")" "$other/N1210086.LOG" | cmp -s - "$E2E_TMP/handed.LOG" ||
+    fail "the relief station's log does not go on from the copied one"
+tail -c +"$(($(stat -c %s "$E2E_TMP/handed.LOG") + 1))" "$other/N1210086.LOG" | head -n 3 >"$E2E_TMP/tail"
+printf '* NET RESUMED  100837Z\r\n* NET CONTROL STATION - K9REL  100837Z\r\n* ROGERED\r\n' \
+    >"$E2E_TMP/expected.tail"
+assert_file_bytes "$E2E_TMP/tail" "$E2E_TMP/expected.tail"
+WORK_DIR=$home
+
+# Refusals: each names the fault; nothing is written.
+refuse() {   # the expected message; the program's arguments follow
+    local expected=$1 status=0
+    shift
+    (cd "$WORK_DIR" && "$E2E_BIN" "$@" 2>"$E2E_TMP/stderr") || status=$?
+    [ "$status" = 1 ] || fail "$*: exit status $status, not 1"
+    [ "$(cat "$E2E_TMP/stderr")" = "$expected" ] || fail "$*: said \"$(cat "$E2E_TMP/stderr")\""
+}
+cp "$log" "$E2E_TMP/before.LOG"
+cp "$journal" "$E2E_TMP/before.JNL"
+sed -i 's/P-1 AUSTIN/P-1 DALLAS/' "$journal"
+refuse "tallynet: resume: N1210086.JNL does not match the log: the net's line 8 differs" resume
+cp "$E2E_TMP/before.JNL" "$journal"
+head -c -5 "$E2E_TMP/before.JNL" >"$journal"
+refuse "tallynet: resume: N1210086.JNL: line $(wc -l <"$E2E_TMP/before.JNL"): cut short (no line end)" \
+    resume N1210086.LOG
+rm "$journal"
+refuse "tallynet: resume: N1210086.LOG has no journal (N1210086.JNL): its net cannot be resumed" resume
+refuse "tallynet: resume: ../N1210086.LOG: not a log of the current directory (copy it, its .JNL and the member file here)" \
+    resume ../N1210086.LOG
+assert_file_bytes "$log" "$E2E_TMP/before.LOG"
+[ ! -e "$journal" ] || fail "a refused resume wrote a journal"
+rm "$log"
+refuse "tallynet: resume: no log in this directory holds an open net" resume
+echo "a killed net resumed through the offer, handed to K9REL in another directory, and 5 refusals"
