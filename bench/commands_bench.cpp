@@ -6,7 +6,9 @@
 #include <string>
 
 #include "commands/member_csv.h"
-#include "commands/net_report.h"
+#include "commands/report/net_report.h"
+#include "commands/report/net_tally.h"
+#include "netlog/net_reading.h"
 #include "console/disk.h"
 #include "members/member_file.h"
 
@@ -64,16 +66,54 @@ std::string full_net() {
   return log;
 }
 
+// The report as the subcommand makes it: the log read piece by piece, each net counted and
+// its block written as soon as it ends.
+size_t report_of(const std::string& log) {
+  netlog::LineReader lines(netlog::read_from(log), "N1210086.LOG",
+                           netlog::LineReader::Ends::crlf_to_ctrl_z);
+  size_t bytes = 0;
+  long n = 0;
+  netlog::read_log_nets(lines, [&](netlog::NetReading&& net) {
+    bytes += commands::report_block(commands::tally_net(net, "N1210086.LOG", {2026, 12}), ++n,
+                                    "N1210086.LOG")
+                 .size();
+  });
+  return bytes;
+}
+
 void BM_ReportOverHundredFullNets(benchmark::State& state) {
   std::string log;
   for (int i = 0; i < 100; ++i) log += full_net();
   for (auto _ : state) {
-    auto nets = commands::read_net_log(log, "N1210086.LOG");
-    benchmark::DoNotOptimize(commands::report_text(nets, "N1210086.LOG"));
+    benchmark::DoNotOptimize(report_of(log));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(log.size()));
 }
 BENCHMARK(BM_ReportOverHundredFullNets)->Unit(benchmark::kMillisecond);
+
+// One net whose second check-in is a stranger's with a callsign of the given length, the
+// longest line a log can hold: the time must grow with the line, not with its square.
+std::string net_with_long_line(size_t length) {
+  std::string log = identity(1, "W1AB   ") + "\r\n\r\n";
+  log += "NET DESIGNATOR - 31ABC\r\nNET CALL - CALLX/1\r\nNET OPEN DTG - 100800Z JAN 88\r\n";
+  log += "NET CONTROL STATION - W1AB\r\n";
+  std::string line = " 2 . " + std::string(length, 'W');
+  line.resize(line.size() + 14 - (line.size() % 14), ' ');
+  line += "???           ???           ???";
+  return log + line + "\r\n   \r\n   * IN 100837Z \r\n";
+}
+
+void BM_ReportOverALongLine(benchmark::State& state) {
+  std::string log = net_with_long_line(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(report_of(log));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(log.size()));
+}
+BENCHMARK(BM_ReportOverALongLine)
+    ->Arg(400'000)
+    ->Arg(800'000)
+    ->Arg(4'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

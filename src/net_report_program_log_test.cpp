@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_fault.h"
-#include "commands/net_report.h"
+#include "commands/report/report_test_support.h"
+#include "netlog/net_reading.h"
 #include "shell/testing/whole_program_fixture.h"
 
 namespace commands {
@@ -25,7 +25,7 @@ struct LoggedNets : shell::testing::ProgramFixture {
   void check_in(const std::string& callsign, const std::string& traffic_lines) {
     keys.type("N" + callsign + "\r" + traffic_lines + "\r");
   }
-  std::vector<NetSummary> report() { return read_net_log(file(log_name), log_name); }
+  std::vector<NetTally> report() { return read_net_log(file(log_name), log_name); }
 };
 
 TEST(NetReportOnProgramLogs, AClosedNetWithTrafficCommentsAndStrangers) {
@@ -39,18 +39,21 @@ TEST(NetReportOnProgramLogs, AClosedNetWithTrafficCommentsAndStrangers) {
   f.keys.type("IW1ABC\rNET CLOSED\rQ");
   ASSERT_EQ(f.run(), flow::ScreenId::quit);
 
-  std::vector<NetSummary> nets = f.report();
+  std::vector<NetTally> nets = f.report();
   ASSERT_EQ(nets.size(), 1u);
   EXPECT_EQ(report_text(nets, log_name),
-            "Net 1 of 1 in N1210086.LOG\n"
+            "Read from the log N1210086.LOG (no journal)\n"
+            "\n"
+            "Net 1 in N1210086.LOG\n"
             "  Net designator:      31ABC\n"
             "  Net call:            CALLX/1\n"
             "  Opening DTG:         100800Z JAN 88\n"
             "  Net control station: W1ABC\n"
             "  Check-ins (QNI):     4\n"
             "  Priority traffic:    1 listed, 0 handled\n"
-            "  Routine traffic:     2 listed, 0 handled\n"
-            "  Contacts:            1 listed, 0 handled\n"
+            // Nothing handled settles where R-2 and C-3 start: from the log alone, a guess.
+            "  Routine traffic:     2 listed uncertain, 0 handled\n"
+            "  Contacts:            1 listed uncertain, 0 handled\n"
             "  Stations closed:     0\n"
             "  Comments:            1\n"
             "  Closing DTG:         100837Z\n");
@@ -73,7 +76,7 @@ TEST(NetReportOnProgramLogs, EntriesFromTenOnAndTheirMemberList) {
   f.keys.type("IW1ABC\rNET CLOSED\rQ");
   ASSERT_EQ(f.run(), flow::ScreenId::quit);
 
-  std::vector<NetSummary> nets = f.report();
+  std::vector<NetTally> nets = f.report();
   ASSERT_EQ(nets.size(), 1u);
   ASSERT_EQ(nets[0].check_ins.size(), 12u);
   EXPECT_EQ(nets[0].check_ins[11].callsign, "W12XX");
@@ -91,7 +94,7 @@ TEST(NetReportOnProgramLogs, ASecondNetUnderTheSameNameLeftOpenIsNotClosed) {
   f.check_in("W3XX", "");
   ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);  // the keys end inside the second net
 
-  std::vector<NetSummary> nets = f.report();
+  std::vector<NetTally> nets = f.report();
   ASSERT_EQ(nets.size(), 2u);
   EXPECT_EQ(nets[0].closing_dtg, "100837Z");
   EXPECT_EQ(nets[0].check_ins.size(), 2u);
@@ -157,9 +160,11 @@ TEST(NetReportOnProgramLogs, TrafficHandledStationsClosedACorrectionAndASecondNe
   run_steps(f, traffic_nets, key_count(traffic_nets));
   ASSERT_EQ(f.keys.remaining(), 0u);
 
-  std::vector<NetSummary> nets = f.report();
+  std::vector<NetTally> nets = f.report();
   EXPECT_EQ(report_text(nets, log_name),
-            "Net 1 of 2 in N1210086.LOG\n"
+            "Read from the log N1210086.LOG (no journal)\n"
+            "\n"
+            "Net 1 in N1210086.LOG\n"
             "  Net designator:      31ABC\n"
             "  Net call:            CALLX/1\n"
             "  Opening DTG:         100800Z JAN 88\n"
@@ -172,7 +177,7 @@ TEST(NetReportOnProgramLogs, TrafficHandledStationsClosedACorrectionAndASecondNe
             "  Comments:            1\n"
             "  Closing DTG:         100845Z\n"
             "\n"
-            "Net 2 of 2 in N1210086.LOG\n"
+            "Net 2 in N1210086.LOG\n"
             "  Net designator:      31ABC\n"
             "  Net call:            CALLX/1\n"
             "  Opening DTG:         100800Z JAN 88\n"
@@ -204,9 +209,11 @@ TEST(NetReportOnProgramLogs, ANetKilledDuringACorrectionIsReadUpToItsLastEvent) 
   killed.back().keys = "QWA9XXX\rYM3\rY\rN0Q";
   run_steps(f, killed, key_count(killed));
 
-  std::vector<NetSummary> nets = f.report();
+  std::vector<NetTally> nets = f.report();
   EXPECT_EQ(report_text(nets, log_name),
-            "Net 1 of 1 in N1210086.LOG\n"
+            "Read from the log N1210086.LOG (no journal)\n"
+            "\n"
+            "Net 1 in N1210086.LOG\n"
             "  Net designator:      31ABC\n"
             "  Net call:            CALLX/1\n"
             "  Opening DTG:         100800Z JAN 88\n"
@@ -236,10 +243,10 @@ TEST(NetReportOnProgramLogs, ALogLeftByAKillAtAnyKeyIsRead) {
     LoggedNets f;
     run_steps(f, traffic_nets, keys);
     std::string log = f.file(log_name);
-    std::vector<NetSummary> nets;
+    std::vector<NetTally> nets;
     try {
       nets = read_net_log(log, log_name);
-    } catch (const CommandFault& fault) {
+    } catch (const netlog::ReadFault& fault) {
       FAIL() << "after " << keys << " keys: " << fault.what();
     }
     size_t closes = 0;
@@ -247,7 +254,7 @@ TEST(NetReportOnProgramLogs, ALogLeftByAKillAtAnyKeyIsRead) {
          at = log.find("* NET CLOSED ", at + 1))
       ++closes;
     size_t closed = 0;
-    for (const NetSummary& net : nets) closed += net.closing_dtg.has_value();
+    for (const NetTally& net : nets) closed += net.closing_dtg.has_value();
     EXPECT_EQ(closed, closes) << "after " << keys << " keys";
   }
 }
@@ -262,7 +269,9 @@ TEST(NetReportOnProgramLogs, TrafficLinesTypedWithBlanksAtTheirEnd) {
   ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);
 
   EXPECT_EQ(report_text(f.report(), log_name),
-            "Net 1 of 1 in N1210086.LOG\n"
+            "Read from the log N1210086.LOG (no journal)\n"
+            "\n"
+            "Net 1 in N1210086.LOG\n"
             "  Net designator:      31ABC\n"
             "  Net call:            CALLX/1\n"
             "  Opening DTG:         100800Z JAN 88\n"

@@ -9,4 +9,9 @@ struct CommandFault : std::runtime_error {
   explicit CommandFault(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A subcommand called wrongly: the message, then the usage (status 2).
+struct UsageError {
+  std::string message;
+};
+
 }  // namespace commands

@@ -1,6 +1,8 @@
 #include "commands/command_line.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "commands/subcommands.h"
@@ -19,6 +21,11 @@ const char* const usage_text =
     "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
+    "       tallynet report --ics309 [--csv] [--incident NAME] [--prepared-by NAME]\n"
+    "                       LOGFILE\n"
+    "       tallynet report --radiogram [--to CALL] [--number N] [--place PLACE]\n"
+    "                       LOGFILE\n"
+    "       tallynet report --totals [--csv] LOGFILE...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
@@ -38,8 +45,10 @@ const char* const usage_text =
     "                  standard output; --replace replaces an existing FILE.\n"
     "  import-members  N<DESIGNATOR>.DAT from a CSV; --replace replaces an\n"
     "                  existing file.\n"
-    "  report          the numbers of each net in a net log; --csv: one row per\n"
-    "                  check-in.\n"
+    "  report          the numbers of each net in a net log (from its journal when\n"
+    "                  there is one); --csv: one row per check-in; --ics309: the\n"
+    "                  ICS-309 communications log; --radiogram: the session report;\n"
+    "                  --totals: the sessions and totals of many logs.\n"
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
@@ -88,6 +97,15 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
     return false;
   }
   return true;
+}
+
+// A reader that went away (report | head -1) ends the program as it ends cat or grep: by
+// SIGPIPE, quietly, the shell seeing status 141.
+[[noreturn]] void end_as_reader_gone() {
+  std::fflush(stderr);
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);
 }
 
 // A relief station's callsign: printable characters, as the callsign prompt would take them.
@@ -191,6 +209,7 @@ int run_without_screens(const Invocation& invocation) {
       return 0;
     case Invocation::Action::subcommand: {
       SubcommandResult result = run_subcommand(invocation.arguments);
+      if (result.reader_gone) end_as_reader_gone();
       if (result.status == usage_status) {
         std::fputs(usage_error_line(result.message).c_str(), stderr);
       } else if (!result.message.empty()) {

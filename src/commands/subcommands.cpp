@@ -9,7 +9,7 @@
 #include "commands/command_fault.h"
 #include "commands/init.h"
 #include "commands/member_csv.h"
-#include "commands/net_report.h"
+#include "commands/report/report_command.h"
 #include "console/cp437.h"
 #include "console/disk.h"
 #include "console/fatal_error.h"
@@ -24,11 +24,6 @@ namespace {
 // is refused instead of read without end.
 constexpr size_t max_member_file_bytes = 1 << 20;
 constexpr size_t max_csv_bytes = 1 << 20;
-constexpr size_t max_log_bytes = 64 << 20;
-
-struct UsageError {
-  std::string message;
-};
 
 struct Arguments {
   std::vector<std::string> values;  // the operands, in order
@@ -39,9 +34,14 @@ Arguments split(const std::vector<std::string>& arguments, const std::vector<std
                 size_t min_values, size_t max_values) {
   Arguments split;
   const std::string& name = arguments.front();
+  bool options_end = false;  // "--" ends the options: what follows are operands, "-x" too
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    if (arg.rfind("--", 0) != 0) {
+    if (!options_end && arg == "--") {
+      options_end = true;
+      continue;
+    }
+    if (options_end || arg.rfind("--", 0) != 0) {
       split.values.push_back(arg);
       continue;
     }
@@ -169,15 +169,6 @@ SubcommandResult import_members(const std::vector<std::string>& arguments) {
   return {};
 }
 
-SubcommandResult report(const std::vector<std::string>& arguments) {
-  Arguments args = split(arguments, {"--csv"}, 1, 1);
-  const std::string& path = args.values[0];
-  std::vector<NetSummary> nets = read_net_log(read_operator_file(path, max_log_bytes), path);
-  console::write_standard_output(has_flag(args, "--csv") ? report_csv(nets)
-                                                         : report_text(nets, path));
-  return {};
-}
-
 SubcommandResult init(const std::vector<std::string>& arguments) {
   Arguments args = split(arguments, {"--example"}, 0, 1);
   std::string directory = args.values.empty() ? "." : args.values[0];
@@ -191,19 +182,22 @@ SubcommandResult init(const std::vector<std::string>& arguments) {
 }  // namespace
 
 SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
-  // A reader that goes away (a pipe into head) gives a write error, not a silent death.
+  // A reader that goes away (a pipe into head) shows as a write error on standard output,
+  // which ends the subcommand as the signal would (below), never while a file is half done.
   std::signal(SIGPIPE, SIG_IGN);
   const std::string& name = arguments.front();
   try {
     if (name == "export-members") return export_members(arguments);
     if (name == "import-members") return import_members(arguments);
-    if (name == "report") return report(arguments);
+    if (name == "report") return run_report(arguments);
     if (name == "init") return init(arguments);
     return {2, "unknown subcommand " + name};
   } catch (const UsageError& error) {
     return {2, error.message};
   } catch (const CommandFault& fault) {
     return {1, fault.what()};
+  } catch (const console::StandardOutputClosed&) {
+    return {0, "", true};
   } catch (const console::PlatformFault& fault) {
     return {1, fault.report()};
   }

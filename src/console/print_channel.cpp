@@ -19,6 +19,10 @@ PrintChannel& PrintChannel::text(std::string_view item) {
   int limit = width();
   int length = static_cast<int>(item.size());
   if (limit > 0 && length > 0 && length <= limit && column() - 1 + length > limit) line_end();
+  if (limit == 0) {  // a file's line: never broken
+    put_run(item);
+    return *this;
+  }
   for (char byte : item) {
     if (limit > 0 && column() > limit) line_end();
     put(byte);
@@ -30,7 +34,8 @@ PrintChannel& PrintChannel::number(long value) { return text(format_number(value
 
 PrintChannel& PrintChannel::zone() {
   if (width() > 0 && column() >= last_zone_on_line) return end_line();
-  while ((column() - 1) % zone_width != 0) put(' ');
+  int past = (column() - 1) % zone_width;
+  if (past != 0) put_run(std::string_view("              ", static_cast<size_t>(zone_width - past)));
   return *this;
 }
 
@@ -53,6 +58,11 @@ void ScreenChannel::line_end() { screen_.new_line(); }
 void ByteChannel::put(char byte) {
   emit(std::string_view(&byte, 1));
   ++column_;
+}
+
+void ByteChannel::put_run(std::string_view bytes) {
+  emit(bytes);
+  column_ += static_cast<int>(bytes.size());
 }
 
 void ByteChannel::line_end() {

@@ -35,6 +35,10 @@ class PrintChannel {
 
  protected:
   virtual void put(char byte) = 0;
+  // Bytes that fit on the line, put one after another; a channel may take them at once.
+  virtual void put_run(std::string_view bytes) {
+    for (char byte : bytes) put(byte);
+  }
   virtual void line_end() = 0;
 };
 
@@ -62,6 +66,7 @@ class ByteChannel : public PrintChannel {
 
  protected:
   void put(char byte) override;
+  void put_run(std::string_view bytes) override;
   void line_end() override;
   // Receives the bytes; implementations write them to their file or device.
   virtual void emit(std::string_view bytes) = 0;

@@ -26,7 +26,13 @@ void write_all(int fd, std::string_view bytes, const std::string& path) {
 }  // namespace
 
 void write_standard_output(std::string_view bytes) {
-  write_all(STDOUT_FILENO, bytes, "standard output");
+  while (!bytes.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) throw StandardOutputClosed{};
+    if (n < 0) fail("standard output");
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 void write_to_device(const std::string& path, std::string_view bytes) {

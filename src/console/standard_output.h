@@ -6,7 +6,12 @@
 
 namespace console {
 
-// Writes the bytes to standard output and flushes; a failure names "standard output".
+// Standard output's reader has gone away (a pipe whose reader ended): nothing more can be
+// shown, and nothing is wrong with what the program did.
+struct StandardOutputClosed {};
+
+// Writes the bytes to standard output and flushes; a failure names "standard output", a
+// reader gone away throws StandardOutputClosed.
 void write_standard_output(std::string_view bytes);
 
 // Writes the bytes to a device or named pipe as to a stream, never replacing it; a failure

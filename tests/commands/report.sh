@@ -1,6 +1,7 @@
 #!/bin/bash
 # report as a whole program over a net log laid out as the program writes it: the text
-# report, the CSV, a log that is cut short, a line it cannot read, and wrong calls.
+# report, the CSV, a log that is cut short, a line it cannot read, LF line ends, a Ctrl-Z at
+# the end, "--", a reader that goes away, and wrong calls.
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 # The fields of the stations at the print zones of the log: a member's at full width.
@@ -43,7 +44,7 @@ checked_in() {   # number, then the four fields
 run_tool report N1210086.LOG
 expect_status 0
 expect_stderr ''
-expect_stdout '%s\n' "Net 1 of 1 in N1210086.LOG" \
+expect_stdout '%s\n' "Read from the log N1210086.LOG (no journal)" "" "Net 1 in N1210086.LOG" \
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \
@@ -69,12 +70,46 @@ run_tool report KILLED.LOG
 expect_status 0
 grep -qx "  Closing DTG:         not closed" "$TOOL_TMP/stdout" || fail "the cut log is not \"not closed\""
 
-# A line that fits no record: named, nothing printed, status 1.
+# A line that fits no record: named, nothing printed, status 1. (The nets before such a
+# line would have been reported: the report is written as the log is read.)
 { head -n 9 "$WORK_DIR/N1210086.LOG"; printf 'SOMETHING ELSE\r\n'; } >"$WORK_DIR/BAD.LOG"
 run_tool report BAD.LOG
 expect_status 1
 expect_stdout ''
 expect_stderr 'tallynet: BAD.LOG line 10: not a record of a net log\n'
+
+# A log with LF line ends, as an editor on another system may leave it: the fault named.
+tr -d '\r' <"$WORK_DIR/N1210086.LOG" >"$WORK_DIR/LF.LOG"
+run_tool report LF.LOG
+expect_status 1
+expect_stdout ''
+expect_stderr 'tallynet: LF.LOG line 1: the line ends in LF alone, not in CR LF as a net log'"'"'s lines do\n'
+
+# Ctrl-Z ends a log as showing the log reads it; what stands behind it is not read. "--"
+# ends the options, so a log named like one is still read.
+{ cat "$WORK_DIR/N1210086.LOG"; printf '\032SOMETHING ELSE\r\n'; } >"$WORK_DIR/--csv"
+cp "$WORK_DIR/N1210086.LOG" "$TOOL_TMP/whole.LOG"
+run_tool report N1210086.LOG
+cp "$TOOL_TMP/stdout" "$TOOL_TMP/whole.txt"
+run_tool report -- --csv
+expect_status 0
+expect_stderr ''
+sed 's/N1210086.LOG/--csv/' "$TOOL_TMP/whole.txt" >"$TOOL_TMP/expected.txt"
+cmp -s "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt" || fail "the log ended by Ctrl-Z reads otherwise"
+
+# A reader that goes away ends the report as it ends cat: by SIGPIPE, with nothing said.
+# More than a pipe holds, so that the report is still writing when head has gone.
+head -n 6 "$WORK_DIR/N1210086.LOG" >"$TOOL_TMP/net"
+for _ in $(seq 1 12); do
+    cat "$TOOL_TMP/net" "$TOOL_TMP/net" >"$TOOL_TMP/twice" && mv "$TOOL_TMP/twice" "$TOOL_TMP/net"
+done
+mv "$TOOL_TMP/net" "$WORK_DIR/MANY.LOG"  # 4096 nets
+for format in "" --csv; do
+    statuses=$(cd "$WORK_DIR" && { "$TOOL_BIN" report $format MANY.LOG 2>"$TOOL_TMP/stderr" |
+        head -1 >"$TOOL_TMP/stdout"; echo "${PIPESTATUS[@]}"; })
+    [ "$statuses" = "141 0" ] || fail "report $format | head -1 ended with statuses $statuses"
+    expect_stderr ''
+done
 
 run_tool report NONE.LOG
 expect_status 1

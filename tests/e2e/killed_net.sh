@@ -115,7 +115,7 @@ wait_for_exit
 # The report over the log of the killed net and the net opened behind it: two nets, both
 # ended without their close record.
 net_report() {   # the net's number, its check-ins, priority, contacts listed
-    printf '%s\n' "Net $1 of 2 in $log" \
+    printf '%s\n' "" "Net $1 in $log" \
         "  Net designator:      31ABC" \
         "  Net call:            CALLX/1" \
         "  Opening DTG:         100800Z JAN 88" \
@@ -130,7 +130,7 @@ net_report() {   # the net's number, its check-ins, priority, contacts listed
 }
 "$E2E_BIN" report "$log" >"$E2E_TMP/report" 2>"$E2E_TMP/report.err" ||
     fail "tallynet report failed on the log: $(cat "$E2E_TMP/report.err")"
-{ net_report 1 3 1 1; echo; net_report 2 1 0 0; } >"$E2E_TMP/expected.report"
+{ echo "Read from the journal ${log%.LOG}.JNL"; net_report 1 3 1 1; net_report 2 1 0 0; } >"$E2E_TMP/expected.report"
 assert_file_bytes "$E2E_TMP/report" "$E2E_TMP/expected.report"
 assert_file_bytes "$E2E_TMP/report.err" ""
 "$E2E_BIN" report --csv "$log" >"$E2E_TMP/report.csv" 2>"$E2E_TMP/report.err" ||

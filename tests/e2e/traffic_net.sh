@@ -192,7 +192,7 @@ wait_for_exit
 # the contact too, the station closed under the callsign it was corrected to.
 "$E2E_BIN" report "$log" >"$E2E_TMP/report" 2>"$E2E_TMP/report.err" ||
     fail "tallynet report failed on the net's log: $(cat "$E2E_TMP/report.err")"
-printf '%s\n' "Net 1 of 1 in $log" \
+printf '%s\n' "Read from the journal ${log%.LOG}.JNL" "" "Net 1 in $log" \
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \

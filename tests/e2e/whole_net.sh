@@ -206,7 +206,7 @@ wait_for_exit
 
 # The net report over the log this net wrote: its numbers, and one CSV row per check-in.
 report=$("$E2E_BIN" report "$log") || fail "tallynet report failed on the net's log"
-expected_report=$(printf '%s\n' "Net 1 of 1 in $log" \
+expected_report=$(printf '%s\n' "Read from the journal ${log%.LOG}.JNL" "" "Net 1 in $log" \
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \

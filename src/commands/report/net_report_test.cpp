@@ -1,12 +1,11 @@
-#include "commands/net_report.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "commands/command_fault.h"
+#include "commands/report/report_test_support.h"
 #include "console/print_channel.h"
+#include "netlog/net_reading.h"
 
 namespace commands {
 namespace {
@@ -93,7 +92,7 @@ class LogBuilder {
 std::string fault_of(const std::string& log) {
   try {
     read_net_log(log, "N1210086.LOG");
-  } catch (const CommandFault& fault) {
+  } catch (const netlog::ReadFault& fault) {
     return fault.what();
   }
   return "no fault";
@@ -102,6 +101,7 @@ std::string fault_of(const std::string& log) {
 // A net with everything a log can record: traffic listed at check-in and added later,
 // handled once and again, comments, a station closed twice, a corrected callsign.
 std::string busy_net() {
+  const std::string commented = in_status("100838Z") + "* Comments 100843Z";
   LogBuilder log;
   log.open_net(w1abc)
       .check_in(2, k5xyz, " P-1 AUSTIN  R-2 HOUSTON   C-3 W5ABC   ", "100837Z")
@@ -114,10 +114,10 @@ std::string busy_net() {
       .handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-2 HOUSTON PASSED TO W1ABC 100842Z ")
       .comment(k5xyz, "100843Z", "RELAY TO DALLAS, TX")
       .comment(w3xx, "100843Z", "* ROGERED")  // a comment may read like any record
-      .added_traffic(w3xx, "100844Z", "    PRIORITY FOR PARIS", in_status("100838Z"))
-      .added_traffic(w3xx, "100844Z", "    PRIORITY FOR PARIS", in_status("100838Z"))
+      .added_traffic(w3xx, "100844Z", "    PRIORITY FOR PARIS", commented)
+      .added_traffic(w3xx, "100844Z", "    PRIORITY FOR PARIS", commented)
       .handled("* PRIORITY TRAFFIC HANDLED", "W3XX   PRIORITY FOR PARIS PASSED TO K5XYZ 100845Z")
-      .mistaken(3, n0qqq, "    PRIORITY FOR PARIS", in_status("100838Z"))
+      .mistaken(3, n0qqq, "    PRIORITY FOR PARIS", commented)
       .station_closing(n0qqq, "100846Z")
       .station_closing(n0qqq, "100847Z")
       .station_closing(w1abc, "100848Z")
@@ -126,12 +126,12 @@ std::string busy_net() {
 }
 
 TEST(NetReport, CountsEveryKindOfRecordOfANet) {
-  std::vector<NetSummary> nets = read_net_log(busy_net(), "N1210086.LOG");
+  std::vector<NetTally> nets = read_net_log(busy_net(), "N1210086.LOG");
   ASSERT_EQ(nets.size(), 1u);
-  const NetSummary& net = nets[0];
-  EXPECT_EQ(net.designator, "31ABC");
-  EXPECT_EQ(net.net_call, "CALLX/1");
-  EXPECT_EQ(net.opening_dtg, "100800Z JAN 88");
+  const NetTally& net = nets[0];
+  EXPECT_EQ(net.net.net_designator, "31ABC");
+  EXPECT_EQ(net.net.net_call, "CALLX/1");
+  EXPECT_EQ(net.net.opening_dtg, "100800Z JAN 88");
   EXPECT_EQ(net.ncs, "W1ABC");
   EXPECT_EQ(net.check_ins.size(), 3u);
   EXPECT_EQ(net.traffic[0].listed, 2);  // P-1 AUSTIN, PRIORITY FOR PARIS
@@ -146,9 +146,11 @@ TEST(NetReport, CountsEveryKindOfRecordOfANet) {
 }
 
 TEST(NetReport, TextAndCsvShowTheNetAndEachCheckIn) {
-  std::vector<NetSummary> nets = read_net_log(busy_net(), "N1210086.LOG");
+  std::vector<NetTally> nets = read_net_log(busy_net(), "N1210086.LOG");
   EXPECT_EQ(report_text(nets, "N1210086.LOG"),
-            "Net 1 of 1 in N1210086.LOG\n"
+            "Read from the log N1210086.LOG (no journal)\n"
+            "\n"
+            "Net 1 in N1210086.LOG\n"
             "  Net designator:      31ABC\n"
             "  Net call:            CALLX/1\n"
             "  Opening DTG:         100800Z JAN 88\n"
@@ -177,7 +179,7 @@ TEST(NetReport, ALogHoldsNetsOneBehindTheOtherAndAKilledNetIsNotClosed) {
       .handled("* PRIORITY TRAFFIC HANDLED", "W1ABC   P-9 PASSED TO K5XYZ 10093")
       .close_net("10094", {k5xyz, w1abc});
   log.open_net(n0qqq);  // killed before any check-in
-  std::vector<NetSummary> nets = read_net_log(log.bytes(), "N1210086.LOG");
+  std::vector<NetTally> nets = read_net_log(log.bytes(), "N1210086.LOG");
   ASSERT_EQ(nets.size(), 3u);
   EXPECT_EQ(nets[0].check_ins.size(), 2u);
   EXPECT_EQ(nets[0].closing_dtg, std::nullopt);
@@ -186,9 +188,10 @@ TEST(NetReport, ALogHoldsNetsOneBehindTheOtherAndAKilledNetIsNotClosed) {
   EXPECT_EQ(nets[1].closing_dtg, "10094");
   EXPECT_EQ(nets[2].check_ins.size(), 1u);
   std::string text = report_text(nets, "N1210086.LOG");
-  EXPECT_NE(text.find("Net 1 of 3 in N1210086.LOG\n"), std::string::npos);
-  EXPECT_NE(text.find("  Closing DTG:         not closed\n\nNet 2 of 3"), std::string::npos);
-  EXPECT_EQ(report_text({}, "EMPTY.LOG"), "EMPTY.LOG holds no net\n");
+  EXPECT_NE(text.find("\nNet 1 in N1210086.LOG\n"), std::string::npos);
+  EXPECT_NE(text.find("  Closing DTG:         not closed\n\nNet 2 in"), std::string::npos);
+  EXPECT_EQ(report_text({}, "EMPTY.LOG"),
+            "Read from the log EMPTY.LOG (no journal)\nEMPTY.LOG holds no net\n");
 }
 
 // The summary runs the lines together: one blank before a word starting with P reads as
@@ -198,20 +201,62 @@ TEST(NetReport, AHandledItemJoinsTheLinesItsSummaryWasReadAs) {
   log.open_net(w1abc)
       .check_in(2, k5xyz, "  R-1 TO PARIS  R-2 CARL   C-3 PORTLAND   ", "100837Z")
       .check_in(3, n0qqq, "  R-4 TO PARIS   ", "100837Z");
-  std::vector<NetSummary> before = read_net_log(log.bytes(), "N1210086.LOG");
-  EXPECT_EQ(before[0].traffic[0].listed, 3);  // PARIS twice, PORTLAND
+  std::vector<NetTally> before = read_net_log(log.bytes(), "N1210086.LOG");
+  // PARIS and PORTLAND may each start a priority line: none is counted, each count is marked.
+  EXPECT_EQ(before[0].traffic[0].listed, 0);
+  EXPECT_TRUE(before[0].traffic[0].uncertain);
   EXPECT_EQ(before[0].traffic[1].listed, 3);
+  EXPECT_TRUE(before[0].traffic[1].uncertain);
   EXPECT_EQ(before[0].traffic[2].listed, 1);
+  EXPECT_TRUE(before[0].traffic[2].uncertain);
 
   log.handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-1 TO PARIS PASSED TO W3XX 100840Z ")
       .handled("* CONTACT", "K5XYZ   C-3 PORTLAND  CONTACTED W3XX 100840Z ")
       .handled("* ROUTINE TRAFFIC HANDLED", "K5XYZ   R-2 CARL PASSED TO W3XX 100840Z ");
-  std::vector<NetSummary> after = read_net_log(log.bytes(), "N1210086.LOG");
-  EXPECT_EQ(after[0].traffic[0].listed, 1);  // N0QQQ's PARIS is not handled: still a line
+  std::vector<NetTally> after = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(after[0].traffic[0].listed, 0);
+  EXPECT_TRUE(after[0].traffic[0].uncertain);  // N0QQQ's PARIS is not handled: still open
   EXPECT_EQ(after[0].traffic[1].listed, 3);
   EXPECT_EQ(after[0].traffic[1].handled, 2);
+  EXPECT_FALSE(after[0].traffic[1].uncertain);
   EXPECT_EQ(after[0].traffic[2].listed, 1);
   EXPECT_EQ(after[0].traffic[2].handled, 1);
+  EXPECT_FALSE(after[0].traffic[2].uncertain);
+}
+
+// A line that holds what could start a routine and a contacts line is one priority line by
+// the guess, counted once, and the lists it could have added to are marked.
+TEST(NetReport, ALineWithRunsOfBlanksIsCountedOnceAndMarked) {
+  LogBuilder log;
+  log.open_net(w1abc).check_in(2, k5xyz, " P-1 MEET AT  ROUTE 66 EXIT   CAMP   ", "100837Z");
+  std::vector<NetTally> nets = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(nets[0].traffic[0].listed, 1);
+  EXPECT_FALSE(nets[0].traffic[0].uncertain);
+  EXPECT_EQ(nets[0].traffic[1].listed, 0);
+  EXPECT_TRUE(nets[0].traffic[1].uncertain);
+  EXPECT_EQ(nets[0].traffic[2].listed, 0);
+  EXPECT_TRUE(nets[0].traffic[2].uncertain);
+}
+
+// Where a start is settled one way or the other, a handling names a line that holds
+// what reads like the start of another.
+TEST(NetReport, AHandlingThatNamesALongerLineJoinsWhatItHolds) {
+  LogBuilder log;
+  log.open_net(w1abc)
+      .check_in(2, k5xyz, " P-1 MEET AT  R-2 EXIT   C-3 CAMP   ", "100837Z")
+      .handled("* PRIORITY TRAFFIC HANDLED",
+               "K5XYZ   P-1 MEET AT  R-2 EXIT   C-3 CAMP PASSED TO W3XX 100840Z");
+  std::vector<NetTally> nets = read_net_log(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(nets[0].traffic[0].listed, 1);
+  EXPECT_EQ(nets[0].traffic[0].handled, 1);
+  EXPECT_EQ(nets[0].traffic[1].listed, 0);
+  EXPECT_EQ(nets[0].traffic[2].listed, 0);
+  for (const ListTally& list : nets[0].traffic) EXPECT_FALSE(list.uncertain);
+  std::vector<netlog::NetReading> events = read_log_bytes(log.bytes(), "N1210086.LOG");
+  EXPECT_EQ(std::get<netlog::CheckIn>(events[0].events[1]).traffic,
+            std::vector<std::string>{"P-1 MEET AT  R-2 EXIT   C-3 CAMP"});
+  EXPECT_EQ(std::get<netlog::TrafficHandled>(events[0].events[2]),
+            (netlog::TrafficHandled{netlog::TrafficKind::Priority, 1, "W3XX", "100840Z"}));
 }
 
 TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
@@ -226,19 +271,26 @@ TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
       {"NET DESIGNATOR - 31ABC\r\n",
        "line 1: expected the check-in of entry 1, the net control station, that opens a net"},
       {net + "PASSED TO W3XX\r\n", "line 10: not a record of a net log"},
-      {net + "* ROGERED", "line 10: the line has no line end: the log was cut inside it"},
+      {net + "* ROGERED", "line 10: the line has no line end: the file was cut inside it"},
+      {net + "* ROGERED\n",
+       "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
+      {net + "\n* ROGERED\r\n",
+       "line 10: the line ends in LF alone, not in CR LF as a net log's lines do"},
+      {net + "* ROG\x1a"
+             "ERED\r\n",
+       "line 10: the line has no line end: the file was cut inside it"},
       {net + LogBuilder().check_in(4, w3xx, "   ", "100837Z").bytes(),
        "line 10: a check-in numbered 4 where 3 was next"},
       {net + "* ROUTINE TRAFFIC HANDLED\r\n",
        "line 10: the log ends inside a handled-traffic record"},
       {net + "* ROUTINE TRAFFIC HANDLED\r\nK5XYZ   P-1 PASSED TO W3XX 100840Z\r\n",
-       "line 11: expected the item, \" PASSED TO \", the station and the DTG"},
+       "line 11: expected an item of the list, \" PASSED TO \", the station and the DTG"},
       {net + LogBuilder().station_closing(w3xx, "100840Z").bytes(),
        "line 11: no station of the callsign W3XX has checked in"},
       {net + LogBuilder()
                  .added_traffic(k5xyz, "100840Z", " P-1     RX", in_status("100837Z"))
                  .bytes(),
-       "line 12: expected the station's earlier summary, a blank and a line starting P, R or C"},
+       "line 13: expected the station's earlier summary, a blank and a line starting P, R or C"},
       {net + LogBuilder().mistaken(3, w3xx, "", in_status("100837Z")).bytes(),
        "line 11: entry 3 has not checked in"},
       {net + "* NET CLOSED  100850Z\r\nW1ABC\r\n", "line 11: expected \"   <NET MEMBERS>\""},
@@ -246,6 +298,9 @@ TEST(NetReport, ALineThatFitsNoRecordIsNamedAndNothingIsGuessed) {
        "line 10: expected the number, the callsign and the station's fields"},
   };
   for (const Case& c : cases) EXPECT_EQ(fault_of(c.log), "N1210086.LOG " + c.fault) << c.log;
+  // A Ctrl-Z ends the log as showing it reads it: nothing behind it is read.
+  EXPECT_EQ(fault_of(net + "\x1a"), "no fault");
+  EXPECT_EQ(fault_of(net + "\x1aSOMETHING ELSE\r\n"), "no fault");
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "commands/report/net_report.h"
+
+#include "commands/csv.h"
+#include "commands/trim.h"
+#include "console/cp437.h"
+
+namespace commands {
+namespace {
+
+std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
+
+std::string trimmed(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string()
+                                         : without_trailing_blanks(text.substr(start));
+}
+
+// "  Label:" at a width of 23, then the value: appended in place, as a long log makes many.
+void report_line(std::string& text, std::string_view label, std::string_view value) {
+  size_t start = text.size();
+  text.append("  ").append(label);
+  text.append(start + 23 > text.size() ? start + 23 - text.size() : 0, ' ');
+  text.append(value).append("\n");
+}
+
+void traffic_line(std::string& text, std::string_view label, const ListTally& count) {
+  report_line(text, label,
+              std::to_string(count.listed) +
+                  (count.uncertain ? " listed uncertain, " : " listed, ") +
+                  std::to_string(count.handled) + " handled");
+}
+
+}  // namespace
+
+std::string report_source_line(netlog::NetSource source, std::string_view read_path,
+                               std::string_view unused_journal) {
+  if (source == netlog::NetSource::journal)
+    return "Read from the journal " + std::string(read_path) + "\n";
+  if (!unused_journal.empty())
+    return "Read from the log " + std::string(read_path) + " (the journal " +
+           std::string(unused_journal) + " is not this log's)\n";
+  return "Read from the log " + std::string(read_path) + " (no journal)\n";
+}
+
+std::string report_block(const NetTally& net, long n, std::string_view log_name) {
+  std::string text;
+  text.reserve(512);
+  text.append("\nNet ").append(std::to_string(n)).append(" in ").append(log_name).append("\n");
+  report_line(text, "Net designator:", utf8(net.net.net_designator));
+  report_line(text, "Net call:", utf8(net.net.net_call));
+  report_line(text, "Opening DTG:", utf8(net.net.opening_dtg));
+  report_line(text, "Net control station:", utf8(net.ncs));
+  report_line(text, "Check-ins (QNI):", std::to_string(net.qni()));
+  traffic_line(text, "Priority traffic:", net.traffic[0]);
+  traffic_line(text, "Routine traffic:", net.traffic[1]);
+  traffic_line(text, "Contacts:", net.traffic[2]);
+  report_line(text, "Stations closed:", std::to_string(net.stations_closed));
+  report_line(text, "Comments:", std::to_string(net.comments));
+  report_line(text, "Closing DTG:", net.closing_dtg ? utf8(*net.closing_dtg) : "not closed");
+  return text;
+}
+
+std::string report_no_net(std::string_view log_name) {
+  return std::string(log_name) + " holds no net\n";
+}
+
+std::string report_csv_header() {
+  return csv_row({"net", "entry", "callsign", "name", "location", "state_zip", "check_in_dtg",
+                  "traffic_summary", "closed_dtg"});
+}
+
+std::string report_csv_rows(const NetTally& net, long n) {
+  std::string csv;
+  for (const CheckInRow& row : net.check_ins) {
+    csv += csv_row({std::to_string(n), std::to_string(row.number), utf8(row.callsign),
+                    utf8(without_trailing_blanks(row.name)),
+                    utf8(without_trailing_blanks(row.location)),
+                    utf8(without_trailing_blanks(row.state_zip)), utf8(row.check_in_dtg),
+                    utf8(trimmed(row.summary)), utf8(row.closed_dtg)});
+  }
+  return csv;
+}
+
+}  // namespace commands

@@ -1,0 +1,68 @@
+// The numbers of one net, counted from its events as a reader gives them: check-ins (QNI, the
+// net control station counted), the traffic listed and handled in each list, the stations
+// closed, the comments, the opening and closing times and the minutes between (QTR).
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/clock.h"
+#include "netlog/net_reading.h"
+
+namespace commands {
+
+struct ListTally {
+  int listed = 0;
+  int handled = 0;         // items handled at least once
+  bool uncertain = false;  // the listed count rests on a guessed split (log only)
+};
+
+struct CheckInRow {
+  int number = 0;
+  std::string callsign, name, location, state_zip;  // PC bytes, as the entry last stood
+  std::string check_in_dtg;
+  std::string summary;     // the traffic summary as it last stood
+  std::string closed_dtg;  // empty while the station is not closed
+};
+
+// A date and time to the minute, for the net's opening and close.
+struct Moment {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+struct NetTally {
+  netlog::NetParameters net;
+  netlog::NetSource source = netlog::NetSource::log;
+  std::vector<CheckInRow> check_ins;  // only when asked for: the CSV's rows
+  int check_in_count = 0;
+  std::array<ListTally, 3> traffic;  // priority, routine, contacts
+  int stations_closed = 0;
+  int comments = 0;
+  std::optional<std::string> closing_dtg;  // nothing for a net not closed
+  std::string ncs;                         // the last net control station
+  std::optional<Moment> opened;            // the opening DTG on its date, when it reads
+  std::optional<Moment> closed;
+
+  int qni() const { return check_in_count; }
+  int qtc() const { return traffic[0].handled + traffic[1].handled + traffic[2].handled; }
+  int listed() const { return traffic[0].listed + traffic[1].listed + traffic[2].listed; }
+  // Minutes from the opening to the close; nothing for a net not closed or a DTG that does
+  // not read as day, hour and minutes.
+  std::optional<long> qtr() const;
+};
+
+// The net's numbers. The month and year of its DTGs come from the journal's set-up time, else
+// from the log's name (N + month + day and hour + the year's last digit, the latest such year
+// up to `today`), else from the opening DTG's month and year ("100800Z JAN 88").
+// The rows of the check-ins are made only `with_rows`.
+NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
+                   const console::ClockReading& today, bool with_rows = false);
+
+// The DTG's day, hour and minutes ("100837Z") on the month and year given, a day before the
+// opening's moving into the next month.
+std::optional<Moment> moment_of(std::string_view dtg, int year, int month);
+long minutes_between(const Moment& from, const Moment& to);
+
+}  // namespace commands

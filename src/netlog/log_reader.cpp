@@ -1,0 +1,795 @@
+// The net log read back into the events that wrote it. Each record is recognised by its first
+// line, its values are taken from its lines, and the record is then written again through the
+// log's own writers and compared byte for byte: a record is read only when the writers would
+// have written exactly these lines, so the reader repeats none of the log's texts or widths.
+//
+// A check-in's traffic summary runs its lines together, each behind one, two or three blanks
+// by its list. Every P, R or C behind that many blanks may start a line; the first always does.
+// A later handling names its item's text exactly, which settles the starts around it; a start
+// nothing settles is guessed (a line starts where the letter is followed by "-", the form the
+// listing prompt shows), and the list it would start a line of is marked uncertain.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/line_entry.h"
+#include "console/print_channel.h"
+#include "members/member_directory.h"
+#include "members/member_record.h"
+#include "netlog/identity_lines.h"
+#include "netlog/log_records.h"
+#include "netlog/net_reading.h"
+
+namespace netlog {
+namespace {
+
+constexpr std::size_t dtg_width = 7;
+constexpr int zone_width = 14;
+constexpr std::string_view unknown = "???";
+constexpr std::string_view marker = "\x01";  // a value no record holds, to find where it goes
+
+bool starts_with(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// A channel into memory that keeps its room from one record to the next.
+class RecordChannel final : public console::ByteChannel {
+ public:
+  RecordChannel() : ByteChannel(0) {}
+  const std::string& restart() {
+    bytes_.clear();
+    reset_column();
+    return bytes_;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ protected:
+  void emit(std::string_view bytes) override { bytes_.append(bytes); }
+
+ private:
+  std::string bytes_;
+};
+
+// What the writer puts into the log, in a channel used over and over.
+template <class Write>
+const std::string& written(Write&& write) {
+  static thread_local RecordChannel out;
+  out.restart();
+  write(static_cast<console::PrintChannel&>(out));
+  return out.bytes();
+}
+
+std::string first_line(const std::string& bytes) { return bytes.substr(0, bytes.find("\r\n")); }
+
+// What a writer puts before and after one value on a record's first line.
+struct Around {
+  std::string before, after;
+  // The value, when the line has this shape.
+  std::optional<std::string_view> value_in(std::string_view line) const {
+    if (line.size() < before.size() + after.size() || !starts_with(line, before) ||
+        line.substr(line.size() - after.size()) != after)
+      return std::nullopt;
+    return line.substr(before.size(), line.size() - before.size() - after.size());
+  }
+};
+
+Around around(const std::function<void(console::PrintChannel&, std::string_view)>& write) {
+  std::string line = first_line(written([&](console::PrintChannel& out) { write(out, marker); }));
+  std::size_t at = line.find(marker);
+  return {line.substr(0, at), line.substr(at + marker.size())};
+}
+
+// The record texts, taken from the writers once.
+struct Shapes {
+  std::array<std::string, 4> header;  // "NET DESIGNATOR - ", ...
+  std::string roger, station_closing, mistaken, members_title;
+  std::array<std::string, 3> headings;  // of handled traffic, by list
+  Around check_in_status, closing_status, added, close, resumed;
+
+  Shapes() {
+    NetParameters empty;
+    std::string lines = written([&](console::PrintChannel& out) { log_header(out, empty); });
+    for (std::string& prefix : header) {
+      prefix = lines.substr(0, lines.find("\r\n"));
+      lines.erase(0, prefix.size() + 2);
+    }
+    RosterEntry nobody;
+    for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
+      headings[static_cast<std::size_t>(kind)] = handling_clauses(kind).heading;
+    roger = first_line(written([](console::PrintChannel& out) { log_roger_marker(out); }));
+    station_closing = first_line(written([&](auto& out) { log_station_closing(out, nobody); }));
+    mistaken = first_line(written([&](auto& out) { log_mistaken_entry(out, 1, nobody); }));
+    members_title = first_line(written([](auto& out) { log_member_list(out, NetRoster{}); }));
+    check_in_status = split_at_marker(netlog::check_in_status(marker));
+    closing_status = split_at_marker(netlog::closing_status(marker));
+    added = around([&](auto& out, std::string_view v) { log_added_traffic(out, nobody, v); });
+    close = around([](auto& out, std::string_view v) { log_close_record(out, v); });
+    resumed = around([](auto& out, std::string_view v) { log_resumed(out, v); });
+  }
+
+ private:
+  static Around split_at_marker(const std::string& text) {
+    std::size_t at = text.find(marker);
+    return {text.substr(0, at), text.substr(at + marker.size())};
+  }
+};
+
+const Shapes& shapes() {
+  static const Shapes texts;
+  return texts;
+}
+
+// ---- The identity of a station on a line: a member's fields at their full widths, or a
+// stranger's callsign with "???" three times, each at the next zone.
+
+int next_zone(int column) {
+  int past = (column - 1) % zone_width;
+  return past == 0 ? column : column + zone_width - past;
+}
+
+// The text after the blanks of a zone advance made at `column`; nothing when something else
+// stands there.
+std::optional<std::string_view> after_zone_advance(std::string_view line, int column) {
+  std::size_t blanks = static_cast<std::size_t>(next_zone(column) - column);
+  if (line.size() < blanks || line.substr(0, blanks).find_first_not_of(' ') != std::string::npos)
+    return std::nullopt;
+  return line.substr(blanks);
+}
+
+RosterEntry member_identity(std::string_view text, int column, bool& found) {
+  constexpr std::array<members::FieldLayout, 4> fields = {
+      members::callsign_field, members::name_field, members::location_field,
+      members::state_zip_field};
+  std::array<std::string, 4> values;
+  std::size_t at = 0;
+  found = false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) {
+      std::optional<std::string_view> rest =
+          after_zone_advance(text.substr(at), column + static_cast<int>(at));
+      if (!rest) return {};
+      at = text.size() - rest->size();
+    }
+    if (text.size() < at + fields[i].width) return {};
+    values[i] = text.substr(at, fields[i].width);
+    at += fields[i].width;
+  }
+  found = at == text.size();
+  return {values[0], values[1], values[2], values[3], {}, {}};
+}
+
+// After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
+// so the line's length fixes where the first "???" stands; the callsign is what stands
+// before it, filled as the callsign prompt fills it. One pass, however long the line.
+RosterEntry stranger_identity(std::string_view text, bool& found) {
+  constexpr std::size_t tail = 2 * zone_width + unknown.size();
+  found = false;
+  if (text.size() < tail) return {};
+  std::size_t first = text.size() - tail;
+  std::string_view callsign = text.substr(0, first);
+  callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
+  found = true;
+  std::string u(unknown);
+  return {members::pad_callsign(callsign), u, u, u, {}, {}};
+}
+
+// The identity starting the text, which stands at `column` of its line; the line itself is
+// checked by writing it again.
+std::optional<RosterEntry> parse_identity(std::string_view text, int column) {
+  bool found = false;
+  RosterEntry entry = member_identity(text, column, found);
+  if (!found) entry = stranger_identity(text, found);
+  if (!found) return std::nullopt;
+  return entry;
+}
+
+// The number a line begins with in the number format (" 12 "), and the column after it.
+struct LeadingNumber {
+  int value = 0;
+  int next_column = 0;
+};
+std::optional<LeadingNumber> leading_number(std::string_view line) {
+  if (line.size() < 3 || line[0] != ' ') return std::nullopt;
+  std::size_t at = 1;
+  int value = 0;
+  while (at < line.size() && at < 6 && line[at] >= '0' && line[at] <= '9')
+    value = value * 10 + (line[at++] - '0');
+  if (at == 1 || at >= line.size() || line[at] != ' ') return std::nullopt;
+  return LeadingNumber{value, static_cast<int>(at) + 2};
+}
+
+std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
+
+// ---- A check-in's summary and the lines it may be split into.
+
+// The list each byte starts a line of, asked of the filing rule once per byte value.
+using KindTable = std::array<std::optional<TrafficKind>, 256>;
+KindTable make_kind_table() {
+  KindTable table;
+  for (int byte = 0; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    table[static_cast<std::size_t>(byte)] = traffic_kind_of(std::string_view(&c, 1));
+  }
+  return table;
+}
+const KindTable kind_table = make_kind_table();
+
+inline std::optional<TrafficKind> kind_at(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return std::nullopt;
+  return kind_table[static_cast<unsigned char>(text[at])];
+}
+
+std::size_t indent_of(TrafficKind kind) { return summary_indent(kind).size(); }
+
+enum class Start : signed char { open, taken, refused };
+
+struct Listing {
+  int entry = 0;
+  std::string item_start;  // what every item of the listing begins with: the entry, a blank
+  std::string body;        // the summary without its closing blanks
+  std::vector<std::size_t> starts;  // where a line may start; the first one does
+  std::vector<Start> decided;
+
+  // Whether the start is one by what is settled, else by the guess.
+  bool is_start(std::size_t i) const {
+    if (decided[i] != Start::open) return decided[i] == Start::taken;
+    return starts[i] + 1 < body.size() && body[starts[i] + 1] == '-';
+  }
+  // Where the line starting at start i would end if start j is the next one.
+  std::size_t end_before(std::size_t j) const {
+    return j == starts.size() ? body.size() : starts[j] - indent_of(*kind_at(body, starts[j]));
+  }
+};
+
+// The places a line may start: behind at least its list's indent of blanks.
+std::vector<std::size_t> line_starts(std::string_view body) {
+  std::vector<std::size_t> starts;
+  std::size_t blanks = 0;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    std::optional<TrafficKind> kind = kind_at(body, i);
+    bool first = starts.empty();
+    if (kind && (first ? blanks == i && blanks == indent_of(*kind)
+                       : blanks >= indent_of(*kind) && blanks < i))
+      starts.push_back(i);
+    blanks = body[i] == ' ' ? blanks + 1 : 0;
+  }
+  return starts;
+}
+
+// For each place of the text, how many of its bytes from there on equal the pattern's first
+// ones (at most the pattern's length): one pass over both (the Z-algorithm).
+std::vector<std::uint32_t> matches_from(std::string_view pattern, std::string_view text) {
+  pattern = pattern.substr(0, text.size());
+  std::size_t m = pattern.size(), n = m + 1 + text.size();
+  auto at = [&](std::size_t i) {
+    return i < m    ? int(static_cast<unsigned char>(pattern[i]))
+           : i == m ? -1
+                    : int(static_cast<unsigned char>(text[i - m - 1]));
+  };
+  std::vector<std::uint32_t> z(n, 0);
+  for (std::size_t i = 1, l = 0, r = 0; i < n; ++i) {
+    if (i < r) z[i] = static_cast<std::uint32_t>(std::min<std::size_t>(r - i, z[i - l]));
+    while (i + z[i] < n && at(z[i]) == at(i + z[i])) ++z[i];
+    if (i + z[i] > r) l = i, r = i + z[i];
+  }
+  z.erase(z.begin(), z.begin() + static_cast<long>(m) + 1);
+  return z;
+}
+
+// Whether the detail is the text and then the clause: the clause, where it must stand, is
+// checked first, as most texts fail there.
+bool continues_with_clause(std::string_view detail, std::string_view text,
+                           std::string_view clause) {
+  return detail.size() >= text.size() + clause.size() &&
+         detail.compare(text.size(), clause.size(), clause) == 0 &&
+         detail.compare(0, text.size(), text) == 0;
+}
+
+// ---- The net being read.
+
+// An item of a traffic list: a span of a check-in's summary, or a line added later.
+struct Item {
+  TrafficKind kind = TrafficKind::Priority;
+  int listing = -1;
+  std::size_t start = 0;
+  int added = -1;    // the index of its TrafficAdded among the net's events
+  std::string text;  // as it stands now, with the clauses of its handlings
+  bool handled = false;
+};
+
+// What an event read still waits for until the net's end.
+struct Pending {
+  int listing = -1;  // a check-in whose traffic is its listing's lines
+  int item = -1;     // a handling of that item
+};
+
+class LogNets {
+ public:
+  LogNets(LineReader& lines, const TakeNet& take) : lines_(lines), take_(take) {}
+
+  void read() {
+    while (std::optional<std::string_view> line = next_line()) {
+      if (opens_net(*line)) {
+        hand_over();
+        open_net(*line);
+      } else if (!open_) {
+        fail("expected the check-in of entry 1, the net control station, that opens a net");
+      } else {
+        read_record(*line);
+      }
+    }
+    hand_over();
+  }
+
+ private:
+  // ---- Lines.
+
+  std::optional<std::string_view> next_line() {
+    std::optional<std::string_view> line = lines_.next();
+    if (line) record_.append(*line).append("\r\n");
+    return line;
+  }
+  std::string_view next(const char* record) {
+    std::optional<std::string_view> line = next_line();
+    if (!line) fail(std::string("the log ends inside ") + record);
+    return *line;
+  }
+  [[noreturn]] void fail(const std::string& why) const { lines_.fail(lines_.number(), why); }
+  [[noreturn]] void fail_record(const char* record) const {
+    lines_.fail(record_line_,
+                std::string("the lines of ") + record + " are not as the program writes them");
+  }
+  void begin_record(std::string_view line) {
+    record_.assign(line).append("\r\n");
+    record_line_ = lines_.number();
+  }
+  // The record read must be exactly what the writers make of the values taken from it.
+  void check_record(const std::string& expected, const char* record) const {
+    if (record_ != expected) fail_record(record);
+  }
+
+  // ---- Nets.
+
+  bool opens_net(std::string_view line) const {
+    std::optional<LeadingNumber> number = leading_number(line);
+    return number && number->value == 1 && line.substr(number->next_column - 1, 2) == ". ";
+  }
+
+  std::optional<std::pair<int, RosterEntry>> numbered_identity(std::string_view line) const {
+    std::optional<LeadingNumber> number = leading_number(line);
+    if (!number || line.substr(number->next_column - 1, 2) != ". ") return std::nullopt;
+    std::size_t at = static_cast<std::size_t>(number->next_column) + 1;
+    std::optional<RosterEntry> entry = parse_identity(line.substr(at), number->next_column + 2);
+    if (!entry) fail("expected the number, the callsign and the station's fields");
+    return std::make_pair(number->value, *entry);
+  }
+
+  void open_net(std::string_view line) {
+    begin_record(line);
+    RosterEntry ncs = numbered_identity(line)->second;
+    net_ = {};
+    open_ = true;
+    roster_ = {};
+    listings_.clear();
+    items_.clear();
+    events_.clear();
+    pending_.clear();
+    next("the net control station's check-in");
+    std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call, &net_.opening_dtg,
+                                          &net_.ncs_callsign};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::string& prefix = shapes().header[i];
+      std::string_view header = next("the net's header");
+      if (!starts_with(header, prefix)) fail("expected the header line \"" + prefix + "\"");
+      if (header.size() - prefix.size() > console::max_line_length)
+        fail("the header's value is longer than a line typed at set-up can be");
+      *values[i] = header.substr(prefix.size());
+    }
+    dtg_length_ = std::min(dtg_width, net_.opening_dtg.size());
+    net_.current_dtg = net_.opening_dtg.substr(0, dtg_length_);
+    net_.log_file_name = lines_.name();
+    roster_.push_back(ncs);
+    check_record(written([&](console::PrintChannel& out) {
+                   log_check_in(out, 1, ncs);
+                   log_header(out, net_);
+                 }),
+                 "the net's opening");
+    push(CheckIn{1,
+                 ncs.callsign,
+                 ncs.callsign,
+                 ncs.name,
+                 ncs.location,
+                 ncs.state_zip,
+                 {},
+                 net_.current_dtg,
+                 true});
+  }
+
+  void hand_over() {
+    if (!open_ && events_.empty()) return;
+    NetReading reading = finish_net();
+    open_ = false;
+    events_.clear();
+    pending_.clear();
+    take_(std::move(reading));
+  }
+
+  // ---- Records.
+
+  void push(Event event, Pending pending = {}) {
+    events_.push_back(std::move(event));
+    pending_.push_back(pending);
+  }
+
+  void read_record(std::string_view line) {
+    begin_record(line);
+    if (std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line))
+      return check_in(entry->first, entry->second);
+    if (line == shapes().roger) return roger();
+    for (std::size_t list = 0; list < shapes().headings.size(); ++list)
+      if (line == shapes().headings[list]) return handle(static_cast<TrafficKind>(list));
+    if (line == shapes().station_closing) return close_station();
+    if (std::optional<std::string_view> dtg = shapes().added.value_in(line)) return add(*dtg);
+    if (line == shapes().mistaken) return correct();
+    if (std::optional<std::string_view> dtg = shapes().close.value_in(line)) return close(*dtg);
+    if (std::optional<std::string_view> dtg = shapes().resumed.value_in(line)) return resume(*dtg);
+    if (starts_with(line, ncs_handover_text)) return hand_over_ncs(line);
+    if (comment(line)) return;
+    fail("not a record of a net log");
+  }
+
+  void check_in(int n, RosterEntry entry) {
+    int expected = static_cast<int>(roster_.size()) + 1;
+    if (n != expected)
+      fail("a check-in numbered " + std::to_string(n) + " where " + std::to_string(expected) +
+           " was next");
+    if (n > roster_capacity) fail("a check-in beyond the roster's 51 entries");
+    entry.traffic_summary = next("a check-in record");
+    entry.status_line = next("a check-in record");
+    std::optional<std::string_view> dtg = shapes().check_in_status.value_in(entry.status_line);
+    const std::string& summary = entry.traffic_summary;
+    if (!dtg || summary.size() < summary_end.size() ||
+        summary.substr(summary.size() - summary_end.size()) != summary_end)
+      fail_record("a check-in record");
+    check_record(written([&](console::PrintChannel& out) { log_check_in(out, n, entry); }),
+                 "a check-in record");
+    Listing listing{
+        n, entry.callsign + " ", summary.substr(0, summary.size() - summary_end.size()), {}, {}};
+    listing.starts = line_starts(listing.body);
+    if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
+    listing.decided.assign(listing.starts.size(), Start::open);
+    if (!listing.decided.empty()) listing.decided[0] = Start::taken;
+    listings_.push_back(std::move(listing));
+    push(CheckIn{n,
+                 entry.callsign,
+                 entry.callsign,
+                 entry.name,
+                 entry.location,
+                 entry.state_zip,
+                 {},
+                 std::string(*dtg),
+                 false},
+         {static_cast<int>(listings_.size()) - 1, -1});
+    roster_.push_back(std::move(entry));
+  }
+
+  void roger() { push(RogerBatch{static_cast<int>(roster_.size())}); }
+
+  void handle(TrafficKind kind) {
+    std::string_view detail = next("a handled-traffic record");
+    const HandlingClauses& clauses = handling_clauses(kind);
+    int item = handled_again(kind, detail);
+    if (item < 0) item = handled_first(kind, detail);
+    if (item < 0)
+      fail(std::string("expected an item of the list, \"") + clauses.log_clause +
+           "\", the station and the DTG");
+    Item& handled = items_[static_cast<std::size_t>(item)];
+    std::string_view rest = detail.substr(handled.text.size() + std::strlen(clauses.log_clause));
+    std::string_view tail = clauses.line_tail;
+    if (rest.size() < tail.size() + dtg_length_ + 1) fail_record("a handled-traffic record");
+    std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
+    std::string passed_to(rest.substr(0, rest.size() - tail.size() - dtg_length_ - 1));
+    check_record(written([&](console::PrintChannel& out) {
+                   log_handled_traffic(out, kind, handled.text, passed_to, dtg);
+                 }),
+                 "a handled-traffic record");
+    handled.text += clauses.item_clause + passed_to + " " + dtg;
+    handled.handled = true;
+    push(TrafficHandled{kind, 0, passed_to, dtg}, {-1, item});
+  }
+
+  // An item handled before: the detail goes on from its text as it stands; the longest wins.
+  int handled_again(TrafficKind kind, std::string_view detail) const {
+    std::string_view clause = handling_clauses(kind).log_clause;
+    int found = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      if (item.kind != kind || !item.handled) continue;
+      if (continues_with_clause(detail, item.text, clause) &&
+          (found < 0 || item.text.size() > items_[static_cast<std::size_t>(found)].text.size()))
+        found = static_cast<int>(i);
+    }
+    return found;
+  }
+
+  // An item handled for the first time: a line added later, or a span of a check-in's
+  // summary from one start to another (or its end) that nothing settled otherwise.
+  int handled_first(TrafficKind kind, std::string_view detail) {
+    std::string_view clause = handling_clauses(kind).log_clause;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      if (item.kind == kind && item.listing < 0 && !item.handled &&
+          continues_with_clause(detail, item.text, clause))
+        return static_cast<int>(i);
+    }
+    for (std::size_t l = 0; l < listings_.size(); ++l) {
+      if (!starts_with(detail, listings_[l].item_start)) continue;
+      std::optional<std::pair<std::size_t, std::size_t>> span =
+          span_named(listings_[l], kind, detail.substr(listings_[l].item_start.size()), clause);
+      if (!span) continue;
+      settle(listings_[l], span->first, span->second);
+      items_.push_back({kind, static_cast<int>(l), listings_[l].starts[span->first], -1,
+                        listings_[l].item_start +
+                            listings_[l].body.substr(listings_[l].starts[span->first],
+                                                     listings_[l].end_before(span->second) -
+                                                         listings_[l].starts[span->first])});
+      return static_cast<int>(items_.size()) - 1;
+    }
+    return -1;
+  }
+
+  // The starts i and j (j: the next line's, or the count at the end) between which the
+  // summary holds the text the detail begins with, followed by the clause; the longest.
+  std::optional<std::pair<std::size_t, std::size_t>> span_named(const Listing& listing,
+                                                                TrafficKind kind,
+                                                                std::string_view rest,
+                                                                std::string_view clause) const {
+    // How far the detail agrees with the summary from a start: compared byte by byte while
+    // that stays cheap, from one pass over both (matches_from) once it would not.
+    std::vector<std::uint32_t> same;
+    std::size_t work = 0, budget = 4 * (rest.size() + listing.body.size()) + 64;
+    auto agreeing = [&](std::size_t start) -> std::size_t {
+      if (!same.empty()) return same[start];
+      std::size_t n = 0;
+      while (start + n < listing.body.size() && n < rest.size() &&
+             listing.body[start + n] == rest[n])
+        ++n;
+      if ((work += n + 1) > budget) same = matches_from(rest, listing.body);
+      return n;
+    };
+    std::optional<std::pair<std::size_t, std::size_t>> best;
+    for (std::size_t i = 0; i < listing.starts.size(); ++i) {
+      std::size_t start = listing.starts[i];
+      if (listing.decided[i] == Start::refused || *kind_at(listing.body, start) != kind ||
+          taken_item(listing, start))
+        continue;
+      std::size_t agree = agreeing(start);
+      for (std::size_t j = i + 1; j <= listing.starts.size(); ++j) {
+        std::size_t end = listing.end_before(j);
+        if (end < start || end - start > agree) break;
+        if (j < listing.starts.size() && listing.decided[j] == Start::refused) continue;
+        if (starts_with(rest.substr(end - start), clause)) best = std::make_pair(i, j);
+        if (j < listing.starts.size() && listing.decided[j] == Start::taken) break;
+      }
+    }
+    return best;
+  }
+  bool taken_item(const Listing& listing, std::size_t start) const {
+    for (const Item& item : items_)
+      if (item.listing >= 0 && &listings_[static_cast<std::size_t>(item.listing)] == &listing &&
+          item.start == start)
+        return true;
+    return false;
+  }
+  static void settle(Listing& listing, std::size_t i, std::size_t j) {
+    listing.decided[i] = Start::taken;
+    for (std::size_t k = i + 1; k < j; ++k) listing.decided[k] = Start::refused;
+    if (j < listing.starts.size()) listing.decided[j] = Start::taken;
+  }
+
+  // The entry whose identity line this is: the first, as the program finds a station.
+  int entry_shown(std::string_view line) const {
+    for (std::size_t i = 0; i < roster_.size(); ++i) {
+      if (!starts_with(line, roster_[i].callsign)) continue;  // the line begins with it
+      const std::string& shown =
+          written([&](auto& out) { print_identity_line(out, {}, roster_[i]); });
+      if (shown.size() == line.size() + 2 && starts_with(shown, line))
+        return static_cast<int>(i) + 1;
+    }
+    std::optional<RosterEntry> shown = parse_identity(line, 1);
+    if (!shown) fail("expected the callsign and the station's fields");
+    fail("no station of the callsign " +
+         utf8(shown->callsign.substr(0, shown->callsign.find(' '))) + " has checked in");
+  }
+
+  void close_station() {
+    int n = entry_shown(next("a station-closing record"));
+    RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
+    std::string status(next("a station-closing record"));
+    std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
+    if (!dtg) fail_record("a station-closing record");
+    entry.status_line = status;
+    check_record(written([&](auto& out) { log_station_closing(out, entry); }),
+                 "a station-closing record");
+    push(StationClosed{n, std::string(*dtg)});
+  }
+
+  void add(std::string_view dtg_text) {
+    std::string dtg(dtg_text);
+    int n = entry_shown(next("an added-traffic record"));
+    RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
+    std::string summary(next("an added-traffic record"));
+    next("an added-traffic record");
+    if (summary != entry.traffic_summary) {
+      std::string before = entry.traffic_summary + " ";
+      if (!starts_with(summary, before) || !traffic_kind_of(summary.substr(before.size())))
+        fail("expected the station's earlier summary, a blank and a line starting P, R or C");
+      std::string line = summary.substr(before.size());
+      items_.push_back(
+          {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
+      push(TrafficAdded{n, line, dtg});
+      entry.traffic_summary = summary;
+    }
+    check_record(written([&](auto& out) { log_added_traffic(out, entry, dtg); }),
+                 "an added-traffic record");
+  }
+
+  void correct() {
+    std::string_view line = next("a mistaken-entry record");
+    std::optional<LeadingNumber> number = leading_number(line);
+    std::optional<std::string_view> rest;
+    if (number)
+      rest = after_zone_advance(line.substr(number->next_column - 1), number->next_column);
+    std::optional<RosterEntry> identity;
+    if (rest) identity = parse_identity(*rest, next_zone(number->next_column));
+    if (!identity) fail("expected the entry number, the callsign and the station's fields");
+    if (number->value < 1 || number->value > static_cast<int>(roster_.size()))
+      fail("entry " + std::to_string(number->value) + " has not checked in");
+    int n = number->value;
+    RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
+    entry.callsign = identity->callsign;
+    entry.name = identity->name;
+    entry.location = identity->location;
+    entry.state_zip = identity->state_zip;
+    if (!entry.traffic_summary.empty()) next("a mistaken-entry record");
+    next("a mistaken-entry record");
+    check_record(written([&](auto& out) { log_mistaken_entry(out, n, entry); }),
+                 "a mistaken-entry record");
+    push(CallsignCorrected{n, entry.callsign, entry.name, entry.location, entry.state_zip});
+  }
+
+  // The close record and the member list behind it; a log cut inside the list keeps the
+  // net closed.
+  void close(std::string_view dtg) {
+    push(NetClosed{std::string(dtg)});
+    std::optional<std::string_view> title = next_line();
+    if (title && *title != shapes().members_title)
+      fail("expected \"" + shapes().members_title + "\"");
+    for (std::size_t n = 1; title && n <= roster_.size(); ++n) {
+      std::optional<std::string_view> line = next_line();
+      if (!line) break;
+      const std::string& expected = written([&](console::PrintChannel& out) {
+        print_identity_line(out, {.number = static_cast<int>(n), .gap = NumberGap::full_stop},
+                            roster_[n - 1]);
+      });
+      if (expected.size() != line->size() + 2 || !starts_with(expected, *line))
+        fail("expected entry " + std::to_string(n) + " of the member list");
+    }
+    open_ = false;
+  }
+
+  void resume(std::string_view dtg) {
+    check_record(written([&](auto& out) { log_resumed(out, dtg); }), "a resumed record");
+    push(NetResumed{std::string(dtg)});
+  }
+
+  void hand_over_ncs(std::string_view line) {
+    std::string_view rest = line.substr(ncs_handover_text.size());
+    if (rest.size() < dtg_length_ + 2) fail_record("a hand-over record");
+    std::string dtg(rest.substr(rest.size() - dtg_length_));
+    std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
+    check_record(written([&](auto& out) { log_ncs_handed_over(out, callsign, dtg); }),
+                 "a hand-over record");
+    push(NcsHandedOver{callsign, dtg});
+  }
+
+  bool comment(std::string_view line) {
+    for (std::size_t i = 0; i < roster_.size(); ++i) {
+      Around shape = around(
+          [&](auto& out, std::string_view dtg) { log_comment(out, roster_[i].callsign, "", dtg); });
+      std::optional<std::string_view> dtg = shape.value_in(line);
+      if (!dtg || dtg->size() != dtg_length_) continue;
+      std::string at(*dtg);
+      std::string text(next("a comment record"));
+      roster_[i].status_line += comment_mark(at);
+      push(Comment{static_cast<int>(i) + 1, text, at});
+      return true;
+    }
+    return false;
+  }
+
+  // ---- The net's end: the splits settled or guessed, the items numbered, the events checked.
+
+  NetReading finish_net() {
+    NetReading reading;
+    reading.net = net_;
+    reading.source = NetSource::log;
+    std::array<int, 3> counts{};
+    std::vector<std::vector<int>> numbers(listings_.size());  // per start, its item number
+    std::vector<int> added_numbers(events_.size(), 0);        // per added line's event
+    for (std::size_t e = 0; e < events_.size(); ++e) {
+      const Pending& pending = pending_[e];
+      if (pending.listing >= 0) {
+        auto l = static_cast<std::size_t>(pending.listing);
+        std::get<CheckIn>(events_[e]).traffic =
+            lines_of(listings_[l], numbers[l], counts, reading.uncertain);
+      }
+      if (auto* added = std::get_if<TrafficAdded>(&events_[e]))
+        added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
+      if (pending.item >= 0) {
+        const Item& item = items_[static_cast<std::size_t>(pending.item)];
+        std::get<TrafficHandled>(events_[e]).item =
+            item.listing < 0 ? added_numbers[static_cast<std::size_t>(item.added)]
+                             : number_of(item, numbers);
+      }
+    }
+    reading.events = std::move(events_);
+    events_.clear();
+    // The program files no item beyond a list's room; the guess may not either.
+    for (int count : counts)
+      if (count > traffic_capacity)
+        fail("the net's records hold more traffic than its lists have room for");
+    return reading;
+  }
+
+  std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,
+                                    std::array<int, 3>& counts,
+                                    std::array<bool, 3>& uncertain) const {
+    numbers.assign(listing.starts.size(), 0);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < listing.starts.size(); ++i) {
+      TrafficKind kind = *kind_at(listing.body, listing.starts[i]);
+      if (listing.decided[i] == Start::open) uncertain[static_cast<int>(kind)] = true;
+      if (!listing.is_start(i)) continue;
+      std::size_t j = i + 1;
+      while (j < listing.starts.size() && !listing.is_start(j)) ++j;
+      lines.push_back(
+          listing.body.substr(listing.starts[i], listing.end_before(j) - listing.starts[i]));
+      numbers[i] = ++counts[static_cast<int>(kind)];
+    }
+    return lines;
+  }
+
+  int number_of(const Item& item, const std::vector<std::vector<int>>& numbers) const {
+    const Listing& listing = listings_[static_cast<std::size_t>(item.listing)];
+    auto i = static_cast<std::size_t>(
+        std::find(listing.starts.begin(), listing.starts.end(), item.start) -
+        listing.starts.begin());
+    return numbers[static_cast<std::size_t>(item.listing)][i];
+  }
+
+  LineReader& lines_;
+  const TakeNet& take_;
+  std::string record_;  // the lines of the record being read, with their line ends
+  long record_line_ = 0;
+  bool open_ = false;
+  NetParameters net_;
+  std::size_t dtg_length_ = dtg_width;
+  std::vector<RosterEntry> roster_;
+  std::vector<Listing> listings_;
+  std::vector<Item> items_;
+  std::vector<Event> events_;
+  std::vector<Pending> pending_;  // one per event
+};
+
+}  // namespace
+
+void read_log_nets(LineReader& lines, const TakeNet& take) { LogNets(lines, take).read(); }
+
+}  // namespace netlog

@@ -1,0 +1,118 @@
+#!/bin/bash
+# The reports a net manager files, from the built binary over hand-laid logs and a journal:
+# the counts from a journal (exact) and from its log alone (marked uncertain), the ICS-309
+# pages and CSV against expected files, the session radiogram typed out by hand, and the
+# totals of 31 nets in a month with an unreadable log among them.
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+FORMS="$(dirname "${BASH_SOURCE[0]}")/forms"
+cp "$FORMS"/N121023?.LOG "$FORMS"/N1210237.JNL "$WORK_DIR/"
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$faketime_library" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+# A sanitizer build wants its runtime first; libfaketime before it does no harm.
+at_clock() {
+    TZ=UTC LD_PRELOAD=$faketime_library FAKETIME="@2026-12-24 17:06:00" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
+}
+
+# A net killed and resumed, read from its journal: W9ZZ's "R-1 TO PARIS" and "R-2 TO
+# PEORIA" and W1XYZ's "C-K5XYZ RE PICNIC" are exactly two routine lines and one contact.
+counts() {
+    printf '%s\n' "  Check-ins (QNI):     3" "  Priority traffic:    0 listed$1, 0 handled" \
+        "  Routine traffic:     2 listed, 1 handled" "  Contacts:            1 listed, 0 handled" \
+        "  Stations closed:     0" "  Comments:            0" "  Closing DTG:         110005Z"
+}
+head_of() {
+    printf '%s\n' "$1" "" "Net 1 in N1210237.LOG" "  Net designator:      31ABC" \
+        "  Net call:            CALLX/1" "  Opening DTG:         102330Z DEC 26" \
+        "  Net control station: W1ABC"
+}
+run_tool report N1210237.LOG
+expect_status 0
+expect_stdout '%s' "$(head_of "Read from the journal N1210237.JNL"; counts "")
+"
+# Its radiogram from the journal: 23:30 to 00:05 the next day, one item handled.
+run_tool report --radiogram N1210237.LOG
+expect_status 0
+expect_stdout '%s\n' "NR 1 R W1ABC 10 0005Z DEC 11" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
+    "1 QTR 35 NCS W1ABC" "BT" "W1ABC"
+# The same log alone: PARIS and PEORIA may each start a priority line, so the count is marked.
+mv "$WORK_DIR/N1210237.JNL" "$WORK_DIR/SAVED.JNL"
+run_tool report N1210237.LOG
+expect_status 0
+expect_stdout '%s' "$(head_of "Read from the log N1210237.LOG (no journal)"; counts " uncertain")
+"
+# A log whose every listing has one line only: nothing is uncertain.
+run_tool report N1210238.LOG
+grep -q uncertain "$TOOL_TMP/stdout" && fail "a certain split is marked uncertain"
+grep -qx "  Priority traffic:    1 listed, 0 handled" "$TOOL_TMP/stdout" || fail "P-1 AUSTIN not counted"
+
+# The ICS-309 of a net with traffic in all three lists handled and added, a station closed,
+# a corrected callsign, a comment, a resumption with a relief NCS, closed after midnight.
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210236.LOG --incident "WINTER STORM") \
+    >"$TOOL_TMP/stdout" 2>"$TOOL_TMP/stderr" || fail "report --ics309 failed"
+cmp "$TOOL_TMP/stdout" "$FORMS/ics309.txt" || fail "the ICS-309 pages differ from forms/ics309.txt"
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 --csv N1210236.LOG) >"$TOOL_TMP/stdout"
+cmp "$TOOL_TMP/stdout" "$FORMS/ics309.csv" || fail "the ICS-309 CSV differs from forms/ics309.csv"
+
+# The session radiogram: 23:30 to 00:15 is QTR 45, four items handled (one priority, two
+# routine, one contact); the text has ten words, CALLX/1 being one.
+run_tool report --radiogram N1210236.LOG --number 12 --place "SPRINGFIELD IL" --to W9NM
+expect_status 0
+expect_stdout '%s\n' "NR 12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "W9NM" "BT" \
+    "NET CALLX/1 QNI 3 QTC" "4 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
+run_tool report --radiogram N1210238.LOG
+expect_stdout '%s\n' "NR 1 R W1ABC 10 2345Z DEC 10" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
+    "0 QTR 15 NCS W1ABC" "BT" "W1ABC"
+
+# 31 nets of December 2026, one log each: the NCS and day mod 3 stations; each closed at
+# 20:45, but day 15's at 00:10 the next day and day 31's at 00:15 on the first of January.
+logs=()
+for day in $(seq -w 1 31); do
+    close="${day}2045Z"
+    [ "$day" = 15 ] && close=160010Z
+    [ "$day" = 31 ] && close=010015Z
+    {
+        printf '%s\r\n' "$(at_columns 1 " 1 . W1ABC" 15 "???" 29 "???" 43 "???")" "" \
+            "NET DESIGNATOR - 31ABC" "NET CALL - CALLX/1" "NET OPEN DTG - ${day}2000Z DEC 26" \
+            "NET CONTROL STATION - W1ABC"
+        for n in $(seq 2 $((1 + 10#$day % 3))); do
+            printf '%s\r\n' "$(at_columns 1 " $n . W${n}XX" 15 "???" 29 "???" 43 "???")" "   " \
+                "   * IN ${day}2010Z "
+        done
+        printf '%s\r\n' "$(at_columns 1 "* NET CLOSED " 15 "$close")" "   <NET MEMBERS>"
+    } >"$WORK_DIR/N12${day}206.LOG"
+    logs+=("N12${day}206.LOG")
+done
+printf 'NOT A LOG\r\n' >"$WORK_DIR/N1299996.LOG"
+run_tool report --totals "${logs[@]:0:10}" N1299996.LOG "${logs[@]:10}"
+expect_status 1
+expect_stderr 'tallynet: N1299996.LOG line 1: expected the check-in of entry 1, the net control station, that opens a net (left out)\n'
+{
+    echo "Sessions"
+    echo "NET CALL   DATE        QNI LISTED  QTC   QTR NCS      LOG"
+    for day in $(seq -w 1 31); do
+        qtr=45
+        [ "$day" = 15 ] && qtr=250
+        [ "$day" = 31 ] && qtr=255
+        printf 'CALLX/1    2026-12-%s %4d      0    0 %5d W1ABC    N12%s206.LOG\n' \
+            "$day" $((1 + 10#$day % 3)) "$qtr" "$day"
+    done
+    echo
+    echo "Totals by net call"
+    echo "NET CALL   SESSIONS   QNI   QTC    QTR AVERAGE QNI"
+    echo "CALLX/1          31    62     0   1810         2.0"
+} >"$TOOL_TMP/expected.txt"
+cmp "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt" || { diff "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt"; fail "the totals differ"; }
+run_tool report --totals --csv "${logs[@]:0:2}"
+expect_status 0
+expect_stdout '%s\r\n' "net_call,date,qni,qtc_listed,qtc,qtr,ncs,log" \
+    "CALLX/1,2026-12-01,2,0,0,45,W1ABC,N1201206.LOG" "CALLX/1,2026-12-02,3,0,0,45,W1ABC,N1202206.LOG" \
+    "" "net_call,sessions,qni,qtc,qtr,average_qni" "CALLX/1,2,5,0,90,2.5"
+
+for call in "report --radiogram A.LOG --incident X" "report --ics309 --totals A.LOG" \
+    "report --radiogram --csv A.LOG" "report --number 0 --radiogram A.LOG" "report --to"; do
+    # shellcheck disable=SC2086 # the call is split into its words on purpose
+    run_tool $call
+    expect_status 2
+done
+echo "ok"
