@@ -3,8 +3,10 @@
 # in a real terminal (tmux, 80x25): a scripted net of 20 check-ins, from the first key at
 # the main menu to the main menu after the net is closed. Every byte the program writes
 # is captured; after each key step the screen is read back and the cells whose character
-# changed since the step before are counted. Prints the bytes, the changed cells and
-# bytes per changed cell; fails above 1.5. Then runs idle_cpu.sh at the roster prompt.
+# changed since the step before are counted, with the floor: the UTF-8 bytes of the changed
+# glyphs, blanks counted only where the terminal cannot erase them. Prints the bytes, the
+# changed cells and the bytes against the floor; fails above 1.5 times the floor. Then runs
+# idle_cpu.sh at the roster prompt.
 #     bench/terminal_traffic.sh [path/to/tallynet]
 # SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
 # measurement and the limit out, and STEPS_FILE keeps the key steps (key_instructions.sh).
@@ -22,12 +24,30 @@ E2E_KEEP_TMUX=${E2E_KEEP_TMUX:-1}
 . "$repo/tests/e2e/lib.sh" "$bin"
 
 traffic="$E2E_TMP/terminal.bytes"
+# Whether the terminal erases in the background colour: its description says so, or tmux.
+erasing=$E2E_KEEP_TMUX
+infocmp -1 "${E2E_TERM:-$(terminal_type)}" 2>/dev/null | grep -q '^[[:space:]]bce,' && erasing=1
 grid="$E2E_TMP/grid"
 counted_bytes=0   # the bytes captured up to the last step counted
 
-# The screen as 25 lines of exactly 80 characters.
+# The screen as the terminal shows it (UTF-8 text; compared cell by cell below).
 screen_grid() {
-    screen_text | awk '{ printf "%-80.80s\n", $0 } END { for (i = NR; i < 25; i++) printf "%80s\n", "" }'
+    screen_text
+}
+
+# The cells whose glyph changed between two screens and their floor in bytes.
+changed_cells() {
+    python3 - "$1" "$2" "$erasing" <<'PYTHON'
+import sys
+def grid(path):
+    rows = open(path, encoding="utf-8").read().split("\n")[:25]
+    rows += [""] * (25 - len(rows))
+    return [row.ljust(80)[:80] for row in rows]
+before, after, erasing = grid(sys.argv[1]), grid(sys.argv[2]), sys.argv[3] == "1"
+changed = [b for old, new in zip(before, after) for a, b in zip(old, new) if a != b]
+floor = sum(len(c.encode()) for c in changed if c != " " or not erasing)
+print(len(changed), floor)
+PYTHON
 }
 
 captured_bytes() {
@@ -56,9 +76,7 @@ count_step() {
     local kind=$1 cells size
     settle
     screen_grid >"$grid.new"
-    cells=$(awk 'NR == FNR { before[FNR] = $0; next }
-        { for (i = 1; i <= 80; i++) if (substr(before[FNR], i, 1) != substr($0, i, 1)) n++ }
-        END { print n + 0 }' "$grid" "$grid.new")
+    cells=$(changed_cells "$grid" "$grid.new")
     mv "$grid.new" "$grid"
     size=$(captured_bytes)
     echo "$kind $((size - counted_bytes)) $cells" >>"$E2E_TMP/steps"
@@ -121,6 +139,18 @@ for i in "${!callsigns[@]}"; do
         press L "<<  NET MEMBERS  >>"
     fi
 done
+# A full repaint: the window grows by a row and a column and the program paints all again
+# (measured on its own, not as a key step). The floor of a full repaint is every glyph.
+screen_grid >"$grid.full"
+for _ in $(seq 25); do printf '%080d\n' 0 | tr 0 '\001'; done >"$grid.nothing"
+size=$(captured_bytes)
+tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 81 -y 26
+settle
+repaint_bytes=$(($(captured_bytes) - size))
+read -r _ repaint_floor < <(changed_cells "$grid.nothing" "$grid.full")
+tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 80 -y 25
+settle
+counted_bytes=$(captured_bytes)
 press I "Station With Comments <CALLX> ?"
 enter_line W1ABC "Comments: <ENTER>=Done"
 enter_line "NET CLOSED" "<R>un NCS Program"
@@ -132,19 +162,23 @@ wait_for_exit
 [ -n "${STEPS_FILE:-}" ] && cp "$E2E_TMP/steps" "$STEPS_FILE"
 traffic_ok=0
 awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
-    { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; all_bytes += $2; all_cells += $3 }
+    { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; floor[$1] += $4
+      all_bytes += $2; all_cells += $3; all_floor += $4 }
     END {
         for (kind in steps)
-            printf "  %-7s %4d key steps: %6d bytes, %6d cells changed, %.3f bytes per cell\n",
-                kind, steps[kind], bytes[kind], cells[kind], cells[kind] ? bytes[kind] / cells[kind] : 0
-        ratio = all_cells ? all_bytes / all_cells : 0
-        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, %.3f bytes per changed cell (limit %s)\n",
-            check_ins, all_bytes, all_cells, ratio, limit
+            printf "  %-7s %4d key steps: %6d bytes, %6d cells changed, floor %6d bytes, %.3f times the floor\n",
+                kind, steps[kind], bytes[kind], cells[kind], floor[kind], floor[kind] ? bytes[kind] / floor[kind] : 0
+        ratio = all_floor ? all_bytes / all_floor : 0
+        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, floor %d bytes, %.3f times the floor (limit %s)\n",
+            check_ins, all_bytes, all_cells, all_floor, ratio, limit
         exit ratio > limit ? 1 : 0
     }' "$E2E_TMP/steps" || traffic_ok=1
 
+awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
+    printf "full repaint of the roster after a resize: %d bytes, floor %d bytes, %.3f times the floor\n",
+        bytes, floor, floor ? bytes / floor : 0 }'
 [ "${TRAFFIC_ONLY:-0}" = 1 ] && exit 0
 idle_ok=0
 bash "$repo/bench/idle_cpu.sh" roster "$bin" || idle_ok=1
-[ "$traffic_ok" = 0 ] || fail "the program wrote more than $limit_ratio bytes per changed cell"
+[ "$traffic_ok" = 0 ] || fail "the program wrote more than $limit_ratio times the floor"
 [ "$idle_ok" = 0 ] || fail "the program used too much processor time at the roster prompt"

@@ -3,15 +3,12 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <optional>
@@ -23,14 +20,10 @@
 #include "console/keypad.h"
 #include "console/signals.h"
 #include "console/terminal_painter.h"
+#include "console/terminfo_codes.h"
 
 namespace console {
 namespace {
-
-// PC colour numbers (black, blue, green, cyan, red, magenta, brown, grey) in curses order.
-constexpr std::array<short, 8> curses_colour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                COLOR_YELLOW, COLOR_WHITE};
 
 void check_signal() { check_stop_signal(); }
 
@@ -59,6 +52,15 @@ void define_keypad_keys() {
   int code = first_keypad_code;
   for (const KeypadSequence& s : keypad_sequences())
     define_key(std::string(s.bytes).c_str(), code++);
+}
+
+// Curses' windows hold nothing to show and nothing to clear, so that its refreshes (one in
+// every key read) write no cell: every byte of the screen is the painter's.
+void leave_drawing_to_the_painter() {
+  clearok(stdscr, FALSE);
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  untouchwin(stdscr);
 }
 
 std::optional<Key> key_for_code(int code) {
@@ -113,109 +115,6 @@ std::optional<Key> key_for_code(int code) {
 
 namespace {
 
-// A string capability of the terminal, or nothing when it has none.
-std::string terminal_string(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
-std::string with_parameters(const std::string& capability, long first, long second = 0) {
-  if (capability.empty()) return {};
-  char* value = tparm(capability.c_str(), first, second, 0L, 0L, 0L, 0L, 0L, 0L, 0L);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
-// The codes that set a PC attribute: colours (bright ones as colours 8-15 where the terminal
-// has sixteen, else as bold) and blinking, after a reset of whatever was set before.
-std::string attribute_codes(std::uint8_t attribute) {
-  int foreground = attribute & 15;
-  int background = (attribute >> 4) & 7;
-  bool sixteen = has_colors() && COLORS >= 16;
-  std::string codes = terminal_string("sgr0");
-  if (has_colors()) {
-    int fg = curses_colour[foreground & 7] + ((sixteen && foreground > 7) ? 8 : 0);
-    codes += with_parameters(terminal_string("setaf"), fg);
-    codes += with_parameters(terminal_string("setab"), curses_colour[background]);
-  }
-  if (foreground > 7 && !sixteen) codes += terminal_string("bold");
-  if (attribute & 0x80) codes += terminal_string("blink");
-  return codes;
-}
-
-// Whether the terminal driver turns a line feed written into CR LF.
-bool line_feed_returns_carriage() {
-  termios modes{};
-  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return true;
-  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
-}
-
-// Whether erasing fills cells with the background colour last set. tmux does so, although
-// the terminal description it gives its panes does not say it.
-bool erases_with_background() {
-  if (tigetflag("bce") > 0) return true;
-  return std::getenv("TMUX") != nullptr;
-}
-
-// Whether the terminal driver expands tabs into blanks, which would paint over cells.
-bool tabs_expanded() {
-  termios modes{};
-  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return true;
-  return (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & TABDLY) == TAB3;
-}
-
-// A terminal code of one number, made by tparm once for each number and kept: the painter
-// asks for the same few moves again and again.
-std::function<std::string(int)> kept_code(const std::string& capability, int offset) {
-  if (capability.empty()) return nullptr;
-  auto made = std::make_shared<std::array<std::optional<std::string>, 256>>();
-  return [capability, offset, made](int value) {
-    if (value < 0 || value >= static_cast<int>(made->size())) {
-      return with_parameters(capability, value + offset);
-    }
-    std::optional<std::string>& kept = (*made)[value];
-    if (!kept) kept = with_parameters(capability, value + offset);
-    return *kept;
-  };
-}
-
-TerminalCodes terminal_codes() {
-  TerminalCodes codes;
-  std::string cursor_address = terminal_string("cup");
-  auto moves = std::make_shared<std::array<std::string, screen_rows * screen_columns>>();
-  codes.move_to = [cursor_address, moves](int row, int column) {
-    if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
-      return with_parameters(cursor_address, row - 1, column - 1);
-    }
-    std::string& kept = (*moves)[(row - 1) * screen_columns + column - 1];
-    if (kept.empty()) kept = with_parameters(cursor_address, row - 1, column - 1);
-    return kept;
-  };
-  codes.column_to = kept_code(terminal_string("hpa"), -1);
-  codes.row_to = kept_code(terminal_string("vpa"), -1);
-  codes.right_by = kept_code(terminal_string("cuf"), 0);
-  codes.left_by = kept_code(terminal_string("cub"), 0);
-  if (erases_with_background()) {
-    codes.erase_chars = kept_code(terminal_string("ech"), 0);
-    codes.erase_line_end = terminal_string("el");
-  }
-  codes.carriage_return = terminal_string("cr");
-  codes.left_one = terminal_string("cub1");
-  codes.line_down = terminal_string("cud1");
-  codes.line_down_keeps_column = codes.line_down == "\n" && !line_feed_returns_carriage();
-  if (int width = tigetnum("it"); width > 0 && !tabs_expanded()) {
-    codes.tab = terminal_string("ht");
-    codes.tab_width = width;
-  }
-  auto attributes = std::make_shared<std::array<std::string, 256>>();
-  codes.set_attribute = [attributes](std::uint8_t attribute) {
-    std::string& bytes = (*attributes)[attribute];
-    if (bytes.empty()) bytes = attribute_codes(attribute);
-    return bytes;
-  };
-  return codes;
-}
-
 void write_to_terminal(const std::string& bytes) {
   std::string_view rest = bytes;
   while (!rest.empty()) {
@@ -251,11 +150,12 @@ CursesTerminal::CursesTerminal() {
   keypad(stdscr, TRUE);
   define_keypad_keys();
   // Curses reads the keys and keeps the terminal's modes; the screen is painted here, so
-  // curses must never move the cursor or draw. Its first refresh clears the terminal.
+  // curses must never move the cursor or draw: its refresh only sends the modes.
   leaveok(stdscr, TRUE);
   if (has_colors()) start_color();
+  leave_drawing_to_the_painter();
   refresh();
-  state_ = std::make_unique<State>(terminal_codes());
+  state_ = std::make_unique<State>(terminfo_codes(terminal_traits()));
   state_->active = true;
 }
 
@@ -295,9 +195,6 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
   int kind = get_wch(&ch);
   check_signal();
   auto paint_again = [this] {
-    // Let curses settle the new size first, so that it has nothing left to draw over ours.
-    refresh();
-    write_to_terminal(terminal_string("clear"));
     state_->painter.forget();
     state_->painted_version.reset();
     state_->too_small = false;
@@ -309,7 +206,10 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     suspend_program();
   }
   if (take_continued()) {
+    // Back in the program's modes (and screen), with nothing of curses' own drawn over it.
     reset_prog_mode();
+    leave_drawing_to_the_painter();
+    refresh();
     paint_again();
   }
   if (kind == ERR) {
@@ -317,6 +217,9 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     return std::nullopt;
   }
   if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+    // Curses has taken the new size and would clear and blank the terminal at its next
+    // refresh; the painter clears and paints it instead.
+    leave_drawing_to_the_painter();
     paint_again();
     return std::nullopt;
   }

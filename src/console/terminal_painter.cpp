@@ -1,13 +1,18 @@
 #include "console/terminal_painter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "console/cp437.h"
 
 namespace console {
 namespace {
 
+// Gaps of up to this many cells are written over when no tab stop lies in them: no code
+// moves the cursor right over so few cells in fewer bytes.
+constexpr int short_gap = 3;
 // What a cursor move after an erase costs, about.
 constexpr size_t move_estimate = 4;
 // Rows below the cursor that line feeds reach more cheaply than an absolute move.
@@ -45,11 +50,60 @@ const std::string& glyph(std::uint8_t byte) {
   return glyphs[byte];
 }
 
-bool same_row(const Screen& a, const Screen& b, int row) {
-  return std::memcmp(&a.cell(row, 1), &b.cell(row, 1), sizeof(Cell) * screen_columns) == 0;
+using Cells = TerminalPainter::Cells;
+
+bool same_row(const Cells& shown, const Screen& screen, int row) {
+  return std::memcmp(shown[row - 1].data(), &screen.cell(row, 1), sizeof(Cell) * screen_columns) ==
+         0;
 }
 
+// The attribute most of the screen's blanks have: clearing in it leaves the fewest to paint.
+std::uint8_t most_blanks_attribute(const Screen& screen, int from_row = 1) {
+  std::array<int, 256> blanks{};
+  for (int r = from_row; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) {
+      if (screen.cell(r, c).byte == ' ') ++blanks[screen.cell(r, c).attribute];
+    }
+  }
+  return static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
+// Blanks the rows from from_row on in the attribute, as an erase in it from there to the end
+// leaves the terminal.
+void blank_below(Cells& cells, int from_row, std::uint8_t attribute) {
+  for (int r = from_row; r <= screen_rows; ++r) cells[r - 1].fill(Cell{' ', attribute});
+}
+
+// Screen changes of this many rows and more may be shorter after an erase of all below.
+constexpr int rows_worth_erasing = 3;
+// ... and of this many cells that become blank.
+constexpr int cells_worth_erasing = 80;
+// Row changes with this many blanks and more may be shorter after an erase of the row.
+constexpr int blanks_worth_erasing = 8;
+
 }  // namespace
+
+std::string TerminalPainter::attribute_code(std::uint8_t attribute) const {
+  if (attribute_ == attribute) return {};
+  if (attribute_ < 0 || !codes_.change_attribute) return codes_.set_attribute(attribute);
+  return codes_.change_attribute(static_cast<std::uint8_t>(attribute_), attribute);
+}
+
+// Where the terminal erases in the background colour, the clear is made in the colours of
+// most blanks, and those blanks are then shown; else every cell is still to be painted.
+void TerminalPainter::clear(std::string& out, const Screen& screen) {
+  if (codes_.clear_screen.empty()) return;
+  if (codes_.erases_with_background) {
+    std::uint8_t attribute = most_blanks_attribute(screen);
+    out += attribute_code(attribute);
+    attribute_ = attribute;
+    blank_below(shown_, 1, attribute);
+    known_ = true;
+  }
+  out += codes_.clear_screen;
+  row_ = 1;
+  column_ = 1;
+}
 
 void TerminalPainter::forget() {
   known_ = false;
@@ -94,6 +148,7 @@ void TerminalPainter::add_landings(std::vector<Landing>& out, const std::string&
 // feeds, and the tab stops from each.
 std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int column) const {
   std::vector<Landing> out;
+  out.reserve(8);  // the most there can be
   if (row_ == 0) return out;
   if (row == row_) {
     add_landings(out, "", column_, column);
@@ -103,6 +158,10 @@ std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int col
     for (int i = row_; i < row; ++i) feeds += codes_.line_down;
     // A line feed that may also return the carriage lands in column 1 or stays: only an
     // absolute column move follows it then.
+    if (codes_.line_down_returns_carriage) {
+      add_landings(out, feeds, 1, column);
+      return out;
+    }
     if (codes_.line_down_keeps_column) {
       add_landings(out, feeds, column_, column);
     } else {
@@ -186,6 +245,17 @@ std::string TerminalPainter::shortest_move(const Screen* screen, int row, int co
 
 void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int column) {
   if (row_ == row && column_ == column) return;
+  // A few unchanged cells between, as between words, with no tab stop up to the target:
+  // writing them again is never longer than a code.
+  if (row_ == row && column > column_ && column - column_ <= short_gap) {
+    int width = codes_.tab_width;
+    int next_stop = width > 0 ? ((column_ - 1) / width + 1) * width + 1 : screen_columns + 1;
+    if ((codes_.tab.empty() || next_stop > column) && rewritable(screen, row, column_, column)) {
+      for (int c = column_; c < column; ++c) out += static_cast<char>(screen.cell(row, c).byte);
+      column_ = column;
+      return;
+    }
+  }
   out += shortest_move(&screen, row, column);
   row_ = row;
   column_ = column;
@@ -194,10 +264,8 @@ void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int
 void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row, int column) {
   go_to(out, screen, row, column);
   const Cell& cell = screen.cell(row, column);
-  if (cell.attribute != attribute_) {
-    out += codes_.set_attribute(cell.attribute);
-    attribute_ = cell.attribute;
-  }
+  out += attribute_code(cell.attribute);
+  attribute_ = cell.attribute;
   out += glyph(cell.byte);
   row_ = row;
   column_ = column + 1;
@@ -215,9 +283,7 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
     if (erase.empty()) return 0;
     std::string move = row_ == row && column_ == column ? "" : shortest_move(nullptr, row, column);
-    std::string attribute = screen.cell(row, column).attribute == attribute_
-                                ? ""
-                                : codes_.set_attribute(screen.cell(row, column).attribute);
+    std::string attribute = attribute_code(screen.cell(row, column).attribute);
     // Erasing leaves the cursor where it was, so a move follows: count one.
     size_t cost = move.size() + attribute.size() + erase.size() + move_estimate;
     if (erase.empty() || static_cast<size_t>(run) <= cost) return 0;
@@ -230,9 +296,10 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
   return 0;
 }
 
-void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int row,
+                                  const Cell* shown) {
   for (int c = 1; c <= screen_columns; ++c) {
-    if (known_ && shown_.cell(row, c) == screen.cell(row, c)) continue;
+    if (shown != nullptr && shown[c - 1] == screen.cell(row, c)) continue;
     if (int erased = erase_run(out, screen, row, c); erased > 0) {
       c += erased - 1;
       continue;
@@ -241,16 +308,150 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   }
 }
 
-std::string TerminalPainter::paint(const Screen& screen) {
-  std::string out;
+// A row whose changes hold blanks may be shorter to paint after an erase of the row from
+// its first change on: both are made, the shorter is kept.
+void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+  const Cell* shown = known_ ? shown_[row - 1].data() : nullptr;
+  int first = 0, blanks = 0;
+  if (shown != nullptr && !codes_.erase_line_end.empty()) {
+    for (int c = screen_columns; c >= 1; --c) {
+      if (shown[c - 1] == screen.cell(row, c)) continue;
+      first = c;
+      if (screen.cell(row, c).byte == ' ') ++blanks;
+    }
+  }
+  if (blanks < blanks_worth_erasing) {
+    paint_cells(out, screen, row, shown);
+    return;
+  }
+  int row_before = row_, column_before = column_, attribute_before = attribute_;
+  std::string plain;
+  paint_cells(plain, screen, row, shown);
+  int row_plain = row_, column_plain = column_, attribute_plain = attribute_;
+  // After the erase every glyph from the first change on is written again: no erase makes
+  // the row shorter than those and the erase itself.
+  size_t glyphs = 0;
+  for (int c = first; c <= screen_columns; ++c) glyphs += screen.cell(row, c).byte != ' ';
+  if (plain.size() <= glyphs + codes_.erase_line_end.size()) {
+    out += plain;
+    return;
+  }
+  row_ = row_before;
+  column_ = column_before;
+  attribute_ = attribute_before;
+
+  std::array<Cell, screen_columns> erased;
+  std::copy(shown, shown + screen_columns, erased.begin());
+  // The row's end shows the colours its blanks mostly have.
+  std::uint8_t attribute = screen.cell(row, screen_columns).attribute;
+  std::string erasing = row_ == row && column_ == first ? "" : shortest_move(nullptr, row, first);
+  erasing += attribute_code(attribute) + codes_.erase_line_end;
+  attribute_ = attribute;
+  row_ = row;
+  column_ = first;
+  std::fill(erased.begin() + first - 1, erased.end(), Cell{' ', attribute});
+  paint_cells(erasing, screen, row, erased.data());
+  if (erasing.size() < plain.size()) {
+    out += erasing;
+    return;
+  }
+  out += plain;
+  row_ = row_plain;
+  column_ = column_plain;
+  attribute_ = attribute_plain;
+}
+
+// Blanks every row from the row on, in the colours of most of their blanks.
+void TerminalPainter::erase_below(std::string& out, const Screen& screen, int row) {
+  // The screen's last cell shows the colours its blanks mostly have, as a rule.
+  const Cell& last = screen.cell(screen_rows, screen_columns);
+  std::uint8_t attribute = last.byte == ' ' ? last.attribute : most_blanks_attribute(screen, row);
+  if (row_ != row || column_ != 1) out += shortest_move(nullptr, row, 1);
+  out += attribute_code(attribute);
+  attribute_ = attribute;
+  out += codes_.erase_below;
+  row_ = row;
+  column_ = 1;
+  blank_below(shown_, row, attribute);
+}
+
+void TerminalPainter::paint_changes(std::string& out, const Screen& screen,
+                                    const RowSet* changed) {
   for (int r = 1; r <= screen_rows; ++r) {
-    if (!known_ || !same_row(shown_, screen, r)) paint_row(out, screen, r);
+    bool differs = changed != nullptr ? (*changed)[r - 1] : !same_row(shown_, screen, r);
+    if (!known_ || differs) paint_row(out, screen, r);
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
   go_to(out, screen, screen.row(), column);
-  shown_ = screen;
+  for (int r = 1; r <= screen_rows; ++r) {
+    std::memcpy(shown_[r - 1].data(), &screen.cell(r, 1), sizeof(Cell) * screen_columns);
+  }
   known_ = true;
+}
+
+// Where much of the screen changes, painting the changes may take more than erasing all
+// from the first changed row down and painting what is left: both are made, the shorter
+// is sent.
+std::string TerminalPainter::paint(const Screen& screen) {
+  std::string out;
+  if (!known_) clear(out, screen);
+  if (!out.empty() || !codes_.erases_with_background || codes_.erase_below.empty()) {
+    paint_changes(out, screen);
+    return out;
+  }
+  RowSet changed{};
+  int first_changed = 0, changed_rows = 0;
+  for (int r = 1; r <= screen_rows; ++r) {
+    if (same_row(shown_, screen, r)) continue;
+    changed[r - 1] = true;
+    if (first_changed == 0) first_changed = r;
+    ++changed_rows;
+  }
+  if (changed_rows < rows_worth_erasing) {
+    paint_changes(out, screen, &changed);
+    return out;
+  }
+  // The cells that become blank, and the glyphs that an erase would have to write again.
+  int blanked = 0;
+  size_t glyphs = 0;
+  for (int r = first_changed; r <= screen_rows; ++r) {
+    const Cell* now = &screen.cell(r, 1);
+    const Cell* was = shown_[r - 1].data();
+    for (int c = 0; c < screen_columns; ++c) {
+      if (now[c].byte != ' ') {
+        ++glyphs;
+      } else if (!(was[c] == now[c])) {
+        ++blanked;
+      }
+    }
+  }
+  if (blanked < cells_worth_erasing) {
+    paint_changes(out, screen, &changed);
+    return out;
+  }
+  State before = state();
+  paint_changes(out, screen, &changed);
+  if (out.size() <= glyphs + codes_.erase_below.size()) return out;
+  State painted = state();
+  restore(before);
+  std::string erased;
+  erase_below(erased, screen, first_changed);
+  paint_changes(erased, screen);
+  if (erased.size() < out.size()) return erased;
+  restore(painted);
   return out;
+}
+
+TerminalPainter::State TerminalPainter::state() const {
+  return {shown_, known_, row_, column_, attribute_};
+}
+
+void TerminalPainter::restore(const State& state) {
+  shown_ = state.shown;
+  known_ = state.known;
+  row_ = state.row;
+  column_ = state.column;
+  attribute_ = state.attribute;
 }
 
 }  // namespace console

@@ -21,36 +21,48 @@ struct TerminalCodes {
   std::function<std::string(int row)> row_to;        // in the same column
   std::function<std::string(int count)> right_by;    // count columns to the right
   std::function<std::string(int count)> left_by;     // count columns to the left
+  // Clears the terminal and homes the cursor; where the terminal erases with the background
+  // colour, the cleared cells take the colours last set, else the terminal's own.
+  std::string clear_screen;
+  bool erases_with_background = false;
   // Blanking in the colours last set, where the terminal erases with the background colour
   // (empty results or no function: the blanks are written instead).
   std::function<std::string(int count)> erase_chars;  // count cells from the cursor on
   std::string erase_line_end;                         // from the cursor to the line end
+  std::string erase_below;  // from the cursor to the end of the screen
   std::string carriage_return;                        // to column 1 of the same row
   std::string line_down;                              // one row down
   bool line_down_keeps_column = false;  // false: a line feed may also return the carriage
+  bool line_down_returns_carriage = false;  // the terminal driver sends it as CR LF
   // A tab to the next tab stop, every tab_width columns (empty or 0: tabs are not used).
   std::string tab;
   int tab_width = 0;
   std::string left_one;  // one column to the left (a backspace), where the terminal has it
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
+  // The same from a known attribute, with only the codes that differ (no function: a set).
+  std::function<std::string(std::uint8_t from, std::uint8_t to)> change_attribute;
 };
 
 class TerminalPainter {
  public:
+  using Cells = std::array<std::array<Cell, screen_columns>, screen_rows>;
+
   explicit TerminalPainter(TerminalCodes codes) : codes_(std::move(codes)) {}
 
   // The bytes that change what the terminal shows into the screen, cursor included.
   std::string paint(const Screen& screen);
-  // The terminal shows something unknown (after a resize or a clear): paint all next time.
+  // The terminal shows something unknown (at start, after a resize or a message written
+  // over the screen): clear it and paint all next time.
   void forget();
-  const Screen& shown() const { return shown_; }
 
  private:
   // Moves the cursor there, over unchanged cells when writing them again is shorter.
   void go_to(std::string& out, const Screen& screen, int row, int column);
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
   void paint_row(std::string& out, const Screen& screen, int row);
+  // Paints the cells of the row that differ from those shown (nullptr: all of them).
+  void paint_cells(std::string& out, const Screen& screen, int row, const Cell* shown);
   // A place on the target row that the cursor reaches with the prefix.
   struct Landing {
     std::string prefix;
@@ -70,12 +82,27 @@ class TerminalPainter {
   // over on the way.
   std::string shortest_move(const Screen* screen, int row, int column) const;
   int erase_run(std::string& out, const Screen& screen, int row, int column);
+  // The codes that set the attribute from the one set now.
+  std::string attribute_code(std::uint8_t attribute) const;
+  void clear(std::string& out, const Screen& screen);
+  void erase_below(std::string& out, const Screen& screen, int row);
+  // Paints the rows that differ from those shown, or those marked as changed.
+  using RowSet = std::array<bool, screen_rows>;
+  void paint_changes(std::string& out, const Screen& screen, const RowSet* changed = nullptr);
+  // What the painter knows of the terminal, kept while another way of painting is tried.
+  struct State {
+    Cells shown;
+    bool known;
+    int row, column, attribute;
+  };
+  State state() const;
+  void restore(const State& state);
   bool rewritable(const Screen& screen, int row, int from, int to) const;
 
   TerminalCodes codes_;
   mutable KeptCodes column_to_, right_by_, left_by_, row_to_;
   mutable std::array<std::optional<std::string>, screen_rows * screen_columns> move_to_;
-  Screen shown_;
+  Cells shown_{};  // what the terminal shows, where known_
   bool known_ = false;
   int row_ = 0;  // where the terminal's cursor stands; 0 when unknown
   int column_ = 0;

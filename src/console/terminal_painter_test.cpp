@@ -1,215 +1,234 @@
+// The painter checked on a model terminal: whatever it writes, under every kind of terminal
+// it supports, the terminal must then show the screen that was meant, cell by cell.
 #include "console/terminal_painter.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "console/testing/terminal_model.h"
 
 namespace console {
 namespace {
 
-// The codes of an ANSI terminal, as terminfo gives them for xterm.
-TerminalCodes ansi_codes() {
-  TerminalCodes codes;
-  codes.move_to = [](int r, int c) {
-    return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H";
-  };
-  codes.column_to = [](int c) { return "\x1b[" + std::to_string(c) + "G"; };
-  codes.row_to = [](int r) { return "\x1b[" + std::to_string(r) + "d"; };
-  codes.carriage_return = "\r";
-  codes.line_down = "\n";
-  // Stands for the colour and blink codes: the attribute byte as a number.
-  codes.set_attribute = [](std::uint8_t a) { return "\x1b[" + std::to_string(a) + "m"; };
-  return codes;
-}
+using testing::TerminalKind;
+using testing::TerminalModel;
+using testing::terminal_kinds;
 
 void put_at(Screen& screen, int row, int column, const std::string& text) {
   screen.locate(row, column);
   for (char c : text) screen.put(static_cast<std::uint8_t>(c));
 }
 
-TEST(TerminalPainter, FirstPaintWritesEveryCellThenOnlyTheChangedOnes) {
-  TerminalPainter painter(ansi_codes());
-  Screen screen;
-  std::string first = painter.paint(screen);
-  EXPECT_EQ(first.substr(0, 10), "\x1b[1;1H\x1b[7m");
-  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 80 * 25);
-
-  put_at(screen, 3, 10, "AB");
-  screen.locate(3, 12);
-  EXPECT_EQ(painter.paint(screen), "\x1b[3;10HAB");
-  EXPECT_EQ(painter.paint(screen), "");  // nothing changed, the cursor already there
+// The codes of each kind, made once.
+const TerminalCodes& codes(const TerminalKind& kind) {
+  static std::vector<TerminalCodes> made = [] {
+    std::vector<TerminalCodes> all;
+    for (const TerminalKind& k : terminal_kinds()) all.push_back(testing::codes_for(k));
+    return all;
+  }();
+  return made[&kind - terminal_kinds().data()];
 }
 
-TEST(TerminalPainter, ChoosesTheShortestWayToTheNextChangedCell) {
-  struct Case {
-    const char* what;
-    int row, column;  // where the second text goes after "X" at row 5, column 10
-    const char* expected;
-  } cases[] = {
-      {"a short gap is written over", 5, 13, "X  Y"},
-      {"a long gap on the same row", 5, 40, "X\x1b[40GY"},
-      {"the next row, same area", 6, 20, "X\n\x1b[20GY"},
-      {"the start of the next row", 6, 1, "X\r\nY"},
-      {"further down", 9, 3, "X\x1b[9;3HY"},
-  };
-  for (const Case& c : cases) {
-    TerminalPainter painter(ansi_codes());
-    Screen screen;
-    painter.paint(screen);
-    put_at(screen, 5, 10, "X");
-    put_at(screen, c.row, c.column, "Y");
-    screen.locate(5, 11);
-    std::string bytes = painter.paint(screen);
-    std::string expected = std::string("\x1b[5;10H") + c.expected;
-    std::string cursor_back = bytes.substr(expected.size());
-    EXPECT_EQ(bytes.substr(0, expected.size()), expected) << c.what;
-    EXPECT_FALSE(cursor_back.empty()) << c.what;
+Screen in_colours(int foreground, int background) {
+  Screen screen;
+  screen.set_colours(foreground, background);
+  screen.clear();
+  return screen;
+}
+
+Screen main_menu() {
+  Screen screen = in_colours(14, 1);
+  put_at(screen, 2, 15, std::string(43, '*'));
+  for (int r = 3; r <= 7; ++r) {
+    put_at(screen, r, 15, "*");
+    put_at(screen, r, 57, "*");
   }
+  put_at(screen, 4, 24, "QUILLO NET CONTROL PROGRAM");
+  put_at(screen, 6, 22, "Edition 0.1.0 - December 2026");
+  put_at(screen, 8, 15, std::string(43, '*'));
+  put_at(screen, 10, 15, "<F>ile Maintenance          <R>un NCS Program");
+  put_at(screen, 12, 15, "<P>rint LOG File            <Q>uit To MSDOS");
+  screen.locate(13, 18);
+  return screen;
 }
 
-TEST(TerminalPainter, ALineFeedThatKeepsTheColumnMovesRelativeToIt) {
-  TerminalCodes codes = ansi_codes();
-  codes.right_by = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
-  codes.left_by = [](int n) { return "\x1b[" + std::to_string(n) + "D"; };
-  codes.line_down_keeps_column = true;
-  struct Case {
-    int column;
-    const char* expected;
-  } cases[] = {{11, "\n"}, {20, "\n\x1b[9C"}, {8, "\n\x1b[8G"}, {1, "\r\n"}};
-  for (const Case& c : cases) {
-    TerminalPainter painter(codes);
-    Screen screen;
-    painter.paint(screen);
-    put_at(screen, 5, 10, "X");
-    put_at(screen, 6, c.column, "Y");
-    screen.locate(6, c.column + 1);
-    EXPECT_EQ(painter.paint(screen), std::string("\x1b[5;10HX") + c.expected + "Y") << c.column;
+// A page of stations in columns, as the roster and the listings show them.
+Screen roster_page() {
+  Screen screen = in_colours(15, 0);
+  put_at(screen, 1, 30, "<<  NET MEMBERS  >>");
+  for (int r = 3; r <= 22; ++r) {
+    put_at(screen, r, 1, "WB" + std::to_string(r % 10) + "Q" + std::to_string(r));
+    put_at(screen, r, 12, r % 3 ? "JOHN SMITH" : "ALICE");
+    put_at(screen, r, 33, r % 2 ? "* IN" : "");
+    put_at(screen, r, 41, "P-" + std::to_string(r) + " AUSTIN, TX");
+    put_at(screen, r, 65, std::to_string(r * 7));
   }
+  screen.set_colours(30, 4);
+  put_at(screen, 24, 1, "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>");
+  screen.set_colours(15, 0);
+  put_at(screen, 25, 1, "CALLSIGN:  ?");
+  return screen;
 }
 
-TEST(TerminalPainter, SetsTheAttributeOnlyWhereItChanges) {
-  TerminalPainter painter(ansi_codes());
-  Screen screen;
-  painter.paint(screen);
-  screen.set_colours(14, 1);
-  put_at(screen, 2, 1, "AB");
-  screen.set_colours(30, 1);
-  put_at(screen, 2, 3, "C");
-  screen.locate(2, 4);
-  EXPECT_EQ(painter.paint(screen), "\r\n\x1b[30mAB\x1b[158mC");
-}
-
-TEST(TerminalPainter, CursorIsUnknownBehindTheLastColumn) {
-  TerminalPainter painter(ansi_codes());
-  Screen screen;
-  painter.paint(screen);
-  put_at(screen, 4, 80, "Z");
-  put_at(screen, 5, 1, "W");
-  screen.locate(5, 2);
-  EXPECT_EQ(painter.paint(screen), "\x1b[4;80HZ\x1b[5;1HW");
-}
-
-TEST(TerminalPainter, ForgetPaintsEverythingAgain) {
-  TerminalPainter painter(ansi_codes());
-  Screen screen;
-  std::string first = painter.paint(screen);
-  painter.forget();
-  EXPECT_EQ(painter.paint(screen), first);
-}
-
-TEST(TerminalPainter, ErasesLongBlankRunsWhereTheTerminalErasesInTheBackgroundColour) {
-  TerminalCodes codes = ansi_codes();
-  codes.erase_chars = [](int n) { return "\x1b[" + std::to_string(n) + "X"; };
-  codes.erase_line_end = "\x1b[K";
-
-  struct Case {
-    const char* what;
-    int from, count;  // the cells of row 3 that become blank
-    const char* expected;
-  } cases[] = {
-      {"a run to the end of the row", 41, 40, "\x1b[3;41H\x1b[K"},
-      {"a long run inside the row", 11, 30, "\x1b[3;11H\x1b[30X"},
-      {"a short run is written", 11, 5, "\x1b[3;11H     "},
-  };
-  for (const Case& c : cases) {
-    TerminalPainter painter(codes);
-    Screen before;
-    put_at(before, 3, 1, std::string(80, 'A'));
-    before.locate(1, 1);
-    painter.paint(before);
-    Screen after = before;
-    put_at(after, 3, c.from, std::string(static_cast<size_t>(c.count), ' '));
-    after.locate(1, 1);
-    std::string bytes = painter.paint(after);
-    EXPECT_EQ(bytes.substr(0, bytes.rfind("\x1b[1;1H")), c.expected) << c.what;
+// Every PC glyph, box drawing and the control glyphs among them.
+Screen every_glyph() {
+  Screen screen = in_colours(7, 0);
+  for (int b = 0; b < 256; ++b) {
+    screen.locate(2 + b / 64, 1 + b % 64);
+    screen.put(static_cast<std::uint8_t>(b));
   }
+  put_at(screen, 10, 10, "\xc9\xcd\xcd\xcd\xbb");
+  put_at(screen, 11, 10, "\xba   \xba");
+  put_at(screen, 12, 10, "\xc8\xcd\xcd\xcd\xbc");
+  return screen;
 }
 
-// Tabs (stops every 8 columns), backspaces and line feeds over several rows, where they are
-// shorter than the codes with numbers; unchanged cells written over only where they show
-// plain characters in the colours already set.
-TEST(TerminalPainter, TabsBackspacesAndLineFeedsWhereTheyAreShorter) {
-  TerminalCodes codes = ansi_codes();
-  codes.right_by = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
-  codes.left_by = [](int n) { return "\x1b[" + std::to_string(n) + "D"; };
-  codes.line_down_keeps_column = true;
-  codes.tab = "\t";
-  codes.tab_width = 8;
-  codes.left_one = "\b";
-  struct Case {
-    const char* what;
-    int row, column;       // where "Y" goes after "X" at row 5, column 10
-    const char* expected;  // from the "X" on
-  } cases[] = {
-      {"a tab to the stop", 5, 17, "X\tY"},
-      {"tabs to the stop", 5, 33, "X\t\t\tY"},
-      {"a tab past it and back", 5, 24, "X\t\t\bY"},
-      {"a tab and the cells over", 5, 19, "X\t  Y"},
-      {"two rows down, same column", 7, 11, "X\n\nY"},
-      {"three rows down, to column 2", 8, 2, "X\r\n\n\n Y"},
-      {"five rows down, same column", 10, 11, "X\x1b[10dY"},
-  };
-  for (const Case& c : cases) {
-    TerminalPainter painter(codes);
-    Screen screen;
-    painter.paint(screen);
-    put_at(screen, 5, 10, "X");
-    put_at(screen, c.row, c.column, "Y");
-    screen.locate(c.row, c.column + 1);
-    std::string bytes = painter.paint(screen);
-    EXPECT_EQ(bytes.substr(bytes.find('X')), c.expected) << c.what;
+// Every attribute, blinking and bright ones included, on glyphs and blanks.
+Screen every_attribute() {
+  Screen screen = in_colours(7, 0);
+  for (int a = 0; a < 256; ++a) {
+    screen.set_colours((a & 15) | ((a & 0x80) ? 16 : 0), (a >> 4) & 7);
+    put_at(screen, 1 + a / 16, 1 + (a % 16) * 5, a % 3 ? "Ab1 " : "  x ");
   }
+  return screen;
 }
 
-TEST(TerminalPainter, ControlGlyphsAreNeverWrittenOverAsBytes) {
-  TerminalPainter painter(ansi_codes());
-  Screen screen;
-  put_at(screen, 2, 1,
-         std::string("A\x1a"
-                     "B",
-                     3));
-  painter.paint(screen);
-  put_at(screen, 2, 1, "C");
-  put_at(screen, 2, 3, "D");
-  screen.locate(2, 4);
-  std::string bytes = painter.paint(screen);
-  EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
-  EXPECT_EQ(bytes, "\rC\x1b[3GD");  // not "\rC\x1aD", one byte shorter
+// Text to the last column of every row and into the last cell of the screen.
+Screen last_column() {
+  Screen screen = in_colours(2, 0);
+  for (int r = 1; r <= screen_rows; ++r) put_at(screen, r, 71, "0123456789");
+  return screen;  // the cursor behind the last cell
 }
 
-// A paint with nothing changed writes nothing; one changed cell costs its own byte and one
-// move, whatever else the screen holds.
-TEST(TerminalPainter, OnlyTheChangedRowIsWritten) {
-  TerminalPainter painter(ansi_codes());
-  Screen screen;
-  for (int r = 1; r <= screen_rows; ++r) put_at(screen, r, 1, std::string(79, 'a' + r % 26));
+// Blank runs of every length in several colours, inside rows and to their ends.
+Screen blank_runs() {
+  Screen screen = in_colours(14, 1);
+  for (int r = 1; r <= screen_rows; ++r) {
+    put_at(screen, r, 1, std::string(80, 'x'));
+    screen.set_colours(14, r % 8);
+    put_at(screen, r, 1 + r, std::string(static_cast<size_t>(r * 3 % 40 + 1), ' '));
+    screen.set_colours(14, 1);
+    if (r % 2) put_at(screen, r, 60, std::string(21, ' '));
+  }
   screen.locate(1, 1);
-  painter.paint(screen);
-  EXPECT_EQ(painter.paint(screen), "");
-  put_at(screen, 13, 40, "!");
-  screen.locate(1, 1);
-  EXPECT_EQ(painter.paint(screen), "\x1b[13;40H!\x1b[1;1H");
+  return screen;
+}
+
+// Lines written down the screen until it scrolls, as the logs' listings do.
+Screen scrolled() {
+  Screen screen = in_colours(14, 1);
+  for (int i = 0; i < 40; ++i) {
+    for (char c : "LINE " + std::to_string(i)) screen.put(static_cast<std::uint8_t>(c));
+    screen.new_line();
+  }
+  return screen;
+}
+
+struct ScreenCase {
+  const char* name;
+  std::function<Screen()> make;
+  // A full repaint within 1.5 times its floor and one clear; screens of short runs far apart
+  // (the menu's banner, columns without tabs) need more for the moves between the runs.
+  bool dense;
+};
+
+const std::vector<ScreenCase>& screen_table() {
+  static const std::vector<ScreenCase> table = {
+      {"blank", [] { return in_colours(14, 1); }, true},
+      {"main menu", main_menu, false},
+      {"roster page", roster_page, false},
+      {"every glyph", every_glyph, true},
+      {"every attribute", every_attribute, false},
+      {"last column", last_column, false},
+      {"blank runs", blank_runs, false},
+      {"scrolled", scrolled, true},
+  };
+  return table;
+}
+
+TEST(TerminalPainter, EveryScreenIsShownOnEveryKindOfTerminal) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    for (const ScreenCase& c : screen_table()) {
+      TerminalPainter painter(codes(kind));
+      TerminalModel model(kind);
+      Screen screen = c.make();
+      std::string bytes = painter.paint(screen);
+      model.feed(bytes);
+      EXPECT_EQ(model.differences(screen), "") << c.name << " on " << kind.name();
+      // Once shown, the same screen needs nothing.
+      EXPECT_EQ(painter.paint(screen), "") << c.name << " on " << kind.name();
+      if (!c.dense) continue;
+      // One clear: what a blank screen in the colours of most blanks takes.
+      Screen blank = screen;
+      blank.clear();
+      size_t clear = TerminalPainter(codes(kind)).paint(blank).size();
+      size_t floor = testing::floor_bytes(screen, kind.traits.erases_with_background);
+      EXPECT_LE(bytes.size(), floor * 3 / 2 + clear)
+          << c.name << " on " << kind.name() << ": floor " << floor << ", clear " << clear;
+    }
+  }
+}
+
+TEST(TerminalPainter, EveryChangeFromOneScreenToAnotherIsShown) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    for (const ScreenCase& from : screen_table()) {
+      for (const ScreenCase& to : screen_table()) {
+        TerminalPainter painter(codes(kind));
+        TerminalModel model(kind);
+        model.feed(painter.paint(from.make()));
+        Screen screen = to.make();
+        model.feed(painter.paint(screen));
+        EXPECT_EQ(model.differences(screen), "")
+            << from.name << " to " << to.name << " on " << kind.name();
+      }
+    }
+  }
+}
+
+// After a resize the terminal shows anything at all; the painter clears it and paints all.
+TEST(TerminalPainter, ForgetRepaintsWhateverTheTerminalShows) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = roster_page();
+    model.feed(painter.paint(screen));
+    model.scramble();
+    model.feed("\x1b[31;42;5;4m");  // colours and attributes the painter does not know of
+    painter.forget();
+    model.feed(painter.paint(screen));
+    EXPECT_EQ(model.differences(screen), "") << kind.name();
+  }
+}
+
+// Small changes, as typing makes them: each shown, each for a few bytes besides its glyph.
+TEST(TerminalPainter, ATypedCharacterCostsItsGlyphAndAShortMove) {
+  struct Case {
+    const char* what;
+    int row, column;
+    const char* text;
+    size_t most_bytes;
+  } cases[] = {
+      {"the next cell", 25, 13, "K", 1},
+      {"two cells on", 25, 15, "5", 12},
+      {"the start of the next row", 3, 1, "W", 12},
+      {"a colour change", 24, 5, "\x01", 30},
+  };
+  for (const TerminalKind& kind : terminal_kinds()) {
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = roster_page();
+    model.feed(painter.paint(screen));
+    for (const Case& c : cases) {
+      put_at(screen, c.row, c.column, c.text);
+      std::string bytes = painter.paint(screen);
+      model.feed(bytes);
+      EXPECT_EQ(model.differences(screen), "") << c.what << " on " << kind.name();
+      EXPECT_LE(bytes.size(), c.most_bytes) << c.what << " on " << kind.name();
+    }
+  }
 }
 
 }  // namespace
