@@ -69,33 +69,8 @@ correct_callsign() {   # entry number, its callsign, the right one
     actions+=("Y~Enter|CORRECT CALLSIGN <CALLX> ?" "$3~Enter|$roster|CORRECT CALLSIGN")
 }
 
-add_check_in K5XYZ "P-1 AUSTIN" "R-2 HOUSTON" "C-3 W5ZZZ"
-add_check_in WA9XXX "P-4 EL PASO"
-add_check_in KC1AAA "R-5 WACO" "C-6 K0ABC"
-add_roger
-add_handling P 1 "P-1 AUSTIN" W1ABC
-add_check_in W9ZZ
-add_check_in KB2QRS "P-7 TYLER" "R-8 ODESSA"
-add_check_in WB1Q01
-add_check_in WB2Q02 "C-9 N5XYZ"
-add_roger
-add_handling R 1 "R-2 HOUSTON" KB2QRS
-add_handling C 1 "C-3 W5ZZZ" W9ZZ
-add_traffic K5XYZ "P-10 DALLAS"
-add_comment W9ZZ "RELAY, QSY 7.245"
-add_handling P 3 "P-7 TYLER" WB1Q01
-close_station WB1Q01
-correct_callsign 3 WA9XXX N0QQQ
-add_check_in WB3Q03 "R-11 LUBBOCK"
-add_check_in WB4Q04
-add_check_in WB5Q05
-add_roger
-add_handling R 3 "R-8 ODESSA" WB3Q03
-add_handling C 2 "C-6 K0ABC" WB4Q04
-add_traffic WB5Q05 "C-12 W4QQ"
-add_handling P 2 "P-4 EL PASO" KC1AAA
-close_station WB4Q04
-add_comment KC1AAA "NO TRAFFIC, THANKS"
+. "$(dirname "${BASH_SOURCE[0]}")/traffic_net_steps.sh"
+play_traffic_net
 add_comment WB5Q05 "QRU"
 actions+=("I|Station With Comments <CALLX> ?" "W1ABC~Enter|Comments: <ENTER>=Done (MAX=255 Chars)"
     "NET CLOSED~Enter|Do You Want Hard-Copy Of Net Members <Y/N>" "Y|<R>un NCS Program")
