@@ -1,6 +1,9 @@
 #include "netlog/journal.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.h"
@@ -85,58 +88,128 @@ console::ClockReading time_field(const json& object, const char* name) {
   return t;
 }
 
-json event_fields(const Event& event) {
-  return std::visit(
+// An event line is written at every key that ends an event, so it is built as text, without
+// the JSON library's tree, byte for byte as the library's compact dump writes it: the members
+// in the order of their names, no blanks, and in strings only '"', '\\' and the control
+// characters escaped (the UTF-8 of other characters as it is).
+class JsonLine {
+ public:
+  JsonLine& number(std::string_view name, long long value) {
+    return add(name, std::to_string(value));
+  }
+  JsonLine& boolean(std::string_view name, bool value) {
+    return add(name, value ? "true" : "false");
+  }
+  // A text already in UTF-8.
+  JsonLine& word(std::string_view name, std::string_view utf8) {
+    std::string value;
+    append_string(value, utf8);
+    return add(name, std::move(value));
+  }
+  // PC bytes, held as the UTF-8 of their glyphs.
+  JsonLine& text(std::string_view name, std::string_view bytes) {
+    return word(name, console::cp437_to_utf8(bytes));
+  }
+  JsonLine& texts(std::string_view name, const std::vector<std::string>& lines) {
+    std::string value = "[";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) value += ',';
+      append_string(value, console::cp437_to_utf8(lines[i]));
+    }
+    value += ']';
+    return add(name, std::move(value));
+  }
+  std::string line() {
+    std::sort(members_.begin(), members_.end(),
+              [](const Member& a, const Member& b) { return a.first < b.first; });
+    std::string out = "{";
+    for (size_t i = 0; i < members_.size(); ++i) {
+      if (i > 0) out += ',';
+      append_string(out, members_[i].first);
+      out += ':';
+      out += members_[i].second;
+    }
+    out += "}\n";
+    return out;
+  }
+
+ private:
+  using Member = std::pair<std::string_view, std::string>;
+
+  JsonLine& add(std::string_view name, std::string value) {
+    members_.emplace_back(name, std::move(value));
+    return *this;
+  }
+
+  static void append_string(std::string& out, std::string_view utf8) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : utf8) {
+      auto byte = static_cast<unsigned char>(ch);
+      switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default:
+          if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+          } else {
+            out += ch;
+          }
+      }
+    }
+    out += '"';
+  }
+
+  std::vector<Member> members_;
+};
+
+void add_event_fields(JsonLine& o, const Event& event) {
+  std::visit(
       Overloaded{
-          [](const CheckIn& e) {
-            json lines = json::array();
-            for (const std::string& line : e.traffic) lines.push_back(text(line));
-            return json{{"entry", e.entry},
-                        {"entered", text(e.entered)},
-                        {"callsign", text(e.callsign)},
-                        {"name", text(e.name)},
-                        {"location", text(e.location)},
-                        {"state_zip", text(e.state_zip)},
-                        {"traffic", lines},
-                        {"dtg", text(e.dtg)},
-                        {"net_control", e.net_control}};
+          [&](const CheckIn& e) {
+            o.number("entry", e.entry)
+                .text("entered", e.entered)
+                .text("callsign", e.callsign)
+                .text("name", e.name)
+                .text("location", e.location)
+                .text("state_zip", e.state_zip)
+                .texts("traffic", e.traffic)
+                .text("dtg", e.dtg)
+                .boolean("net_control", e.net_control);
           },
-          [](const RogerBatch& e) {
-            return json{{"through", e.through}};
+          [&](const RogerBatch& e) { o.number("through", e.through); },
+          [&](const TrafficHandled& e) {
+            o.word("list", list_names[static_cast<int>(e.list)])
+                .number("item", e.item)
+                .text("passed_to", e.passed_to)
+                .text("dtg", e.dtg);
           },
-          [](const TrafficHandled& e) {
-            return json{{"list", list_names[static_cast<int>(e.list)]},
-                        {"item", e.item},
-                        {"passed_to", text(e.passed_to)},
-                        {"dtg", text(e.dtg)}};
+          [&](const Comment& e) {
+            o.number("entry", e.entry).text("text", e.text).text("dtg", e.dtg);
           },
-          [](const Comment& e) {
-            return json{{"entry", e.entry}, {"text", text(e.text)}, {"dtg", text(e.dtg)}};
+          [&](const StationClosed& e) { o.number("entry", e.entry).text("dtg", e.dtg); },
+          [&](const TrafficAdded& e) {
+            o.number("entry", e.entry).text("line", e.line).text("dtg", e.dtg);
           },
-          [](const StationClosed& e) {
-            return json{{"entry", e.entry}, {"dtg", text(e.dtg)}};
+          [&](const CallsignCorrected& e) {
+            o.number("entry", e.entry)
+                .text("callsign", e.callsign)
+                .text("name", e.name)
+                .text("location", e.location)
+                .text("state_zip", e.state_zip);
           },
-          [](const TrafficAdded& e) {
-            return json{{"entry", e.entry}, {"line", text(e.line)}, {"dtg", text(e.dtg)}};
-          },
-          [](const CallsignCorrected& e) {
-            return json{{"entry", e.entry},
-                        {"callsign", text(e.callsign)},
-                        {"name", text(e.name)},
-                        {"location", text(e.location)},
-                        {"state_zip", text(e.state_zip)}};
-          },
-          [](const NetClosed& e) {
-            return json{{"dtg", text(e.dtg)}};
-          },
-          [](const NetResumed& e) {
-            return json{{"dtg", text(e.dtg)}};
-          },
-          [](const NcsHandedOver& e) {
-            return json{{"callsign", text(e.callsign)}, {"dtg", text(e.dtg)}};
-          },
-          [](const RosterRead& e) {
-            return json{{"next_page_start", e.next_page_start}, {"roger_cleared", e.roger_cleared}};
+          [&](const NetClosed& e) { o.text("dtg", e.dtg); },
+          [&](const NetResumed& e) { o.text("dtg", e.dtg); },
+          [&](const NcsHandedOver& e) { o.text("callsign", e.callsign).text("dtg", e.dtg); },
+          [&](const RosterRead& e) {
+            o.number("next_page_start", e.next_page_start).boolean("roger_cleared", e.roger_cleared);
           },
       },
       event);
@@ -256,9 +329,10 @@ std::string journal_header_line(const JournalHeader& h) {
 }
 
 std::string journal_event_line(long seq, const Event& event) {
-  json o{{"seq", seq}, {"kind", kind_name(event)}};
-  o.update(event_fields(event));
-  return o.dump() + "\n";
+  JsonLine o;
+  o.number("seq", seq).word("kind", kind_name(event));
+  add_event_fields(o, event);
+  return o.line();
 }
 
 JournalReading read_journal(std::string_view bytes) {

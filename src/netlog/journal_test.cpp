@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +85,29 @@ TEST(Journal, ReadsBackEveryEventExactly) {
 TEST(Journal, HoldsThePcCharactersAsUtf8) {
   std::string line = journal_event_line(2, events()[1]);
   EXPECT_NE(line.find("\"name\":\"REN\xc3\xa9\""), std::string::npos) << line;
+}
+
+// Every PC byte in a text, as a comment and as a traffic line.
+std::string every_byte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+// The event lines are the JSON library's own compact form of what they hold (members by
+// name, no blanks, its escapes): what it reads back from a line and writes again is the line.
+TEST(Journal, EventLinesAreInTheCompactFormOfJson) {
+  std::vector<Event> list = events();
+  list.push_back(Comment{1, every_byte(), "100843Z"});
+  list.push_back(CheckIn{3, "\"Q\\ ", "", "", "", "", {every_byte(), "", "\t\r\n"}, "", false});
+  list.push_back(RosterRead{-7, true});
+  long seq = 0;
+  for (const Event& e : list) {
+    std::string line = journal_event_line(++seq, e);
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(nlohmann::json::parse(line).dump() + "\n", line);
+  }
 }
 
 TEST(Journal, ResumePlanRebuildsTheStateAndFindsNothingMissing) {
