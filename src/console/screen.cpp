@@ -47,9 +47,10 @@ void Screen::new_line() {
 
 void Screen::write_at(int row, int column, std::string_view bytes) {
   auto& cells = cells_[std::clamp(row, 1, screen_rows) - 1];
-  for (int c = std::clamp(column, 1, screen_columns + 1); c <= screen_columns && !bytes.empty();
-       ++c, bytes.remove_prefix(1))
-    cells[c - 1] = Cell{static_cast<std::uint8_t>(bytes.front()), attribute_};
+  size_t from = static_cast<size_t>(std::clamp(column, 1, screen_columns + 1) - 1);
+  size_t count = std::min(bytes.size(), cells.size() - from);
+  for (size_t i = 0; i < count; ++i)
+    cells[from + i] = Cell{static_cast<std::uint8_t>(bytes[i]), attribute_};
   ++version_;
 }
 

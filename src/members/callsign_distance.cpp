@@ -90,6 +90,21 @@ int weighted_distance(std::string_view a, std::string_view b, std::span<int> bef
   return last[b.size()];
 }
 
+// Row i of the distance of the typed text's first i characters to the callsign, from the
+// rows before it (i >= 1; the row before the one before is used from i >= 2).
+void distance_row(std::string_view typed, size_t i, std::string_view callsign, const int* before,
+                  const int* last, int* row) {
+  row[0] = static_cast<int>(i) * edit_cost;
+  for (size_t j = 1; j <= callsign.size(); ++j) {
+    int best = std::min(last[j], row[j - 1]) + edit_cost;
+    best = std::min(best, last[j - 1] + substitution_cost(typed[i - 1], callsign[j - 1]));
+    if (i > 1 && j > 1 && typed[i - 1] == callsign[j - 2] && typed[i - 2] == callsign[j - 1] &&
+        typed[i - 1] != typed[i - 2])
+      best = std::min(best, before[j - 2] + edit_cost);
+    row[j] = best;
+  }
+}
+
 }  // namespace
 
 bool often_confused(char a, char b) { return confused(a, b); }
@@ -134,6 +149,60 @@ std::vector<std::string> close_callsigns(const MemberDirectory& directory,
     bool seen = std::any_of(candidates.begin(), candidates.end(),
                             [&](const Candidate& c) { return c.callsign == callsign; });
     if (!seen) candidates.push_back({distance, n, callsign});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.distance < y.distance; });
+  std::vector<std::string> ranked;
+  for (size_t i = 0; i < candidates.size() && i < close_callsign_count; ++i)
+    ranked.emplace_back(candidates[i].callsign);
+  return ranked;
+}
+
+}  // namespace members
+
+namespace members {
+
+CloseCallsignRanking::CloseCallsignRanking(const MemberDirectory& directory) {
+  for (int n = 1; n <= directory.record_count; ++n) {
+    const MemberRecord& member = directory.at(n);
+    if (is_end_record(member)) break;
+    std::string_view callsign = trimmed_callsign(member.callsign);
+    bool seen = std::any_of(members_.begin(), members_.end(),
+                            [&](const Member& m) { return m.callsign == callsign; });
+    if (seen) continue;
+    members_.push_back({callsign, {}});
+    longest_ = std::max(longest_, callsign.size());
+    std::vector<int>& first_row = members_.back().rows;
+    for (size_t j = 0; j <= callsign.size(); ++j) first_row.push_back(static_cast<int>(j) * edit_cost);
+  }
+}
+
+void CloseCallsignRanking::extend_rows(Member& member, std::string_view typed) const {
+  size_t width = member.callsign.size() + 1;
+  member.rows.resize(width * (typed.size() + 1));
+  for (size_t i = typed_.size() + 1; i <= typed.size(); ++i) {
+    const int* before = i >= 2 ? &member.rows[(i - 2) * width] : nullptr;
+    distance_row(typed, i, member.callsign, before, &member.rows[(i - 1) * width],
+                 &member.rows[i * width]);
+  }
+}
+
+std::vector<std::string> CloseCallsignRanking::ranked(std::string_view typed) {
+  // A text longer than every callsign by more than two is two edits from none of them.
+  if (typed.size() > longest_ + close_distance_limit / edit_cost) return {};
+  size_t kept = 0;
+  while (kept < typed_.size() && kept < typed.size() && typed_[kept] == typed[kept]) ++kept;
+  typed_.resize(kept);
+  for (Member& member : members_) extend_rows(member, typed);
+  typed_ = typed;
+  struct Candidate {
+    int distance;
+    std::string_view callsign;
+  };
+  std::vector<Candidate> candidates;
+  for (const Member& member : members_) {
+    int distance = member.rows[typed.size() * (member.callsign.size() + 1) + member.callsign.size()];
+    if (distance <= close_distance_limit) candidates.push_back({distance, member.callsign});
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& x, const Candidate& y) { return x.distance < y.distance; });

@@ -34,4 +34,26 @@ std::string_view trimmed_callsign(std::string_view callsign);
 std::vector<std::string> close_callsigns(const MemberDirectory& directory,
                                          std::string_view typed);
 
+// close_callsigns for a text typed one key at a time, over a directory that does not change
+// while it is kept (it holds views of the directory's callsigns): the distances' rows worked
+// out for the text before are kept, so a key that adds a character works out one more row
+// for each member, and one that deletes works out none.
+class CloseCallsignRanking {
+ public:
+  explicit CloseCallsignRanking(const MemberDirectory& directory);
+  // What close_callsigns(directory, typed) gives.
+  std::vector<std::string> ranked(std::string_view typed);
+
+ private:
+  struct Member {
+    std::string_view callsign;
+    std::vector<int> rows;  // row i (the first i characters typed) at i * (callsign size + 1)
+  };
+  void extend_rows(Member& member, std::string_view typed) const;
+
+  std::vector<Member> members_;  // each callsign once, in member-file order
+  std::string typed_;            // the text the rows kept are for, as far as they go
+  size_t longest_ = 0;           // the longest callsign's size
+};
+
 }  // namespace members

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,51 @@ TEST(CloseCallsigns, ReadsNothingBehindTheEndRecord) {
   MemberDirectory directory = directory_of({"K5XYZ"});
   directory.at(++directory.record_count) = {"N5XYZ  ", "OLD", "", ""};
   EXPECT_EQ(close_callsigns(directory, "M5XYZ"), std::vector<std::string>{"K5XYZ"});
+}
+
+// The ranking kept across keys gives what a fresh ranking gives, whatever the keys did to
+// the text: a character added or deleted, the text cleared, changed in the middle (a blank
+// or quote before it), far too long; over members of confusable characters, one filed twice,
+// one behind the end record.
+TEST(CloseCallsignRanking, GivesWhatCloseCallsignsGivesAfterEveryKey) {
+  const std::vector<std::string> callsigns = {"K5XYZ", "N5XYZ", "W1ABC", "W1ABD", "K5XYZ",
+                                              "KB2QRS", "W9ZZ", "AB1CD", "N"};
+  MemberDirectory directory = directory_of(callsigns);
+  directory.at(++directory.record_count) = {"N5XYQ  ", "OLD", "", ""};
+  CloseCallsignRanking ranking(directory);
+  std::mt19937 random(13);
+  auto any = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  const std::string characters = "KNMW159ABCDXYZQRS2 \"";
+  std::string typed;
+  for (int round = 0; round < 3000; ++round) {
+    // A member's call with up to three slips: a neighbour swap, a wrong, missing or extra
+    // character, and now and then typed much too long.
+    std::string call = callsigns[any(callsigns.size())];
+    for (size_t slips = any(4); slips > 0 && !call.empty(); --slips) {
+      size_t at = any(call.size());
+      switch (any(4)) {
+        case 0: if (at + 1 < call.size()) std::swap(call[at], call[at + 1]); break;
+        case 1: call[at] = characters[any(characters.size())]; break;
+        case 2: call.erase(at, 1); break;
+        default: call.insert(at, 1, characters[any(characters.size())]);
+      }
+    }
+    if (any(20) == 0) call += "QQQQQQQ";
+    // Deleted back to what the two share (or cleared, or changed in the middle), then typed.
+    switch (any(3)) {
+      case 0: typed.clear(); break;
+      case 1: if (!typed.empty()) typed[any(typed.size())] = call[0]; break;
+      default: break;
+    }
+    while (!call.starts_with(typed)) {
+      typed.pop_back();
+      ASSERT_EQ(ranking.ranked(typed), close_callsigns(directory, typed)) << typed;
+    }
+    while (typed.size() < call.size()) {
+      typed += call[typed.size()];
+      ASSERT_EQ(ranking.ranked(typed), close_callsigns(directory, typed)) << typed;
+    }
+  }
 }
 
 TEST(TrimmedCallsign, DropsTheBlankFill) {

@@ -14,14 +14,14 @@ namespace {
 using flow::ScreenId;
 using traffic::TrafficTarget;
 
-void show_listing_screen(flow::Program& program) {
+void show_listing_screen(flow::Program& program, std::string_view aid) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line().line().line();
   out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
-  show_listing_aid(program);
+  show_listing_aid(program, aid);
 }
 
 // Takes the line into the check-in's traffic and summary; false when its list has no room
@@ -55,14 +55,16 @@ void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& 
 }  // namespace
 
 ScreenId check_in_listing(flow::Program& program) {
-  show_listing_screen(program);
+  const std::string aid = listing_aid_text(program);
+  show_listing_screen(program, aid);
   for (;;) {
-    std::string line = console::enter_whole_line(program.console, " ?", listing_aid(program));
+    std::string line =
+        console::enter_whole_line(program.console, " ?", listing_aid(program, aid));
     std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.
     if (take_traffic_line(program, *target, line)) {
-      show_listing_screen(program);
+      show_listing_screen(program, aid);
     } else {
       program.screen().line(traffic::list_full_message(*target));
       hide_listing_aid(program);

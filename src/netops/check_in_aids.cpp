@@ -1,6 +1,8 @@
 #include "netops/check_in_aids.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "members/callsign_distance.h"
@@ -71,12 +73,11 @@ bool is_member(const members::MemberDirectory& directory, std::string_view calls
   return false;
 }
 
-}  // namespace
-
-std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
-                              const members::MemberDirectory& directory) {
-  // What the check-in would take: the line's first item, filled as a check-in fills it.
-  std::string item = console::first_item(typed);
+// The callsign aid for the line's first item (what the check-in would take), the members
+// close to a text ranked by the function given.
+template <class CloseRanking>
+std::string aid_line_for_item(const std::string& item, const flow::NetRoster& roster,
+                              const members::MemberDirectory& directory, CloseRanking&& close) {
   if (item.size() < 2) return {};
   if (int n = latest_entry_of(roster, members::pad_callsign(item)); n > 0)
     return already_in_line(n, roster.at(n));
@@ -85,8 +86,47 @@ std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& ros
   std::vector<std::string> containing = members_containing(directory, text);
   if (!containing.empty()) return listed("MEMBERS: ", containing);
   if (text.size() < 3) return {};
-  std::vector<std::string> close = members::close_callsigns(directory, text);
-  return close.empty() ? std::string() : listed("CLOSE: ", close);
+  std::vector<std::string> ranked = close(text);
+  return ranked.empty() ? std::string() : listed("CLOSE: ", ranked);
+}
+
+// The aid of one callsign prompt while its line is typed. The roster and the member file do
+// not change while a callsign is typed, so what one key worked out serves the next: a key
+// that leaves the first item as it was (after a comma) works out nothing, and the members'
+// distances are kept from the text before.
+class CallsignAidState {
+ public:
+  CallsignAidState(const flow::NetRoster& roster, const members::MemberDirectory& directory)
+      : roster_(roster), directory_(directory), close_(directory) {}
+
+  const std::string& line_for(std::string_view typed) {
+    std::string item = console::first_item(typed);
+    if (!known_ || item != item_) {
+      line_ = aid_line_for_item(item, roster_, directory_,
+                                [&](std::string_view text) { return close_.ranked(text); });
+      item_ = std::move(item);
+      known_ = true;
+    }
+    return line_;
+  }
+
+ private:
+  const flow::NetRoster& roster_;
+  const members::MemberDirectory& directory_;
+  members::CloseCallsignRanking close_;
+  bool known_ = false;
+  std::string item_;
+  std::string line_;
+};
+
+}  // namespace
+
+std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
+                              const members::MemberDirectory& directory) {
+  return aid_line_for_item(console::first_item(typed), roster, directory,
+                           [&](std::string_view text) {
+                             return members::close_callsigns(directory, text);
+                           });
 }
 
 std::string listing_aid_line(std::string_view entry, const members::MemberDirectory& directory) {
@@ -100,22 +140,30 @@ void show_aid_row(console::Screen& screen, int row, std::string_view text) {
   // The cursor at the row's first column: the line has not put anything on the row yet.
   if (screen.row() == row && screen.column() > 1) return hide_aid_row(screen, row);
   if (screen.row() > row) return;
-  std::string cells(text.substr(0, aid_width));
-  cells.resize(aid_width, ' ');
-  screen.write_at(row, aid_column, cells);
+  std::array<char, aid_width> cells;
+  text = text.substr(0, aid_width);
+  std::fill(std::copy(text.begin(), text.end(), cells.begin()), cells.end(), ' ');
+  screen.write_at(row, aid_column, std::string_view(cells.data(), cells.size()));
 }
 
 void hide_aid_row(console::Screen& screen, int row) {
+  static constexpr std::array<char, console::screen_columns> blanks = [] {
+    std::array<char, console::screen_columns> all{};
+    all.fill(' ');
+    return all;
+  }();
   if (screen.row() > row) return;
   int from = screen.row() == row ? std::max(aid_column, screen.column()) : aid_column;
-  screen.write_at(row, from, std::string(console::screen_columns + 1 - from, ' '));
+  screen.write_at(row, from,
+                  std::string_view(blanks.data(), static_cast<size_t>(console::screen_columns + 1 - from)));
 }
 
 console::LineObserver callsign_aid(flow::Program& program) {
   if (!program.check_in_aids) return {};
-  return [&program](std::string_view typed) {
-    show_aid_row(program.console.screen, callsign_aid_row,
-                 callsign_aid_line(typed, program.roster, program.directory));
+  return [&screen = program.console.screen,
+          state = std::make_shared<CallsignAidState>(program.roster, program.directory)](
+             std::string_view typed) {
+    show_aid_row(screen, callsign_aid_row, state->line_for(typed));
   };
 }
 
@@ -123,20 +171,22 @@ void clear_callsign_aid(flow::Program& program) {
   if (program.check_in_aids) hide_aid_row(program.console.screen, callsign_aid_row);
 }
 
-void show_listing_aid(flow::Program& program) {
-  if (!program.check_in_aids) return;
-  show_aid_row(program.console.screen, listing_aid_row,
-               listing_aid_line(program.entry, program.directory));
+std::string listing_aid_text(const flow::Program& program) {
+  if (!program.check_in_aids) return {};
+  return listing_aid_line(program.entry, program.directory);
+}
+
+void show_listing_aid(flow::Program& program, std::string_view aid) {
+  if (program.check_in_aids) show_aid_row(program.console.screen, listing_aid_row, aid);
 }
 
 void hide_listing_aid(flow::Program& program) {
   if (program.check_in_aids) hide_aid_row(program.console.screen, listing_aid_row);
 }
 
-console::LineObserver listing_aid(flow::Program& program) {
+console::LineObserver listing_aid(flow::Program& program, std::string_view aid) {
   if (!program.check_in_aids) return {};
-  return [&screen = program.console.screen,
-          line = listing_aid_line(program.entry, program.directory)](std::string_view) {
+  return [&screen = program.console.screen, line = std::string(aid)](std::string_view) {
     show_aid_row(screen, listing_aid_row, line);
   };
 }

@@ -47,10 +47,13 @@ void hide_aid_row(console::Screen& screen, int row);
 console::LineObserver callsign_aid(flow::Program& program);
 // Blanks the callsign prompt's aid once the callsign is taken: what follows prints below.
 void clear_callsign_aid(flow::Program& program);
-// Shows the listing's aid for program.entry (or hides it where the typed lines have reached
-// its row), and keeps it so while a traffic line is typed.
-void show_listing_aid(flow::Program& program);
-console::LineObserver listing_aid(flow::Program& program);
+// The listing's aid for program.entry, worked out once for the whole listing (the entry and
+// the member file stay as they are while it is shown); empty with the aids off.
+std::string listing_aid_text(const flow::Program& program);
+// Shows that aid (or hides it where the typed lines have reached its row), and keeps it so
+// while a traffic line is typed.
+void show_listing_aid(flow::Program& program, std::string_view aid);
+console::LineObserver listing_aid(flow::Program& program, std::string_view aid);
 // Hides the listing's aid where a refused line's message has moved the prompt onto its row.
 void hide_listing_aid(flow::Program& program);
 
