@@ -1,6 +1,5 @@
 #include "netlog/journal.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -88,131 +87,164 @@ console::ClockReading time_field(const json& object, const char* name) {
   return t;
 }
 
-// An event line is written at every key that ends an event, so it is built as text, without
-// the JSON library's tree, byte for byte as the library's compact dump writes it: the members
-// in the order of their names, no blanks, and in strings only '"', '\\' and the control
-// characters escaped (the UTF-8 of other characters as it is).
+// An event line is written at every key that ends an event, so it is written straight as
+// text, without the JSON library's tree, byte for byte as the library's compact dump writes
+// it: no blanks, and in strings only '"', '\' and the control characters escaped (the UTF-8
+// of other characters as it is). The dump puts an object's members in the order of their
+// names, so each event's members are given in that order.
 class JsonLine {
  public:
   JsonLine& number(std::string_view name, long long value) {
-    return add(name, std::to_string(value));
+    member(name);
+    out_ += std::to_string(value);
+    return *this;
   }
   JsonLine& boolean(std::string_view name, bool value) {
-    return add(name, value ? "true" : "false");
+    member(name);
+    out_ += value ? "true" : "false";
+    return *this;
   }
-  // A text already in UTF-8.
-  JsonLine& word(std::string_view name, std::string_view utf8) {
-    std::string value;
-    append_string(value, utf8);
-    return add(name, std::move(value));
+  // A word of the journal's own (a kind or list name): lower-case letters and underscores.
+  JsonLine& word(std::string_view name, std::string_view word) {
+    member(name);
+    out_.append(1, '"').append(word).append(1, '"');
+    return *this;
   }
   // PC bytes, held as the UTF-8 of their glyphs.
   JsonLine& text(std::string_view name, std::string_view bytes) {
-    return word(name, console::cp437_to_utf8(bytes));
+    member(name);
+    append_text(bytes);
+    return *this;
   }
   JsonLine& texts(std::string_view name, const std::vector<std::string>& lines) {
-    std::string value = "[";
+    member(name);
+    out_ += '[';
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) value += ',';
-      append_string(value, console::cp437_to_utf8(lines[i]));
+      if (i > 0) out_ += ',';
+      append_text(lines[i]);
     }
-    value += ']';
-    return add(name, std::move(value));
+    out_ += ']';
+    return *this;
   }
-  std::string line() {
-    std::sort(members_.begin(), members_.end(),
-              [](const Member& a, const Member& b) { return a.first < b.first; });
-    std::string out = "{";
-    for (size_t i = 0; i < members_.size(); ++i) {
-      if (i > 0) out += ',';
-      append_string(out, members_[i].first);
-      out += ':';
-      out += members_[i].second;
-    }
-    out += "}\n";
-    return out;
+  std::string line() && {
+    out_ += "}\n";
+    return std::move(out_);
   }
 
  private:
-  using Member = std::pair<std::string_view, std::string>;
-
-  JsonLine& add(std::string_view name, std::string value) {
-    members_.emplace_back(name, std::move(value));
-    return *this;
+  void member(std::string_view name) {
+    out_ += out_.empty() ? '{' : ',';
+    out_.append(1, '"').append(name).append("\":");
   }
 
-  static void append_string(std::string& out, std::string_view utf8) {
+  void append_text(std::string_view bytes) {
+    out_ += '"';
+    for (char ch : bytes) {
+      auto byte = static_cast<unsigned char>(ch);
+      if (byte >= 0x20 && byte < 0x7f) {  // the PC's glyphs of these are ASCII's
+        if (ch == '"' || ch == '\\') out_ += '\\';
+        out_ += ch;
+      } else {
+        append_escaped(console::cp437_to_utf8(std::string_view(&ch, 1)));
+      }
+    }
+    out_ += '"';
+  }
+
+  void append_escaped(std::string_view utf8) {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
     for (char ch : utf8) {
       auto byte = static_cast<unsigned char>(ch);
       switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\t': out_ += "\\t"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\r': out_ += "\\r"; break;
         default:
           if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
+            out_.append("\\u00").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
           } else {
-            out += ch;
+            out_ += ch;
           }
       }
     }
-    out += '"';
   }
 
-  std::vector<Member> members_;
+  std::string out_;
 };
 
-void add_event_fields(JsonLine& o, const Event& event) {
+// The event's line, its members (the sequence number and kind among them) by name.
+std::string event_line(long seq, std::string_view kind, const Event& event) {
+  JsonLine o;
   std::visit(
       Overloaded{
           [&](const CheckIn& e) {
-            o.number("entry", e.entry)
-                .text("entered", e.entered)
-                .text("callsign", e.callsign)
-                .text("name", e.name)
-                .text("location", e.location)
-                .text("state_zip", e.state_zip)
-                .texts("traffic", e.traffic)
+            o.text("callsign", e.callsign)
                 .text("dtg", e.dtg)
-                .boolean("net_control", e.net_control);
+                .text("entered", e.entered)
+                .number("entry", e.entry)
+                .word("kind", kind)
+                .text("location", e.location)
+                .text("name", e.name)
+                .boolean("net_control", e.net_control)
+                .number("seq", seq)
+                .text("state_zip", e.state_zip)
+                .texts("traffic", e.traffic);
           },
-          [&](const RogerBatch& e) { o.number("through", e.through); },
+          [&](const RogerBatch& e) {
+            o.word("kind", kind).number("seq", seq).number("through", e.through);
+          },
           [&](const TrafficHandled& e) {
-            o.word("list", list_names[static_cast<int>(e.list)])
+            o.text("dtg", e.dtg)
                 .number("item", e.item)
+                .word("kind", kind)
+                .word("list", list_names[static_cast<int>(e.list)])
                 .text("passed_to", e.passed_to)
-                .text("dtg", e.dtg);
+                .number("seq", seq);
           },
           [&](const Comment& e) {
-            o.number("entry", e.entry).text("text", e.text).text("dtg", e.dtg);
+            o.text("dtg", e.dtg)
+                .number("entry", e.entry)
+                .word("kind", kind)
+                .number("seq", seq)
+                .text("text", e.text);
           },
-          [&](const StationClosed& e) { o.number("entry", e.entry).text("dtg", e.dtg); },
+          [&](const StationClosed& e) {
+            o.text("dtg", e.dtg).number("entry", e.entry).word("kind", kind).number("seq", seq);
+          },
           [&](const TrafficAdded& e) {
-            o.number("entry", e.entry).text("line", e.line).text("dtg", e.dtg);
+            o.text("dtg", e.dtg)
+                .number("entry", e.entry)
+                .word("kind", kind)
+                .text("line", e.line)
+                .number("seq", seq);
           },
           [&](const CallsignCorrected& e) {
-            o.number("entry", e.entry)
-                .text("callsign", e.callsign)
-                .text("name", e.name)
+            o.text("callsign", e.callsign)
+                .number("entry", e.entry)
+                .word("kind", kind)
                 .text("location", e.location)
+                .text("name", e.name)
+                .number("seq", seq)
                 .text("state_zip", e.state_zip);
           },
-          [&](const NetClosed& e) { o.text("dtg", e.dtg); },
-          [&](const NetResumed& e) { o.text("dtg", e.dtg); },
-          [&](const NcsHandedOver& e) { o.text("callsign", e.callsign).text("dtg", e.dtg); },
+          [&](const NetClosed& e) { o.text("dtg", e.dtg).word("kind", kind).number("seq", seq); },
+          [&](const NetResumed& e) { o.text("dtg", e.dtg).word("kind", kind).number("seq", seq); },
+          [&](const NcsHandedOver& e) {
+            o.text("callsign", e.callsign).text("dtg", e.dtg).word("kind", kind).number("seq", seq);
+          },
           [&](const RosterRead& e) {
-            o.number("next_page_start", e.next_page_start).boolean("roger_cleared", e.roger_cleared);
+            o.word("kind", kind)
+                .number("next_page_start", e.next_page_start)
+                .boolean("roger_cleared", e.roger_cleared)
+                .number("seq", seq);
           },
       },
       event);
+  return std::move(o).line();
 }
 
 CheckIn check_in_from(const json& o) {
@@ -329,10 +361,7 @@ std::string journal_header_line(const JournalHeader& h) {
 }
 
 std::string journal_event_line(long seq, const Event& event) {
-  JsonLine o;
-  o.number("seq", seq).word("kind", kind_name(event));
-  add_event_fields(o, event);
-  return o.line();
+  return event_line(seq, kind_name(event), event);
 }
 
 JournalReading read_journal(std::string_view bytes) {

@@ -98,6 +98,7 @@ std::string every_byte() {
 // name, no blanks, its escapes): what it reads back from a line and writes again is the line.
 TEST(Journal, EventLinesAreInTheCompactFormOfJson) {
   std::vector<Event> list = events();
+  list.push_back(NetClosed{"100850Z"});
   list.push_back(Comment{1, every_byte(), "100843Z"});
   list.push_back(CheckIn{3, "\"Q\\ ", "", "", "", "", {every_byte(), "", "\t\r\n"}, "", false});
   list.push_back(RosterRead{-7, true});
@@ -108,6 +109,16 @@ TEST(Journal, EventLinesAreInTheCompactFormOfJson) {
     EXPECT_EQ(line.back(), '\n');
     EXPECT_EQ(nlohmann::json::parse(line).dump() + "\n", line);
   }
+}
+
+// Every PC byte but the zero byte, whose glyph is a blank's.
+TEST(Journal, ReadsBackEveryPcByte) {
+  std::vector<Event> list = events();
+  list.insert(list.begin() + 2, Comment{1, every_byte().substr(1), "100843Z"});
+  list.insert(list.begin() + 3, TrafficAdded{2, "R-" + every_byte().substr(1), "100843Z"});
+  JournalReading reading = read_journal(journal_of(list));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets[0].events, list);
 }
 
 TEST(Journal, ResumePlanRebuildsTheStateAndFindsNothingMissing) {
