@@ -1,5 +1,7 @@
 #include "console/print_channel.h"
 
+#include <algorithm>
+
 #include "console/screen.h"
 
 namespace console {
@@ -23,9 +25,13 @@ PrintChannel& PrintChannel::text(std::string_view item) {
     put_run(item);
     return *this;
   }
-  for (char byte : item) {
+  // In runs that fill the rest of the line, each after a line end once the line is full.
+  while (!item.empty()) {
     if (limit > 0 && column() > limit) line_end();
-    put(byte);
+    size_t room = limit > 0 ? static_cast<size_t>(std::max(limit - column() + 1, 1)) : item.size();
+    size_t run = std::min(room, item.size());
+    put_run(item.substr(0, run));
+    item.remove_prefix(run);
   }
   return *this;
 }
@@ -53,6 +59,9 @@ PrintChannel& PrintChannel::end_line() {
 int ScreenChannel::column() const { return screen_.column(); }
 int ScreenChannel::width() const { return screen_columns; }
 void ScreenChannel::put(char byte) { screen_.put(static_cast<std::uint8_t>(byte)); }
+void ScreenChannel::put_run(std::string_view bytes) {
+  for (char byte : bytes) screen_.put(static_cast<std::uint8_t>(byte));
+}
 void ScreenChannel::line_end() { screen_.new_line(); }
 
 void ByteChannel::put(char byte) {

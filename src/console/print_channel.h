@@ -51,6 +51,7 @@ class ScreenChannel final : public PrintChannel {
 
  protected:
   void put(char byte) override;
+  void put_run(std::string_view bytes) override;
   void line_end() override;
 
  private:
