@@ -134,7 +134,11 @@ const std::string too_small_message =
 struct CursesTerminal::State {
   explicit State(TerminalCodes codes) : painter(std::move(codes)) {}
   TerminalPainter painter;
-  Screen last;  // the screen last given to present, shown again after a resize
+  // The screen last given to present, shown again after a resize: the console's own, which
+  // outlives every wait for a key and stays as it was presented while a key is awaited, so
+  // it is kept by reference rather than copied at every key.
+  Screen blank;
+  const Screen* last = &blank;
   std::optional<std::uint64_t> painted_version;  // the screen version the terminal shows
   bool active = false;
   bool too_small = false;
@@ -170,14 +174,14 @@ void CursesTerminal::present(const Screen& screen) {
       state_->painter.forget();
     }
     state_->too_small = true;
-    state_->last = screen;
+    state_->last = &screen;
     state_->painted_version.reset();
     return;
   }
   state_->too_small = false;
   // An idle prompt presents the same screen at every wake-up: nothing to compare then.
   if (state_->painted_version == screen.version()) return;
-  state_->last = screen;
+  state_->last = &screen;
   write_to_terminal(state_->painter.paint(screen));
   state_->painted_version = screen.version();
 }
@@ -198,7 +202,7 @@ std::optional<Key> CursesTerminal::wait_key_for(std::chrono::milliseconds limit)
     state_->painter.forget();
     state_->painted_version.reset();
     state_->too_small = false;
-    present(state_->last);
+    present(*state_->last);
   };
   if (take_suspend_request()) {
     // The terminal is the shell's while the program is stopped.

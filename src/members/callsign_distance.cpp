@@ -163,6 +163,7 @@ std::vector<std::string> close_callsigns(const MemberDirectory& directory,
 namespace members {
 
 CloseCallsignRanking::CloseCallsignRanking(const MemberDirectory& directory) {
+  members_.reserve(static_cast<size_t>(std::max(directory.record_count, 0)));
   for (int n = 1; n <= directory.record_count; ++n) {
     const MemberRecord& member = directory.at(n);
     if (is_end_record(member)) break;
@@ -170,45 +171,41 @@ CloseCallsignRanking::CloseCallsignRanking(const MemberDirectory& directory) {
     bool seen = std::any_of(members_.begin(), members_.end(),
                             [&](const Member& m) { return m.callsign == callsign; });
     if (seen) continue;
-    members_.push_back({callsign, {}});
+    members_.push_back({callsign, row_size_});
+    row_size_ += callsign.size() + 1;
     longest_ = std::max(longest_, callsign.size());
-    std::vector<int>& first_row = members_.back().rows;
-    for (size_t j = 0; j <= callsign.size(); ++j) first_row.push_back(static_cast<int>(j) * edit_cost);
   }
-}
-
-void CloseCallsignRanking::extend_rows(Member& member, std::string_view typed) const {
-  size_t width = member.callsign.size() + 1;
-  member.rows.resize(width * (typed.size() + 1));
-  for (size_t i = typed_.size() + 1; i <= typed.size(); ++i) {
-    const int* before = i >= 2 ? &member.rows[(i - 2) * width] : nullptr;
-    distance_row(typed, i, member.callsign, before, &member.rows[(i - 1) * width],
-                 &member.rows[i * width]);
-  }
+  rows_.resize(row_size_);
+  for (const Member& m : members_)
+    for (size_t j = 0; j <= m.callsign.size(); ++j)
+      rows_[m.offset + j] = static_cast<int>(j) * edit_cost;
 }
 
 std::vector<std::string> CloseCallsignRanking::ranked(std::string_view typed) {
   // A text longer than every callsign by more than two is two edits from none of them.
-  if (typed.size() > longest_ + close_distance_limit / edit_cost) return {};
+  if (members_.empty() || typed.size() > longest_ + close_distance_limit / edit_cost) return {};
   size_t kept = 0;
   while (kept < typed_.size() && kept < typed.size() && typed_[kept] == typed[kept]) ++kept;
-  typed_.resize(kept);
-  for (Member& member : members_) extend_rows(member, typed);
-  typed_ = typed;
-  struct Candidate {
-    int distance;
-    std::string_view callsign;
-  };
-  std::vector<Candidate> candidates;
-  for (const Member& member : members_) {
-    int distance = member.rows[typed.size() * (member.callsign.size() + 1) + member.callsign.size()];
-    if (distance <= close_distance_limit) candidates.push_back({distance, member.callsign});
+  rows_.resize(row_size_ * (typed.size() + 1));
+  for (size_t i = kept + 1; i <= typed.size(); ++i) {
+    const int* before = i >= 2 ? &rows_[(i - 2) * row_size_] : nullptr;
+    const int* last = &rows_[(i - 1) * row_size_];
+    int* row = &rows_[i * row_size_];
+    for (const Member& m : members_) {
+      distance_row(typed, i, m.callsign, before ? before + m.offset : nullptr, last + m.offset,
+                   row + m.offset);
+    }
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& x, const Candidate& y) { return x.distance < y.distance; });
+  typed_ = typed;
+  // Nearest first, members at the same distance in member-file order.
+  const int* row = &rows_[typed.size() * row_size_];
   std::vector<std::string> ranked;
-  for (size_t i = 0; i < candidates.size() && i < close_callsign_count; ++i)
-    ranked.emplace_back(candidates[i].callsign);
+  for (int distance = 0; distance <= close_distance_limit; ++distance) {
+    for (const Member& m : members_) {
+      if (ranked.size() == close_callsign_count) return ranked;
+      if (row[m.offset + m.callsign.size()] == distance) ranked.emplace_back(m.callsign);
+    }
+  }
   return ranked;
 }
 

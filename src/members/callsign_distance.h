@@ -47,12 +47,13 @@ class CloseCallsignRanking {
  private:
   struct Member {
     std::string_view callsign;
-    std::vector<int> rows;  // row i (the first i characters typed) at i * (callsign size + 1)
+    size_t offset;  // where the member's cells (callsign size + 1) stand in each row
   };
-  void extend_rows(Member& member, std::string_view typed) const;
 
   std::vector<Member> members_;  // each callsign once, in member-file order
-  std::string typed_;            // the text the rows kept are for, as far as they go
+  size_t row_size_ = 0;          // the cells of one row of every member
+  std::vector<int> rows_;        // row i (the first i characters typed) at i * row_size_
+  std::string typed_;            // the text the rows kept are for
   size_t longest_ = 0;           // the longest callsign's size
 };
 

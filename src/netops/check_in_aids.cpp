@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "members/callsign_distance.h"
@@ -97,13 +98,15 @@ std::string aid_line_for_item(const std::string& item, const flow::NetRoster& ro
 class CallsignAidState {
  public:
   CallsignAidState(const flow::NetRoster& roster, const members::MemberDirectory& directory)
-      : roster_(roster), directory_(directory), close_(directory) {}
+      : roster_(roster), directory_(directory) {}
 
   const std::string& line_for(std::string_view typed) {
     std::string item = console::first_item(typed);
     if (!known_ || item != item_) {
-      line_ = aid_line_for_item(item, roster_, directory_,
-                                [&](std::string_view text) { return close_.ranked(text); });
+      line_ = aid_line_for_item(item, roster_, directory_, [&](std::string_view text) {
+        if (!close_) close_.emplace(directory_);  // most calls never need it
+        return close_->ranked(text);
+      });
       item_ = std::move(item);
       known_ = true;
     }
@@ -113,7 +116,7 @@ class CallsignAidState {
  private:
   const flow::NetRoster& roster_;
   const members::MemberDirectory& directory_;
-  members::CloseCallsignRanking close_;
+  std::optional<members::CloseCallsignRanking> close_;
   bool known_ = false;
   std::string item_;
   std::string line_;
