@@ -35,6 +35,15 @@ void Screen::put(std::uint8_t byte) {
   ++version_;
 }
 
+void Screen::put_run(std::string_view bytes) {
+  for (char byte : bytes) {
+    if (column_ > screen_columns) new_line();
+    cells_[row_ - 1][column_ - 1] = Cell{static_cast<std::uint8_t>(byte), attribute_};
+    ++column_;
+  }
+  ++version_;
+}
+
 void Screen::new_line() {
   column_ = 1;
   if (row_ == screen_rows) {

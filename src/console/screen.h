@@ -37,6 +37,8 @@ class Screen {
 
   // Puts one byte at the cursor and moves right; a byte after column 80 first wraps.
   void put(std::uint8_t byte);
+  // Puts the bytes one after another, as put does each.
+  void put_run(std::string_view bytes);
   // Moves to column 1 of the next row, scrolling the screen up at the bottom.
   void new_line();
   // Moves the cursor one cell back (across a wrap) and blanks that cell.

@@ -78,6 +78,40 @@ TEST(Screen, PutWritesTheCurrentAttributeAndWrapsAfterColumn80) {
   EXPECT_EQ(screen.column(), 2);
 }
 
+// A run leaves the screen as its bytes put one by one do: wrapping after column 80 and
+// scrolling on the bottom row, also when the run ends exactly at column 80.
+TEST(Screen, PutRunIsPutByteAfterByte) {
+  struct Case {
+    int row, column;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, "HELLO"},
+      {3, 78, "ABC"},
+      {3, 79, "AB"},
+      {25, 79, "ABCDE"},
+      {24, 1, std::string(170, 'X')},
+      {2, 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column) + " " + c.bytes);
+    Screen one_by_one, run;
+    for (Screen* screen : {&one_by_one, &run}) {
+      screen->locate(1, 1);
+      screen->put('T');
+      screen->set_colours(14, 1);
+      screen->locate(c.row, c.column);
+    }
+    for (char byte : c.bytes) one_by_one.put(static_cast<std::uint8_t>(byte));
+    run.put_run(c.bytes);
+    for (int r = 1; r <= screen_rows; ++r)
+      for (int col = 1; col <= screen_columns; ++col)
+        ASSERT_EQ(run.cell(r, col), one_by_one.cell(r, col)) << r << "," << col;
+    EXPECT_EQ(run.row(), one_by_one.row());
+    EXPECT_EQ(run.column(), one_by_one.column());
+  }
+}
+
 TEST(Screen, PutAfterColumn80OnTheBottomRowScrolls) {
   Screen screen;
   screen.locate(1, 1);
