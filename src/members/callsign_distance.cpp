@@ -91,17 +91,27 @@ int weighted_distance(std::string_view a, std::string_view b, std::span<int> bef
 }
 
 // Row i of the distance of the typed text's first i characters to the callsign, from the
-// rows before it (i >= 1; the row before the one before is used from i >= 2).
+// rows before it (i >= 1; the row before the one before is used from i >= 2). The typed
+// character's confusions are looked up once for the row.
 void distance_row(std::string_view typed, size_t i, std::string_view callsign, const int* before,
                   const int* last, int* row) {
-  row[0] = static_cast<int>(i) * edit_cost;
+  const char typed_now = typed[i - 1];
+  const char typed_before = i > 1 ? typed[i - 2] : '\0';
+  const bool may_swap = i > 1 && typed_now != typed_before;
+  const std::uint64_t confusions = confusion_table[index_table[static_cast<std::uint8_t>(typed_now)]];
+  int left = static_cast<int>(i) * edit_cost;
+  row[0] = left;
   for (size_t j = 1; j <= callsign.size(); ++j) {
-    int best = std::min(last[j], row[j - 1]) + edit_cost;
-    best = std::min(best, last[j - 1] + substitution_cost(typed[i - 1], callsign[j - 1]));
-    if (i > 1 && j > 1 && typed[i - 1] == callsign[j - 2] && typed[i - 2] == callsign[j - 1] &&
-        typed[i - 1] != typed[i - 2])
+    const char c = callsign[j - 1];
+    int substitution = typed_now == c ? 0
+                       : (confusions >> index_table[static_cast<std::uint8_t>(c)] & 1) != 0
+                           ? confused_substitution_cost
+                           : edit_cost;
+    int best = std::min(std::min(last[j], left) + edit_cost, last[j - 1] + substitution);
+    if (may_swap && j > 1 && typed_now == callsign[j - 2] && typed_before == c)
       best = std::min(best, before[j - 2] + edit_cost);
     row[j] = best;
+    left = best;
   }
 }
 

@@ -48,14 +48,22 @@ std::string listed(std::string heading, const std::vector<std::string>& callsign
   return heading;
 }
 
-// The member callsigns that contain the text: those that begin with it, then the others,
-// each once, in member-file order.
-std::vector<std::string> members_containing(const members::MemberDirectory& directory,
-                                            std::string_view text) {
-  std::vector<std::string> starting, inside;
+// The member callsigns, blanks trimmed, in member-file order.
+std::vector<std::string_view> member_callsigns(const members::MemberDirectory& directory) {
+  std::vector<std::string_view> callsigns;
   for (int n = 1; n <= directory.record_count; ++n) {
     if (members::is_end_record(directory.at(n))) break;
-    std::string_view callsign = members::trimmed_callsign(directory.at(n).callsign);
+    callsigns.push_back(members::trimmed_callsign(directory.at(n).callsign));
+  }
+  return callsigns;
+}
+
+// The member callsigns that contain the text: those that begin with it, then the others,
+// each once, in member-file order.
+std::vector<std::string> members_containing(const std::vector<std::string_view>& callsigns,
+                                            std::string_view text) {
+  std::vector<std::string> starting, inside;
+  for (std::string_view callsign : callsigns) {
     size_t at = callsign.find(text);
     if (at == std::string_view::npos) continue;
     std::vector<std::string>& group = at == 0 ? starting : inside;
@@ -78,13 +86,14 @@ bool is_member(const members::MemberDirectory& directory, std::string_view calls
 // close to a text ranked by the function given.
 template <class CloseRanking>
 std::string aid_line_for_item(const std::string& item, const flow::NetRoster& roster,
-                              const members::MemberDirectory& directory, CloseRanking&& close) {
+                              const std::vector<std::string_view>& callsigns,
+                              CloseRanking&& close) {
   if (item.size() < 2) return {};
   if (int n = latest_entry_of(roster, members::pad_callsign(item)); n > 0)
     return already_in_line(n, roster.at(n));
   std::string_view text = members::trimmed_callsign(item);
   if (text.size() < 2) return {};
-  std::vector<std::string> containing = members_containing(directory, text);
+  std::vector<std::string> containing = members_containing(callsigns, text);
   if (!containing.empty()) return listed("MEMBERS: ", containing);
   if (text.size() < 3) return {};
   std::vector<std::string> ranked = close(text);
@@ -98,13 +107,13 @@ std::string aid_line_for_item(const std::string& item, const flow::NetRoster& ro
 class CallsignAidState {
  public:
   CallsignAidState(const flow::NetRoster& roster, const members::MemberDirectory& directory)
-      : roster_(roster), directory_(directory) {}
+      : roster_(roster), directory_(directory), callsigns_(member_callsigns(directory)) {}
 
   const std::string& line_for(std::string_view typed) {
     std::string item = console::first_item(typed);
     if (!known_ || item != item_) {
-      line_ = aid_line_for_item(item, roster_, directory_, [&](std::string_view text) {
-        if (!close_) close_.emplace(directory_);  // most calls never need it
+      line_ = aid_line_for_item(item, roster_, callsigns_, [&](std::string_view text) {
+        if (!close_) close_.emplace(directory_);  // not made for a member's call or one in
         return close_->ranked(text);
       });
       item_ = std::move(item);
@@ -116,6 +125,7 @@ class CallsignAidState {
  private:
   const flow::NetRoster& roster_;
   const members::MemberDirectory& directory_;
+  std::vector<std::string_view> callsigns_;
   std::optional<members::CloseCallsignRanking> close_;
   bool known_ = false;
   std::string item_;
@@ -126,7 +136,7 @@ class CallsignAidState {
 
 std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
                               const members::MemberDirectory& directory) {
-  return aid_line_for_item(console::first_item(typed), roster, directory,
+  return aid_line_for_item(console::first_item(typed), roster, member_callsigns(directory),
                            [&](std::string_view text) {
                              return members::close_callsigns(directory, text);
                            });
