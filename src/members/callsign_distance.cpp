@@ -59,37 +59,6 @@ bool confused(char a, char b) {
   return (mask >> index_table[static_cast<std::uint8_t>(b)] & 1) != 0;
 }
 
-int substitution_cost(char a, char b) {
-  if (a == b) return 0;
-  return confused(a, b) ? confused_substitution_cost : edit_cost;
-}
-
-// The restricted edit distance with swaps of neighbours, over three rolling rows of
-// callsign.size() + 1 cells each. Once two rows in a row lie wholly beyond the limit, no
-// later cell can come back within it, and the comparison stops there.
-int weighted_distance(std::string_view a, std::string_view b, std::span<int> before,
-                      std::span<int> last, std::span<int> row) {
-  for (size_t j = 0; j <= b.size(); ++j) last[j] = static_cast<int>(j) * edit_cost;
-  int last_least = 0;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    row[0] = static_cast<int>(i) * edit_cost;
-    int least = row[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
-      int best = std::min(last[j], row[j - 1]) + edit_cost;
-      best = std::min(best, last[j - 1] + substitution_cost(a[i - 1], b[j - 1]));
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1] && a[i - 1] != a[i - 2])
-        best = std::min(best, before[j - 2] + edit_cost);
-      row[j] = best;
-      least = std::min(least, best);
-    }
-    if (least > close_distance_limit && last_least > close_distance_limit) return least;
-    last_least = least;
-    std::swap(before, last);
-    std::swap(last, row);
-  }
-  return last[b.size()];
-}
-
 // Row i of the distance of the typed text's first i characters to the callsign, from the
 // rows before it (i >= 1; the row before the one before is used from i >= 2). The typed
 // character's confusions are looked up once for the row.
@@ -113,6 +82,24 @@ void distance_row(std::string_view typed, size_t i, std::string_view callsign, c
     row[j] = best;
     left = best;
   }
+}
+
+// The restricted edit distance with swaps of neighbours, over three rolling rows of
+// callsign.size() + 1 cells each. Once two rows in a row lie wholly beyond the limit, no
+// later cell can come back within it, and the comparison stops there.
+int weighted_distance(std::string_view a, std::string_view b, std::span<int> before,
+                      std::span<int> last, std::span<int> row) {
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = static_cast<int>(j) * edit_cost;
+  int last_least = 0;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    distance_row(a, i, b, before.data(), last.data(), row.data());
+    int least = *std::min_element(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(b.size() + 1));
+    if (least > close_distance_limit && last_least > close_distance_limit) return least;
+    last_least = least;
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return last[b.size()];
 }
 
 }  // namespace
