@@ -67,7 +67,8 @@ void distance_row(std::string_view typed, size_t i, std::string_view callsign, c
   const char typed_now = typed[i - 1];
   const char typed_before = i > 1 ? typed[i - 2] : '\0';
   const bool may_swap = i > 1 && typed_now != typed_before;
-  const std::uint64_t confusions = confusion_table[index_table[static_cast<std::uint8_t>(typed_now)]];
+  const std::uint64_t confusions =
+      confusion_table[index_table[static_cast<std::uint8_t>(typed_now)]];
   int left = static_cast<int>(i) * edit_cost;
   row[0] = left;
   for (size_t j = 1; j <= callsign.size(); ++j) {
@@ -93,7 +94,8 @@ int weighted_distance(std::string_view a, std::string_view b, std::span<int> bef
   int last_least = 0;
   for (size_t i = 1; i <= a.size(); ++i) {
     distance_row(a, i, b, before.data(), last.data(), row.data());
-    int least = *std::min_element(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(b.size() + 1));
+    int least =
+        *std::min_element(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(b.size() + 1));
     if (least > close_distance_limit && last_least > close_distance_limit) return least;
     last_least = least;
     std::swap(before, last);

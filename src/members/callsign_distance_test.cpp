@@ -137,8 +137,8 @@ TEST(CloseCallsigns, ReadsNothingBehindTheEndRecord) {
 // or quote before it), far too long; over members of confusable characters, one filed twice,
 // one behind the end record.
 TEST(CloseCallsignRanking, GivesWhatCloseCallsignsGivesAfterEveryKey) {
-  const std::vector<std::string> callsigns = {"K5XYZ", "N5XYZ", "W1ABC", "W1ABD", "K5XYZ",
-                                              "KB2QRS", "W9ZZ", "AB1CD", "N"};
+  const std::vector<std::string> callsigns = {"K5XYZ",  "N5XYZ", "W1ABC", "W1ABD", "K5XYZ",
+                                              "KB2QRS", "W9ZZ",  "AB1CD", "N"};
   MemberDirectory directory = directory_of(callsigns);
   directory.at(++directory.record_count) = {"N5XYQ  ", "OLD", "", ""};
   CloseCallsignRanking ranking(directory);
@@ -153,18 +153,30 @@ TEST(CloseCallsignRanking, GivesWhatCloseCallsignsGivesAfterEveryKey) {
     for (size_t slips = any(4); slips > 0 && !call.empty(); --slips) {
       size_t at = any(call.size());
       switch (any(4)) {
-        case 0: if (at + 1 < call.size()) std::swap(call[at], call[at + 1]); break;
-        case 1: call[at] = characters[any(characters.size())]; break;
-        case 2: call.erase(at, 1); break;
-        default: call.insert(at, 1, characters[any(characters.size())]);
+        case 0:
+          if (at + 1 < call.size()) std::swap(call[at], call[at + 1]);
+          break;
+        case 1:
+          call[at] = characters[any(characters.size())];
+          break;
+        case 2:
+          call.erase(at, 1);
+          break;
+        default:
+          call.insert(at, 1, characters[any(characters.size())]);
       }
     }
     if (any(20) == 0) call += "QQQQQQQ";
     // Deleted back to what the two share (or cleared, or changed in the middle), then typed.
     switch (any(3)) {
-      case 0: typed.clear(); break;
-      case 1: if (!typed.empty()) typed[any(typed.size())] = call[0]; break;
-      default: break;
+      case 0:
+        typed.clear();
+        break;
+      case 1:
+        if (!typed.empty()) typed[any(typed.size())] = call[0];
+        break;
+      default:
+        break;
     }
     while (!call.starts_with(typed)) {
       typed.pop_back();

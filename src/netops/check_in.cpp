@@ -58,8 +58,7 @@ ScreenId check_in_listing(flow::Program& program) {
   const std::string aid = listing_aid_text(program);
   show_listing_screen(program, aid);
   for (;;) {
-    std::string line =
-        console::enter_whole_line(program.console, " ?", listing_aid(program, aid));
+    std::string line = console::enter_whole_line(program.console, " ?", listing_aid(program, aid));
     std::optional<TrafficTarget> target = traffic::traffic_target_for(program, line);
     if (!target) break;
     // A refused line leaves the screen as it is, so the message stays above the next prompt.

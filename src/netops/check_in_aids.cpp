@@ -136,10 +136,9 @@ class CallsignAidState {
 
 std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
                               const members::MemberDirectory& directory) {
-  return aid_line_for_item(console::first_item(typed), roster, member_callsigns(directory),
-                           [&](std::string_view text) {
-                             return members::close_callsigns(directory, text);
-                           });
+  return aid_line_for_item(
+      console::first_item(typed), roster, member_callsigns(directory),
+      [&](std::string_view text) { return members::close_callsigns(directory, text); });
 }
 
 std::string listing_aid_line(std::string_view entry, const members::MemberDirectory& directory) {
@@ -167,8 +166,9 @@ void hide_aid_row(console::Screen& screen, int row) {
   }();
   if (screen.row() > row) return;
   int from = screen.row() == row ? std::max(aid_column, screen.column()) : aid_column;
-  screen.write_at(row, from,
-                  std::string_view(blanks.data(), static_cast<size_t>(console::screen_columns + 1 - from)));
+  screen.write_at(
+      row, from,
+      std::string_view(blanks.data(), static_cast<size_t>(console::screen_columns + 1 - from)));
 }
 
 console::LineObserver callsign_aid(flow::Program& program) {
