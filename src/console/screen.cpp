@@ -36,10 +36,17 @@ void Screen::put(std::uint8_t byte) {
 }
 
 void Screen::put_run(std::string_view bytes) {
-  for (char byte : bytes) {
+  // Row by row, through locals: a cell's bytes could alias the cursor, which would otherwise
+  // be read again for every byte.
+  const std::uint8_t attribute = attribute_;
+  while (!bytes.empty()) {
     if (column_ > screen_columns) new_line();
-    cells_[row_ - 1][column_ - 1] = Cell{static_cast<std::uint8_t>(byte), attribute_};
-    ++column_;
+    Cell* cells = &cells_[row_ - 1][column_ - 1];
+    size_t count = std::min(bytes.size(), static_cast<size_t>(screen_columns + 1 - column_));
+    for (size_t i = 0; i < count; ++i)
+      cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), attribute};
+    column_ += static_cast<int>(count);
+    bytes.remove_prefix(count);
   }
   ++version_;
 }
@@ -58,8 +65,9 @@ void Screen::write_at(int row, int column, std::string_view bytes) {
   auto& cells = cells_[std::clamp(row, 1, screen_rows) - 1];
   size_t from = static_cast<size_t>(std::clamp(column, 1, screen_columns + 1) - 1);
   size_t count = std::min(bytes.size(), cells.size() - from);
+  const std::uint8_t attribute = attribute_;
   for (size_t i = 0; i < count; ++i)
-    cells[from + i] = Cell{static_cast<std::uint8_t>(bytes[i]), attribute_};
+    cells[from + i] = Cell{static_cast<std::uint8_t>(bytes[i]), attribute};
   ++version_;
 }
 
