@@ -42,20 +42,21 @@ int pc_colour_of(int index) {
   return pc_colour[index & 7] + (index > 7 ? 8 : 0);
 }
 
-// The screen a model terminal shows, as the program's screen.
-Screen screen_of(const testing::TerminalModel& model) {
-  Screen screen;
+// The screen changed to what a model terminal shows, cell by cell where it differs, as the
+// program changes its screen: rows that stay keep their marks.
+void show_model(Screen& screen, const testing::TerminalModel& model) {
   for (int r = 1; r <= console::screen_rows; ++r) {
     for (int c = 1; c <= console::screen_columns; ++c) {
       const testing::ModelCell& cell = model.cell(r, c);
       int foreground = pc_colour_of(cell.foreground) | (cell.blink ? 16 : 0);
       screen.set_colours(foreground, pc_colour_of(cell.background) & 7);
+      console::Cell meant{console::unicode_to_cp437(cell.glyph).value_or('?'), screen.attribute()};
+      if (screen.cell(r, c) == meant) continue;
       screen.locate(r, c);
-      screen.put(console::unicode_to_cp437(cell.glyph).value_or('?'));
+      screen.put(meant.byte);
     }
   }
   screen.locate(model.cursor_row(), model.cursor_column());
-  return screen;
 }
 
 std::vector<Screen> screens_of(const std::string& capture, const std::vector<Step>& steps) {
@@ -64,16 +65,19 @@ std::vector<Screen> screens_of(const std::string& capture, const std::vector<Ste
   const testing::TerminalKind& kind = testing::terminal_kinds()[2];
   testing::TerminalModel model(kind);
   std::vector<Screen> screens;
+  Screen screen;
   size_t fed = 0;
   auto feed_to = [&](size_t offset) {
     model.feed(std::string_view(capture).substr(fed, offset - fed));
     fed = offset;
   };
   feed_to(steps.front().begin);
-  screens.push_back(screen_of(model));
+  show_model(screen, model);
+  screens.push_back(screen);
   for (const Step& step : steps) {
     feed_to(step.end);
-    screens.push_back(screen_of(model));
+    show_model(screen, model);
+    screens.push_back(screen);
   }
   return screens;
 }

@@ -100,6 +100,7 @@ void TerminalPainter::clear(std::string& out, const Screen& screen) {
 
 void TerminalPainter::forget() {
   known_ = false;
+  shown_marks_.fill(0);
   row_ = 0;
   attribute_ = -1;
 }
@@ -314,13 +315,22 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
 
 void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int row,
                                   const Cell* shown) {
+  const Cell* now = &screen.cell(row, 1);
   for (int c = 1; c <= screen_columns; ++c) {
-    if (shown != nullptr && shown[c - 1] == screen.cell(row, c)) continue;
+    if (shown != nullptr && shown[c - 1] == now[c - 1]) continue;
     if (int erased = erase_run(out, screen, row, c); erased > 0) {
       c += erased - 1;
       continue;
     }
     paint_cell(out, screen, row, c);
+    // The changed glyphs that follow in the same colours go on where the cursor stands.
+    while (c < screen_columns && now[c].byte != ' ' && now[c].attribute == attribute_ &&
+           (shown == nullptr || !(shown[c] == now[c]))) {
+      out += glyph(now[c].byte);
+      ++c;
+    }
+    column_ = c + 1;
+    if (column_ > screen_columns) row_ = 0;
   }
 }
 
@@ -457,6 +467,7 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen, cons
   go_to(out, screen, screen.row(), column);
   for (int r = 1; r <= screen_rows; ++r) {
     std::memcpy(shown_[r - 1].data(), &screen.cell(r, 1), sizeof(Cell) * screen_columns);
+    shown_marks_[r - 1] = screen.row_mark(r);
   }
   known_ = true;
 }
@@ -466,20 +477,22 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen, cons
 // is sent.
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
-  if (!known_) clear(out, screen);
-  if (!out.empty() || !codes_.erases_with_background || codes_.erase_below.empty()) {
+  if (!known_) {
+    clear(out, screen);
     paint_changes(out, screen);
     return out;
   }
   RowSet changed{};
   int changed_rows = 0;
   for (int r = 1; r <= screen_rows; ++r) {
-    if (same_row(shown_, screen, r)) continue;
+    // A row of the same mark as the one painted holds the same cells.
+    if (shown_marks_[r - 1] == screen.row_mark(r) || same_row(shown_, screen, r)) continue;
     changed[r - 1] = true;
     ++changed_rows;
   }
+  bool may_erase = codes_.erases_with_background && !codes_.erase_below.empty();
   EraseStart start{};
-  if (changed_rows >= rows_worth_erasing) start = erase_start(screen, changed);
+  if (may_erase && changed_rows >= rows_worth_erasing) start = erase_start(screen, changed);
   if (start.row == 0) {
     paint_changes(out, screen, &changed);
     return out;
@@ -498,11 +511,12 @@ std::string TerminalPainter::paint(const Screen& screen) {
 }
 
 TerminalPainter::State TerminalPainter::state() const {
-  return {shown_, known_, row_, column_, attribute_};
+  return {shown_, shown_marks_, known_, row_, column_, attribute_};
 }
 
 void TerminalPainter::restore(const State& state) {
   shown_ = state.shown;
+  shown_marks_ = state.marks;
   known_ = state.known;
   row_ = state.row;
   column_ = state.column;

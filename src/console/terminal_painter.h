@@ -123,8 +123,10 @@ class TerminalPainter {
   void paint_changes(std::string& out, const Screen& screen, const RowSet* changed = nullptr,
                      const EraseStart* erase = nullptr);
   // What the painter knows of the terminal, kept while another way of painting is tried.
+  using Marks = std::array<std::uint64_t, screen_rows>;
   struct State {
     Cells shown;
+    Marks marks;
     bool known;
     int row, column, attribute;
   };
@@ -136,6 +138,7 @@ class TerminalPainter {
   mutable KeptCodes column_to_, right_by_, left_by_, row_to_;
   mutable std::array<std::optional<std::string>, screen_rows * screen_columns> move_to_;
   Cells shown_{};  // what the terminal shows, where known_
+  Marks shown_marks_{};  // the screen's row marks when its rows were painted (0: none)
   bool known_ = false;
   int row_ = 0;  // where the terminal's cursor stands; 0 when unknown
   int column_ = 0;
