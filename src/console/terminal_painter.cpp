@@ -45,6 +45,28 @@ const std::string& glyph(std::uint8_t byte) {
 
 using Cells = TerminalPainter::Cells;
 
+// The cells of the first count that are not blank.
+int glyphs_in(const Cell* cells, int count) {
+  int glyphs = 0;
+  for (int c = 0; c < count; ++c) glyphs += cells[c].byte != ' ';
+  return glyphs;
+}
+
+// The first column from the column on whose cell differs from the one shown, or one behind
+// the last: four cells are compared at a time, as most of a changed row is often unchanged.
+int next_difference(const Cell* now, const Cell* shown, int column) {
+  static_assert(sizeof(Cell) == 2);
+  while (column + 3 <= screen_columns) {
+    std::uint64_t these = 0, those = 0;
+    std::memcpy(&these, now + column - 1, sizeof these);
+    std::memcpy(&those, shown + column - 1, sizeof those);
+    if (these != those) break;
+    column += 4;
+  }
+  while (column <= screen_columns && now[column - 1] == shown[column - 1]) ++column;
+  return column;
+}
+
 bool same_row(const Cells& shown, const Screen& screen, int row) {
   return std::memcmp(shown[row - 1].data(), &screen.cell(row, 1), sizeof(Cell) * screen_columns) ==
          0;
@@ -317,7 +339,10 @@ void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int ro
                                   const Cell* shown) {
   const Cell* now = &screen.cell(row, 1);
   for (int c = 1; c <= screen_columns; ++c) {
-    if (shown != nullptr && shown[c - 1] == now[c - 1]) continue;
+    if (shown != nullptr) {
+      c = next_difference(now, shown, c);
+      if (c > screen_columns) break;
+    }
     if (int erased = erase_run(out, screen, row, c); erased > 0) {
       c += erased - 1;
       continue;
@@ -340,10 +365,11 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   const Cell* shown = known_ ? shown_[row - 1].data() : nullptr;
   int first = 0, blanks = 0;
   if (shown != nullptr && !codes_.erase_line_end.empty()) {
-    for (int c = screen_columns; c >= 1; --c) {
-      if (shown[c - 1] == screen.cell(row, c)) continue;
-      first = c;
-      if (screen.cell(row, c).byte == ' ') ++blanks;
+    const Cell* now = &screen.cell(row, 1);
+    for (int c = next_difference(now, shown, 1); c <= screen_columns;
+         c = next_difference(now, shown, c + 1)) {
+      if (first == 0) first = c;
+      if (now[c - 1].byte == ' ') ++blanks;
     }
   }
   if (blanks < blanks_worth_erasing) {
@@ -412,32 +438,28 @@ TerminalPainter::EraseStart TerminalPainter::erase_start(const Screen& screen,
   int saving_below = 0, glyphs_below = 0, blanked = 0;
   for (int r = screen_rows; r >= 1; --r) {
     const Cell* now = &screen.cell(r, 1);
-    const Cell* was = shown_[r - 1].data();
-    int glyphs = 0;
+    int glyphs = glyphs_in(now, screen_columns);
     if (!changed[r - 1]) {
-      for (int c = 0; c < screen_columns; ++c) glyphs += now[c].byte != ' ';
       saving_below -= glyphs;
       glyphs_below += glyphs;
       continue;
     }
-    int saving = 0, first = 0, glyphs_before_first = 0;
-    for (int c = screen_columns - 1; c >= 0; --c) {
-      bool same = now[c] == was[c];
-      bool blank = now[c].byte == ' ';
-      glyphs += !blank;
-      if (same) {
-        saving -= !blank;
-        glyphs_before_first += !blank;
-        continue;
+    const Cell* was = shown_[r - 1].data();
+    int first = next_difference(now, was, 1);
+    int row_blanked = 0, changed_glyphs = 0;
+    for (int c = first; c <= screen_columns; c = next_difference(now, was, c + 1)) {
+      if (now[c - 1].byte == ' ') {
+        ++row_blanked;
+      } else {
+        ++changed_glyphs;
       }
-      saving += blank;
-      blanked += blank;
-      first = c + 1;
-      glyphs_before_first = 0;
     }
+    int saving = row_blanked - (glyphs - changed_glyphs);
+    blanked += row_blanked;
     // The cells before the row's first change stay as they are.
+    int glyphs_before_first = first <= screen_columns ? glyphs_in(now, first - 1) : 0;
     int from_first = saving_below + saving + glyphs_before_first;
-    if (from_first > best.saving) {
+    if (first <= screen_columns && from_first > best.saving) {
       best = {r, first, from_first, glyphs_below + glyphs - glyphs_before_first};
     }
     saving_below += saving;
