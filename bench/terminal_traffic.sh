@@ -10,7 +10,9 @@
 #     bench/terminal_traffic.sh [path/to/tallynet]
 # SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
 # measurement and the limit out, and STEPS_FILE keeps the key steps (key_instructions.sh).
-# PROGRAM_OPTIONS are given to the program (--check-in-aids).
+# PROGRAM_OPTIONS are given to the program (--check-in-aids). KEEP_TRAFFIC=FILE keeps every
+# byte from the program's start, and FILE.steps where each key step begins and ends in it:
+# build/bench/painter_replay FILE FILE.steps paints the net again under every terminal kind.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-"$repo/build/tallynet"}
@@ -50,6 +52,9 @@ print(len(changed), floor)
 PYTHON
 }
 
+# One line per key step: its kind, and where in the capture it begins and ends.
+offsets="$E2E_TMP/offsets"
+
 captured_bytes() {
     stat -c %s "$traffic" 2>/dev/null || echo 0
 }
@@ -80,6 +85,7 @@ count_step() {
     mv "$grid.new" "$grid"
     size=$(captured_bytes)
     echo "$kind $((size - counted_bytes)) $cells" >>"$E2E_TMP/steps"
+    echo "$kind $counted_bytes $size" >>"$offsets"
     counted_bytes=$size
 }
 
@@ -114,11 +120,16 @@ traffic_lines=("P-1 AUSTIN, TX" "R-2 HOUSTON" "C-3 W5ABC" "")
 
 cp "$repo/examples/TALLYNET.CFG" "$repo/examples/N31ABC.DAT" "$WORK_DIR/"
 read -ra program_options <<<"${PROGRAM_OPTIONS:-}"
-start_program "${program_options[@]}"
+# The program waits a second before it starts, so that the capture has its every byte.
+printf '#!/bin/sh\nsleep 1\nexec "$@"\n' >"$E2E_TMP/after_a_second"
+chmod +x "$E2E_TMP/after_a_second"
+E2E_WRAPPER="$E2E_TMP/after_a_second ${E2E_WRAPPER:-}" start_program "${program_options[@]}"
+tmux -L "$E2E_SOCKET" pipe-pane -o -t "$E2E_TARGET" "cat >> '$traffic'"
 wait_for_text "QUILLO NET CONTROL PROGRAM"
 sleep 1
 screen_grid >"$grid"
-tmux -L "$E2E_SOCKET" pipe-pane -o -t "$E2E_TARGET" "cat >> '$traffic'"
+start_bytes=$(captured_bytes)
+counted_bytes=$start_bytes
 
 press R "Page Printer On-Line <Y/N>"
 press N "Net Designator <31ABC> ?"
@@ -155,7 +166,7 @@ press I "Station With Comments <CALLX> ?"
 enter_line W1ABC "Comments: <ENTER>=Done"
 enter_line "NET CLOSED" "<R>un NCS Program"
 tmux -L "$E2E_SOCKET" pipe-pane -t "$E2E_TARGET"   # closes the pipe
-[ -n "${KEEP_TRAFFIC:-}" ] && cp "$traffic" "$KEEP_TRAFFIC"
+[ -n "${KEEP_TRAFFIC:-}" ] && cp "$traffic" "$KEEP_TRAFFIC" && cp "$offsets" "$KEEP_TRAFFIC.steps"
 send_keys Q
 wait_for_exit
 
@@ -174,6 +185,7 @@ awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
         exit ratio > limit ? 1 : 0
     }' "$E2E_TMP/steps" || traffic_ok=1
 
+echo "start-up to the main menu: $start_bytes bytes"
 awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
     printf "full repaint of the roster after a resize: %d bytes, floor %d bytes, %.3f times the floor\n",
         bytes, floor, floor ? bytes / floor : 0 }'

@@ -1,8 +1,13 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace console {
+namespace {
+// Shared by every screen, so that a row's mark is never another row's.
+std::atomic<std::uint64_t> last_row_mark{0};
+}  // namespace
 
 std::uint8_t make_attribute(int foreground, int background) {
   int blink = (foreground & 16) ? 0x80 : 0;
@@ -11,8 +16,17 @@ std::uint8_t make_attribute(int foreground, int background) {
 
 Screen::Screen() { clear(); }
 
+void Screen::mark_row(int row) {
+  row_marks_[row - 1] = last_row_mark.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Screen::mark_all_rows() {
+  for (int r = 1; r <= screen_rows; ++r) mark_row(r);
+}
+
 void Screen::clear() {
   for (auto& line : cells_) line.fill(Cell{' ', attribute_});
+  mark_all_rows();
   row_ = 1;
   column_ = 1;
   ++version_;
@@ -31,6 +45,7 @@ void Screen::locate(int row, int column) {
 void Screen::put(std::uint8_t byte) {
   if (column_ > screen_columns) new_line();
   cells_[row_ - 1][column_ - 1] = Cell{byte, attribute_};
+  mark_row(row_);
   ++column_;
   ++version_;
 }
@@ -45,6 +60,7 @@ void Screen::put_run(std::string_view bytes) {
     size_t count = std::min(bytes.size(), static_cast<size_t>(screen_columns + 1 - column_));
     for (size_t i = 0; i < count; ++i)
       cells[i] = Cell{static_cast<std::uint8_t>(bytes[i]), attribute};
+    mark_row(row_);
     column_ += static_cast<int>(count);
     bytes.remove_prefix(count);
   }
@@ -62,7 +78,9 @@ void Screen::new_line() {
 }
 
 void Screen::write_at(int row, int column, std::string_view bytes) {
-  auto& cells = cells_[std::clamp(row, 1, screen_rows) - 1];
+  row = std::clamp(row, 1, screen_rows);
+  auto& cells = cells_[row - 1];
+  mark_row(row);
   size_t from = static_cast<size_t>(std::clamp(column, 1, screen_columns + 1) - 1);
   size_t count = std::min(bytes.size(), cells.size() - from);
   const std::uint8_t attribute = attribute_;
@@ -81,6 +99,7 @@ void Screen::erase_back() {
     return;
   }
   cells_[row_ - 1][column_ - 1] = Cell{' ', attribute_};
+  mark_row(row_);
   ++version_;
 }
 
@@ -93,6 +112,7 @@ std::string Screen::row_text(int row) const {
 void Screen::scroll_up() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(Cell{' ', attribute_});
+  mark_all_rows();
 }
 
 }  // namespace console

@@ -52,11 +52,17 @@ class Screen {
   std::string row_text(int row) const;
   // Increases whenever a cell or the cursor changes; lets a backend skip needless redraws.
   std::uint64_t version() const { return version_; }
+  // Changes whenever a cell of the row may have changed, and no two rows of any screens share
+  // one: a row whose mark a backend has seen still holds what it held then.
+  std::uint64_t row_mark(int row) const { return row_marks_[row - 1]; }
 
  private:
   void scroll_up();
+  void mark_row(int row);
+  void mark_all_rows();
 
   std::array<std::array<Cell, screen_columns>, screen_rows> cells_{};
+  std::array<std::uint64_t, screen_rows> row_marks_{};
   int row_ = 1;
   int column_ = 1;
   std::uint8_t attribute_ = 0x07;

@@ -102,11 +102,17 @@ TEST(Screen, PutRunIsPutByteAfterByte) {
       screen->set_colours(14, 1);
       screen->locate(c.row, c.column);
     }
+    const Screen run_before = run, one_by_one_before = one_by_one;
     for (char byte : c.bytes) one_by_one.put(static_cast<std::uint8_t>(byte));
     run.put_run(c.bytes);
-    for (int r = 1; r <= screen_rows; ++r)
+    for (int r = 1; r <= screen_rows; ++r) {
       for (int col = 1; col <= screen_columns; ++col)
         ASSERT_EQ(run.cell(r, col), one_by_one.cell(r, col)) << r << "," << col;
+      // The rows that get a new mark (their cells may have changed) are the same.
+      EXPECT_EQ(run.row_mark(r) != run_before.row_mark(r),
+                one_by_one.row_mark(r) != one_by_one_before.row_mark(r))
+          << r;
+    }
     EXPECT_EQ(run.row(), one_by_one.row());
     EXPECT_EQ(run.column(), one_by_one.column());
   }

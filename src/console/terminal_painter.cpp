@@ -24,13 +24,6 @@ std::string call(const std::function<std::string(int)>& code, int value) {
   return code ? code(value) : std::string();
 }
 
-// Keeps the shorter of the best so far and the candidate; an empty candidate is no way.
-void keep_shorter(std::string& best, std::string candidate) {
-  if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
-    best = std::move(candidate);
-  }
-}
-
 // The number of blank cells of one attribute from (row, column) on.
 int blank_run(const Screen& screen, int row, int column) {
   const Cell& first = screen.cell(row, column);
@@ -51,6 +44,28 @@ const std::string& glyph(std::uint8_t byte) {
 }
 
 using Cells = TerminalPainter::Cells;
+
+// The cells of the first count that are not blank.
+int glyphs_in(const Cell* cells, int count) {
+  int glyphs = 0;
+  for (int c = 0; c < count; ++c) glyphs += cells[c].byte != ' ';
+  return glyphs;
+}
+
+// The first column from the column on whose cell differs from the one shown, or one behind
+// the last: four cells are compared at a time, as most of a changed row is often unchanged.
+int next_difference(const Cell* now, const Cell* shown, int column) {
+  static_assert(sizeof(Cell) == 2);
+  while (column + 3 <= screen_columns) {
+    std::uint64_t these = 0, those = 0;
+    std::memcpy(&these, now + column - 1, sizeof these);
+    std::memcpy(&those, shown + column - 1, sizeof those);
+    if (these != those) break;
+    column += 4;
+  }
+  while (column <= screen_columns && now[column - 1] == shown[column - 1]) ++column;
+  return column;
+}
 
 bool same_row(const Cells& shown, const Screen& screen, int row) {
   return std::memcmp(shown[row - 1].data(), &screen.cell(row, 1), sizeof(Cell) * screen_columns) ==
@@ -107,6 +122,7 @@ void TerminalPainter::clear(std::string& out, const Screen& screen) {
 
 void TerminalPainter::forget() {
   known_ = false;
+  shown_marks_.fill(0);
   row_ = 0;
   attribute_ = -1;
 }
@@ -123,51 +139,48 @@ bool TerminalPainter::rewritable(const Screen& screen, int row, int from, int to
 
 // The landing itself, and the tab stops around the target column that tabs reach from it:
 // the last one before it and the first one behind it (other stops are never shorter).
-void TerminalPainter::add_landings(std::vector<Landing>& out, const std::string& prefix, int from,
-                                   int column) const {
-  out.push_back({prefix, from});
+void TerminalPainter::add_landings(Landings& out, Landing landing, int column) const {
+  out.push_back(landing);
   if (codes_.tab.empty() || codes_.tab_width <= 0) return;
-  std::string tabs = prefix;
-  int at = from;
   for (;;) {
-    int stop = ((at - 1) / codes_.tab_width + 1) * codes_.tab_width + 1;
+    int stop = ((landing.column - 1) / codes_.tab_width + 1) * codes_.tab_width + 1;
     if (stop > screen_columns) return;
-    tabs += codes_.tab;
-    at = stop;
-    if (at >= column) {
-      out.push_back({tabs, at});
+    ++landing.tabs;
+    landing.size += codes_.tab.size();
+    landing.column = stop;
+    if (stop >= column) {
+      out.push_back(landing);
       return;
     }
-    int next = at + codes_.tab_width;
-    if (next > column) out.push_back({tabs, at});
+    if (stop + codes_.tab_width > column) out.push_back(landing);
   }
 }
 
 // Where the cursor can get on the target row without an absolute move: where it stands,
 // column 1 after a carriage return, the same column or column 1 a few rows down after line
 // feeds, and the tab stops from each.
-std::vector<TerminalPainter::Landing> TerminalPainter::landings(int row, int column) const {
-  std::vector<Landing> out;
-  out.reserve(8);  // the most there can be
+TerminalPainter::Landings TerminalPainter::landings(int row, int column) const {
+  Landings out;
   if (row_ == 0) return out;
+  size_t return_size = codes_.carriage_return.size();
   if (row == row_) {
-    add_landings(out, "", column_, column);
-    if (!codes_.carriage_return.empty()) add_landings(out, codes_.carriage_return, 1, column);
+    add_landings(out, {false, 0, 0, column_, 0}, column);
+    if (return_size > 0) add_landings(out, {true, 0, 0, 1, return_size}, column);
   } else if (row > row_ && row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
-    std::string feeds;
-    for (int i = row_; i < row; ++i) feeds += codes_.line_down;
+    int feeds = row - row_;
+    size_t feeds_size = codes_.line_down.size() * static_cast<size_t>(feeds);
     // A line feed that may also return the carriage lands in column 1 or stays: only an
     // absolute column move follows it then.
     if (codes_.line_down_returns_carriage) {
-      add_landings(out, feeds, 1, column);
+      add_landings(out, {false, feeds, 0, 1, feeds_size}, column);
       return out;
     }
     if (codes_.line_down_keeps_column) {
-      add_landings(out, feeds, column_, column);
+      add_landings(out, {false, feeds, 0, column_, feeds_size}, column);
     } else {
-      out.push_back({feeds, unknown_column});
+      out.push_back({false, feeds, 0, unknown_column, feeds_size});
     }
-    add_landings(out, codes_.carriage_return + feeds, 1, column);
+    add_landings(out, {true, feeds, 0, 1, return_size + feeds_size}, column);
   }
   return out;
 }
@@ -188,59 +201,85 @@ const std::string& TerminalPainter::move_code(int row, int column) const {
   return *made;
 }
 
-// The shortest way from a landing to the column of its row when it is shorter than to_beat
-// bytes, else nothing. Only the winner is built.
-std::string TerminalPainter::finish(const Landing& landing, const Screen* screen, int row,
-                                    int column, size_t to_beat) const {
-  const std::string& prefix = landing.prefix;
+// The shortest way from a landing to the column of its row when, with the landing, it is
+// shorter than to_beat bytes; else none.
+TerminalPainter::Finish TerminalPainter::finish(const Landing& landing, const Screen* screen,
+                                                int row, int column, size_t to_beat) const {
   int at = landing.column;
-  if (at == column) return prefix.size() < to_beat ? prefix : std::string();
-  if (prefix.size() >= to_beat) return {};
-  size_t budget = to_beat - prefix.size();  // what the rest must stay under
-  const std::string* code = nullptr;
+  if (landing.size >= to_beat) return {};
+  if (at == column) return {Finish::arrived, nullptr, 0, landing.size};
+  size_t budget = to_beat - landing.size;  // what the rest must stay under
+  Finish best;
   auto consider = [&](const std::string& candidate) {
     if (!candidate.empty() && candidate.size() < budget) {
-      code = &candidate;
+      best = {Finish::by_code, &candidate, 0, 0};
       budget = candidate.size();
     }
   };
   consider(kept(column_to_, codes_.column_to, column));
-  int rewrite = 0;  // cells written over instead of a code
-  int backspaces = 0;
   if (at != unknown_column && at < column) {
     consider(kept(right_by_, codes_.right_by, column - at));
     if (screen != nullptr && static_cast<size_t>(column - at) < budget &&
         rewritable(*screen, row, at, column)) {
-      rewrite = column - at;
+      best = {Finish::by_rewriting, nullptr, column - at, 0};
+      budget = static_cast<size_t>(column - at);
     }
   } else if (at != unknown_column) {
     consider(kept(left_by_, codes_.left_by, at - column));
     size_t back_cost = codes_.left_one.size() * static_cast<size_t>(at - column);
-    if (!codes_.left_one.empty() && back_cost < budget) backspaces = at - column;
+    if (!codes_.left_one.empty() && back_cost < budget) {
+      best = {Finish::by_backspaces, nullptr, at - column, 0};
+      budget = back_cost;
+    }
   }
-  std::string move = prefix;
-  if (rewrite > 0) {
-    for (int c = at; c < column; ++c) move += static_cast<char>(screen->cell(row, c).byte);
-  } else if (backspaces > 0) {
-    for (int i = 0; i < backspaces; ++i) move += codes_.left_one;
-  } else if (code != nullptr) {
-    move += *code;
-  } else {
-    return {};
+  if (best.how != Finish::none) best.size = landing.size + budget;
+  return best;
+}
+
+// The bytes of a landing and the way from it to the column.
+std::string TerminalPainter::move_bytes(const Landing& landing, const Finish& finish,
+                                        const Screen* screen, int row) const {
+  std::string move;
+  move.reserve(finish.size);
+  if (landing.carriage_return) move += codes_.carriage_return;
+  for (int i = 0; i < landing.feeds; ++i) move += codes_.line_down;
+  for (int i = 0; i < landing.tabs; ++i) move += codes_.tab;
+  switch (finish.how) {
+    case Finish::by_code:
+      move += *finish.code;
+      break;
+    case Finish::by_rewriting:
+      for (int c = landing.column; c < landing.column + finish.count; ++c) {
+        move += static_cast<char>(screen->cell(row, c).byte);
+      }
+      break;
+    case Finish::by_backspaces:
+      for (int i = 0; i < finish.count; ++i) move += codes_.left_one;
+      break;
+    default:
+      break;
   }
   return move;
 }
 
 std::string TerminalPainter::shortest_move(const Screen* screen, int row, int column) const {
-  std::string best = move_code(row, column);
+  const std::string* code = &move_code(row, column);
   if (row_ != 0 && row != row_ && column_ == column) {
-    keep_shorter(best, kept(row_to_, codes_.row_to, row));
+    const std::string& down = kept(row_to_, codes_.row_to, row);
+    if (!down.empty() && down.size() < code->size()) code = &down;
   }
-  for (const Landing& landing : landings(row, column)) {
-    std::string candidate = finish(landing, screen, row, column, best.size());
-    if (!candidate.empty()) best = std::move(candidate);
+  size_t best = code->size();
+  const Landing* landed = nullptr;
+  Finish way;
+  Landings all = landings(row, column);
+  for (const Landing& landing : all) {
+    Finish candidate = finish(landing, screen, row, column, best);
+    if (candidate.how == Finish::none) continue;
+    landed = &landing;
+    way = candidate;
+    best = candidate.size;
   }
-  return best;
+  return landed == nullptr ? *code : move_bytes(*landed, way, screen, row);
 }
 
 void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int column) {
@@ -298,13 +337,25 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
 
 void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int row,
                                   const Cell* shown) {
+  const Cell* now = &screen.cell(row, 1);
   for (int c = 1; c <= screen_columns; ++c) {
-    if (shown != nullptr && shown[c - 1] == screen.cell(row, c)) continue;
+    if (shown != nullptr) {
+      c = next_difference(now, shown, c);
+      if (c > screen_columns) break;
+    }
     if (int erased = erase_run(out, screen, row, c); erased > 0) {
       c += erased - 1;
       continue;
     }
     paint_cell(out, screen, row, c);
+    // The changed glyphs that follow in the same colours go on where the cursor stands.
+    while (c < screen_columns && now[c].byte != ' ' && now[c].attribute == attribute_ &&
+           (shown == nullptr || !(shown[c] == now[c]))) {
+      out += glyph(now[c].byte);
+      ++c;
+    }
+    column_ = c + 1;
+    if (column_ > screen_columns) row_ = 0;
   }
 }
 
@@ -314,10 +365,11 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   const Cell* shown = known_ ? shown_[row - 1].data() : nullptr;
   int first = 0, blanks = 0;
   if (shown != nullptr && !codes_.erase_line_end.empty()) {
-    for (int c = screen_columns; c >= 1; --c) {
-      if (shown[c - 1] == screen.cell(row, c)) continue;
-      first = c;
-      if (screen.cell(row, c).byte == ' ') ++blanks;
+    const Cell* now = &screen.cell(row, 1);
+    for (int c = next_difference(now, shown, 1); c <= screen_columns;
+         c = next_difference(now, shown, c + 1)) {
+      if (first == 0) first = c;
+      if (now[c - 1].byte == ' ') ++blanks;
     }
   }
   if (blanks < blanks_worth_erasing) {
@@ -361,23 +413,75 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   attribute_ = attribute_plain;
 }
 
-// Blanks every row from the row on, in the colours of most of their blanks.
-void TerminalPainter::erase_below(std::string& out, const Screen& screen, int row) {
+// Blanks the screen from the cell on, in the colours of most of the blanks there.
+void TerminalPainter::erase_below(std::string& out, const Screen& screen, int row, int column) {
   // The screen's last cell shows the colours its blanks mostly have, as a rule.
   const Cell& last = screen.cell(screen_rows, screen_columns);
   std::uint8_t attribute = last.byte == ' ' ? last.attribute : most_blanks_attribute(screen, row);
-  if (row_ != row || column_ != 1) out += shortest_move(nullptr, row, 1);
+  if (row_ != row || column_ != column) out += shortest_move(nullptr, row, column);
   out += attribute_code(attribute);
   attribute_ = attribute;
   out += codes_.erase_below;
   row_ = row;
-  column_ = 1;
-  blank_below(shown_, row, attribute);
+  column_ = column;
+  std::fill(shown_[row - 1].begin() + column - 1, shown_[row - 1].end(), Cell{' ', attribute});
+  blank_below(shown_, row + 1, attribute);
 }
 
-void TerminalPainter::paint_changes(std::string& out, const Screen& screen,
-                                    const RowSet* changed) {
+// Where an erase of all below saves the most, about: from column 1 of the first changed row,
+// or from the first change of a changed row. It saves the cells it blanks that must become
+// blank; it costs the glyphs it blanks that must stay, as they are written again. Row 0 where
+// too few cells become blank for an erase to pay.
+TerminalPainter::EraseStart TerminalPainter::erase_start(const Screen& screen,
+                                                         const RowSet& changed) const {
+  EraseStart best{}, whole_rows{};
+  int saving_below = 0, glyphs_below = 0, blanked = 0;
+  for (int r = screen_rows; r >= 1; --r) {
+    const Cell* now = &screen.cell(r, 1);
+    int glyphs = glyphs_in(now, screen_columns);
+    if (!changed[r - 1]) {
+      saving_below -= glyphs;
+      glyphs_below += glyphs;
+      continue;
+    }
+    const Cell* was = shown_[r - 1].data();
+    int first = next_difference(now, was, 1);
+    int row_blanked = 0, changed_glyphs = 0;
+    for (int c = first; c <= screen_columns; c = next_difference(now, was, c + 1)) {
+      if (now[c - 1].byte == ' ') {
+        ++row_blanked;
+      } else {
+        ++changed_glyphs;
+      }
+    }
+    int saving = row_blanked - (glyphs - changed_glyphs);
+    blanked += row_blanked;
+    // The cells before the row's first change stay as they are.
+    int glyphs_before_first = first <= screen_columns ? glyphs_in(now, first - 1) : 0;
+    int from_first = saving_below + saving + glyphs_before_first;
+    if (first <= screen_columns && from_first > best.saving) {
+      best = {r, first, from_first, glyphs_below + glyphs - glyphs_before_first};
+    }
+    saving_below += saving;
+    glyphs_below += glyphs;
+    whole_rows = {r, 1, saving_below, glyphs_below};
+  }
+  bool whole_rows_pay = blanked >= cells_worth_erasing;
+  bool best_pays = best.saving >= blanks_worth_erasing;
+  if (whole_rows_pay && (!best_pays || whole_rows.saving >= best.saving)) return whole_rows;
+  if (best_pays) return best;
+  return {};
+}
+
+void TerminalPainter::paint_changes(std::string& out, const Screen& screen, const RowSet* changed,
+                                    const EraseStart* erase) {
   for (int r = 1; r <= screen_rows; ++r) {
+    // The erase is made on the way down, where the cursor gets to it cheaply; below it every
+    // row is compared with what the erase left.
+    if (erase != nullptr && r == erase->row) {
+      erase_below(out, screen, r, erase->column);
+      changed = nullptr;
+    }
     bool differs = changed != nullptr ? (*changed)[r - 1] : !same_row(shown_, screen, r);
     if (!known_ || differs) paint_row(out, screen, r);
   }
@@ -385,69 +489,56 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen,
   go_to(out, screen, screen.row(), column);
   for (int r = 1; r <= screen_rows; ++r) {
     std::memcpy(shown_[r - 1].data(), &screen.cell(r, 1), sizeof(Cell) * screen_columns);
+    shown_marks_[r - 1] = screen.row_mark(r);
   }
   known_ = true;
 }
 
-// Where much of the screen changes, painting the changes may take more than erasing all
-// from the first changed row down and painting what is left: both are made, the shorter
+// Where much of the screen becomes blank, painting the changes may take more than erasing
+// all from where that saves the most and painting what is left: both are made, the shorter
 // is sent.
 std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
-  if (!known_) clear(out, screen);
-  if (!out.empty() || !codes_.erases_with_background || codes_.erase_below.empty()) {
+  if (!known_) {
+    clear(out, screen);
     paint_changes(out, screen);
     return out;
   }
   RowSet changed{};
-  int first_changed = 0, changed_rows = 0;
+  int changed_rows = 0;
   for (int r = 1; r <= screen_rows; ++r) {
-    if (same_row(shown_, screen, r)) continue;
+    // A row of the same mark as the one painted holds the same cells.
+    if (shown_marks_[r - 1] == screen.row_mark(r) || same_row(shown_, screen, r)) continue;
     changed[r - 1] = true;
-    if (first_changed == 0) first_changed = r;
     ++changed_rows;
   }
-  if (changed_rows < rows_worth_erasing) {
-    paint_changes(out, screen, &changed);
-    return out;
-  }
-  // The cells that become blank, and the glyphs that an erase would have to write again.
-  int blanked = 0;
-  size_t glyphs = 0;
-  for (int r = first_changed; r <= screen_rows; ++r) {
-    const Cell* now = &screen.cell(r, 1);
-    const Cell* was = shown_[r - 1].data();
-    for (int c = 0; c < screen_columns; ++c) {
-      if (now[c].byte != ' ') {
-        ++glyphs;
-      } else if (!(was[c] == now[c])) {
-        ++blanked;
-      }
-    }
-  }
-  if (blanked < cells_worth_erasing) {
+  bool may_erase = codes_.erases_with_background && !codes_.erase_below.empty();
+  EraseStart start{};
+  if (may_erase && changed_rows >= rows_worth_erasing) start = erase_start(screen, changed);
+  if (start.row == 0) {
     paint_changes(out, screen, &changed);
     return out;
   }
   State before = state();
   paint_changes(out, screen, &changed);
-  if (out.size() <= glyphs + codes_.erase_below.size()) return out;
+  // After the erase every glyph from its start on is written again.
+  if (out.size() <= static_cast<size_t>(start.glyphs) + codes_.erase_below.size()) return out;
   State painted = state();
   restore(before);
   std::string erased;
-  erase_below(erased, screen, first_changed);
-  paint_changes(erased, screen);
+  paint_changes(erased, screen, &changed, &start);
   if (erased.size() < out.size()) return erased;
   restore(painted);
   return out;
 }
 
 TerminalPainter::State TerminalPainter::state() const {
-  return {shown_, known_, row_, column_, attribute_};
+  return {shown_, shown_marks_, known_, row_, column_, attribute_};
 }
 
 void TerminalPainter::restore(const State& state) {
   shown_ = state.shown;
+  shown_marks_ = state.marks;
   known_ = state.known;
   row_ = state.row;
   column_ = state.column;

@@ -63,16 +63,42 @@ class TerminalPainter {
   void paint_row(std::string& out, const Screen& screen, int row);
   // Paints the cells of the row that differ from those shown (nullptr: all of them).
   void paint_cells(std::string& out, const Screen& screen, int row, const Cell* shown);
-  // A place on the target row that the cursor reaches with the prefix.
+  // A place on the target row that the cursor reaches with a carriage return, line feeds and
+  // tabs, in that order.
   struct Landing {
-    std::string prefix;
+    bool carriage_return;
+    int feeds, tabs;
     int column;
+    size_t size;  // the bytes of those codes
   };
-  void add_landings(std::vector<Landing>& out, const std::string& prefix, int from,
-                    int column) const;
-  std::vector<Landing> landings(int row, int column) const;
-  std::string finish(const Landing& landing, const Screen* screen, int row, int column,
-                     size_t to_beat) const;
+  // The few landings of one move, kept without taking memory: the painter moves the cursor
+  // for nearly every run of cells it paints.
+  class Landings {
+   public:
+    void push_back(const Landing& landing) {
+      if (count_ < static_cast<int>(items_.size())) items_[count_++] = landing;
+    }
+    const Landing* begin() const { return items_.data(); }
+    const Landing* end() const { return items_.data() + count_; }
+
+   private:
+    std::array<Landing, 8> items_;  // the most there can be
+    int count_ = 0;
+  };
+  // How the cursor goes on from a landing to the column: nothing more, a code, unchanged
+  // cells written again, or backspaces; size counts the landing's bytes too.
+  struct Finish {
+    enum How { none, arrived, by_code, by_rewriting, by_backspaces } how = none;
+    const std::string* code = nullptr;
+    int count = 0;  // cells written again or backspaces
+    size_t size = 0;
+  };
+  void add_landings(Landings& out, Landing landing, int column) const;
+  Landings landings(int row, int column) const;
+  Finish finish(const Landing& landing, const Screen* screen, int row, int column,
+                size_t to_beat) const;
+  std::string move_bytes(const Landing& landing, const Finish& finish, const Screen* screen,
+                         int row) const;
   // The terminal's code for a number, made once and kept (empty: the terminal has none).
   using KeptCodes = std::array<std::optional<std::string>, screen_columns + 2>;
   const std::string& kept(KeptCodes& codes, const std::function<std::string(int)>& code,
@@ -85,13 +111,22 @@ class TerminalPainter {
   // The codes that set the attribute from the one set now.
   std::string attribute_code(std::uint8_t attribute) const;
   void clear(std::string& out, const Screen& screen);
-  void erase_below(std::string& out, const Screen& screen, int row);
+  void erase_below(std::string& out, const Screen& screen, int row, int column);
   // Paints the rows that differ from those shown, or those marked as changed.
   using RowSet = std::array<bool, screen_rows>;
-  void paint_changes(std::string& out, const Screen& screen, const RowSet* changed = nullptr);
+  struct EraseStart {
+    int row, column;
+    int saving;  // in cells, about
+    int glyphs;  // from there on: written again after the erase
+  };
+  EraseStart erase_start(const Screen& screen, const RowSet& changed) const;
+  void paint_changes(std::string& out, const Screen& screen, const RowSet* changed = nullptr,
+                     const EraseStart* erase = nullptr);
   // What the painter knows of the terminal, kept while another way of painting is tried.
+  using Marks = std::array<std::uint64_t, screen_rows>;
   struct State {
     Cells shown;
+    Marks marks;
     bool known;
     int row, column, attribute;
   };
@@ -103,6 +138,7 @@ class TerminalPainter {
   mutable KeptCodes column_to_, right_by_, left_by_, row_to_;
   mutable std::array<std::optional<std::string>, screen_rows * screen_columns> move_to_;
   Cells shown_{};  // what the terminal shows, where known_
+  Marks shown_marks_{};  // the screen's row marks when its rows were painted (0: none)
   bool known_ = false;
   int row_ = 0;  // where the terminal's cursor stands; 0 when unknown
   int column_ = 0;

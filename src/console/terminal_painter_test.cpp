@@ -231,5 +231,32 @@ TEST(TerminalPainter, ATypedCharacterCostsItsGlyphAndAShortMove) {
   }
 }
 
+// A check-in form cleared below rows that stay, as the clock above it ticks: the painter
+// erases all below from the form's first cell, once, instead of blanking row after row.
+TEST(TerminalPainter, AFormClearedBelowKeptRowsIsErasedOnce) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    if (!kind.traits.erases_with_background) continue;
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen before = roster_page();
+    model.feed(painter.paint(before));
+    Screen after = before;
+    put_at(after, 1, 70, "100806Z");
+    for (int r = 6; r <= 23; ++r) put_at(after, r, r == 6 ? 5 : 1, std::string(r == 6 ? 76 : 80, ' '));
+    after.set_colours(30, 4);
+    put_at(after, 24, 1, "<Search/Quit/Help>");
+    after.set_colours(15, 0);
+    put_at(after, 24, 19, std::string(62, ' '));
+    put_at(after, 25, 1, std::string(80, ' '));
+    after.locate(1, 77);
+    std::string bytes = painter.paint(after);
+    model.feed(bytes);
+    EXPECT_EQ(model.differences(after), "") << kind.name();
+    // The glyphs, an erase and a few moves and colour changes.
+    size_t floor = testing::floor_bytes(before, after, true);
+    EXPECT_LE(bytes.size(), floor + 45) << kind.name() << ": floor " << floor << " " << ::testing::PrintToString(bytes);
+  }
+}
+
 }  // namespace
 }  // namespace console

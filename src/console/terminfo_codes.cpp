@@ -25,6 +25,31 @@ std::string with_parameters(const std::string& capability, long first, long seco
   return value == nullptr ? std::string() : std::string(value);
 }
 
+// One "select graphic rendition" code for several in a row: "\E[m\E[93m\E[44m" becomes
+// "\E[0;93;44m". What else the codes hold (a character set chosen with the reset) does not
+// touch the rendition and goes first, as it stood.
+std::string joined_renditions(const std::string& codes) {
+  std::string others, parameters;
+  int renditions = 0;
+  for (size_t i = 0; i < codes.size();) {
+    size_t end = i + 2;
+    if (codes.compare(i, 2, "\033[") == 0) {
+      while (end < codes.size() && ((codes[end] >= '0' && codes[end] <= '9') || codes[end] == ';')) {
+        ++end;
+      }
+    }
+    if (codes.compare(i, 2, "\033[") != 0 || end >= codes.size() || codes[end] != 'm') {
+      others += codes[i++];
+      continue;
+    }
+    std::string these = codes.substr(i + 2, end - i - 2);
+    parameters += (renditions++ > 0 ? ";" : "") + (these.empty() ? std::string("0") : these);
+    i = end + 1;
+  }
+  if (renditions < 2) return codes;
+  return others + "\033[" + parameters + "m";
+}
+
 // How the terminal shows the PC attributes: colours (bright ones as colours 8-15 where the
 // terminal has sixteen, else as bold) and blinking.
 class AttributeCodes {
@@ -42,7 +67,8 @@ class AttributeCodes {
 
   // Sets the attribute whatever was set before: a reset, then what the attribute needs.
   std::string set(std::uint8_t attribute) const {
-    return reset_ + colour_codes(attribute, -1) + bold_if(attribute) + blink_if(attribute);
+    return joined_renditions(reset_ + colour_codes(attribute, -1) + bold_if(attribute) +
+                             blink_if(attribute));
   }
 
   // From one attribute to another with only the codes that differ; a reset first where bold
@@ -88,7 +114,7 @@ class AttributeCodes {
     std::string codes = colour_codes(to, from);
     if (bold(to) && !bold(from)) codes += bold_;
     if (blinking(to) && !blinking(from)) codes += blink_;
-    return codes;
+    return joined_renditions(codes);
   }
 
   std::string reset_, foreground_, background_, bold_, blink_;

@@ -1,0 +1,248 @@
+// Replays the screens of a captured net through the painter under every terminal kind it
+// supports, and reports the bytes it sends against the floor: the capture (the program's
+// bytes from its start, as terminal_traffic.sh keeps them with KEEP_TRAFFIC) is read by a
+// model terminal to get the screen after each key step, and each step's change is painted
+// again. Answers in a second what the tmux bench answers in minutes, on every kind at once.
+//     painter_replay CAPTURE STEPS
+// STEPS holds one line per key step: its kind ("typing" or "screen"), the capture's offset
+// where the step begins and where it ends. KIND=N replays only the Nth kind (from 0), as when
+// callgrind counts the painter's instructions; DETAIL=1 also tells what the bytes of the
+// screen steps went to (codes by their final letter, as ANSI terminals have them).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "console/terminal_painter.h"
+#include "console/testing/terminal_model.h"
+
+namespace {
+
+using console::Screen;
+using console::TerminalPainter;
+namespace testing = console::testing;
+
+struct Step {
+  std::string kind;
+  size_t begin, end;
+};
+
+// ANSI colour indexes as PC colours.
+constexpr int pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int pc_colour_of(int index) {
+  if (index < 0) return 0;
+  return pc_colour[index & 7] + (index > 7 ? 8 : 0);
+}
+
+// The screen changed to what a model terminal shows, cell by cell where it differs, as the
+// program changes its screen: rows that stay keep their marks.
+void show_model(Screen& screen, const testing::TerminalModel& model) {
+  for (int r = 1; r <= console::screen_rows; ++r) {
+    for (int c = 1; c <= console::screen_columns; ++c) {
+      const testing::ModelCell& cell = model.cell(r, c);
+      int foreground = pc_colour_of(cell.foreground) | (cell.blink ? 16 : 0);
+      screen.set_colours(foreground, pc_colour_of(cell.background) & 7);
+      console::Cell meant{console::unicode_to_cp437(cell.glyph).value_or('?'), screen.attribute()};
+      if (screen.cell(r, c) == meant) continue;
+      screen.locate(r, c);
+      screen.put(meant.byte);
+    }
+  }
+  screen.locate(model.cursor_row(), model.cursor_column());
+}
+
+std::vector<Screen> screens_of(const std::string& capture, const std::vector<Step>& steps) {
+  // The capture is read by the terminal the bench ran in: tmux, erasing in the background
+  // colour, tabs kept, bare line feeds.
+  const testing::TerminalKind& kind = testing::terminal_kinds()[2];
+  testing::TerminalModel model(kind);
+  std::vector<Screen> screens;
+  Screen screen;
+  size_t fed = 0;
+  auto feed_to = [&](size_t offset) {
+    model.feed(std::string_view(capture).substr(fed, offset - fed));
+    fed = offset;
+  };
+  feed_to(steps.front().begin);
+  show_model(screen, model);
+  screens.push_back(screen);
+  for (const Step& step : steps) {
+    feed_to(step.end);
+    show_model(screen, model);
+    screens.push_back(screen);
+  }
+  return screens;
+}
+
+// What the bytes of a paint went to: glyphs that changed, cells written again unchanged, blanks,
+// each kind of code.
+using Costs = std::map<std::string, size_t>;
+
+int number_in(const std::string& code, size_t at, int fallback) {
+  int value = 0;
+  bool any = false;
+  while (at < code.size() && code[at] >= '0' && code[at] <= '9') {
+    value = value * 10 + (code[at++] - '0');
+    any = true;
+  }
+  return any ? value : fallback;
+}
+
+void add_costs(Costs& costs, const std::string& out, const Screen& before, const Screen& after,
+               int& row, int& column) {
+  for (size_t i = 0; i < out.size();) {
+    unsigned char c = out[i];
+    if (c == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7e)) ++end;
+      std::string code = out.substr(i, end - i + 1);
+      char final = out[end];
+      size_t semi = code.find(';');
+      if (final == 'H') {
+        row = number_in(code, 2, 1);
+        column = semi == std::string::npos ? 1 : number_in(code, semi + 1, 1);
+      } else if (final == 'G') {
+        column = number_in(code, 2, 1);
+      } else if (final == 'd') {
+        row = number_in(code, 2, 1);
+      } else if (final == 'C') {
+        column += number_in(code, 2, 1);
+      } else if (final == 'D') {
+        column -= number_in(code, 2, 1);
+      }
+      costs[std::string("code ") + final] += code.size();
+      i = end + 1;
+      continue;
+    }
+    if (c < 32) {
+      if (c == '\r') column = 1;
+      if (c == '\n') ++row;
+      if (c == '\t') column = ((column - 1) / 8 + 1) * 8 + 1;
+      if (c == 8) --column;
+      costs[c == '\r' ? "CR" : c == '\n' ? "LF" : c == '\t' ? "tab" : "backspace"] += 1;
+      ++i;
+      continue;
+    }
+    size_t length = c < 0x80 ? 1 : c < 0xe0 ? 2 : 3;
+    if (row >= 1 && row <= console::screen_rows && column >= 1 &&
+        column <= console::screen_columns) {
+      bool changed = !(after.cell(row, column) == before.cell(row, column));
+      bool blank = after.cell(row, column).byte == ' ';
+      costs[changed ? (blank ? "changed blank" : "changed glyph")
+                    : (blank ? "unchanged blank" : "unchanged glyph")] += length;
+    }
+    ++column;
+    i += length;
+  }
+}
+
+struct Totals {
+  size_t bytes = 0, floor = 0, words = 0;
+};
+
+// The runs of changed glyphs: the cursor has to get to each one, a byte at the least.
+size_t changed_words(const Screen& before, const Screen& after) {
+  size_t words = 0;
+  for (int r = 1; r <= console::screen_rows; ++r) {
+    bool in_word = false;
+    for (int c = 1; c <= console::screen_columns; ++c) {
+      const console::Cell& cell = after.cell(r, c);
+      bool changed = !(cell == before.cell(r, c)) && cell.byte != ' ';
+      if (changed && !in_word) ++words;
+      in_word = changed;
+    }
+  }
+  return words;
+}
+
+void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screens,
+            const std::vector<Step>& steps) {
+  bool erasing = kind.traits.erases_with_background;
+  TerminalPainter painter(testing::codes_for(kind));
+  testing::TerminalModel model(kind);
+  painter.forget();
+  std::string start = painter.paint(screens.front());
+  model.feed(start);
+  std::map<std::string, Totals> totals;
+  size_t faults = 0;
+  Costs costs;
+  int row = screens.front().row(), column = screens.front().column();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    std::string out = painter.paint(screens[i + 1]);
+    if (steps[i].kind == "screen") add_costs(costs, out, screens[i], screens[i + 1], row, column);
+    row = screens[i + 1].row();
+    column = screens[i + 1].column();
+    model.feed(out);
+    if (!model.differences(screens[i + 1]).empty() && faults++ == 0) {
+      std::cerr << kind.name() << ": step " << i + 1 << ": " << model.differences(screens[i + 1]);
+    }
+    Totals& t = totals[steps[i].kind];
+    t.bytes += out.size();
+    t.floor += testing::floor_bytes(screens[i], screens[i + 1], erasing);
+    t.words += changed_words(screens[i], screens[i + 1]);
+  }
+  Totals all;
+  for (auto& [name, t] : totals) {
+    all.bytes += t.bytes;
+    all.floor += t.floor;
+  }
+  // The full repaint of the screen shown where the bench resized the window (the capture
+  // goes on elsewhere than the step before ended), else of the last.
+  size_t resized = steps.size();
+  for (size_t i = 1; i < steps.size(); ++i) {
+    if (steps[i].begin != steps[i - 1].end) resized = i;
+  }
+  const Screen& shown = screens[resized];
+  painter.forget();
+  std::string repaint = painter.paint(shown);
+  size_t repaint_floor = testing::floor_bytes(shown, erasing);
+  size_t clear = testing::codes_for(kind).clear_screen.size();
+  std::printf("%s\n  start %zu bytes (floor %zu); net %zu bytes, floor %zu, %.3f times%s\n"
+              "  full repaint %zu bytes, floor %zu, 1.5 times the floor and a clear %.0f\n",
+              kind.name().c_str(), start.size(), testing::floor_bytes(screens.front(), erasing),
+              all.bytes, all.floor, all.floor ? double(all.bytes) / all.floor : 0.0,
+              faults ? " (SCREENS DIFFER)" : "", repaint.size(), repaint_floor,
+              1.5 * repaint_floor + clear);
+  if (std::getenv("DETAIL") == nullptr) return;
+  for (auto& [name, t] : totals) {
+    std::printf("  %-7s %6zu bytes, floor %6zu, %.3f; %zu runs of changed glyphs\n", name.c_str(),
+                t.bytes, t.floor, t.floor ? double(t.bytes) / t.floor : 0.0, t.words);
+  }
+  std::string spent;
+  for (auto& [what, bytes] : costs) spent += " " + what + " " + std::to_string(bytes) + ",";
+  std::printf("  screen steps:%s\n", spent.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: painter_replay CAPTURE STEPS\n";
+    return 2;
+  }
+  std::ifstream capture_file(argv[1], std::ios::binary);
+  std::string capture((std::istreambuf_iterator<char>(capture_file)), {});
+  std::ifstream steps_file(argv[2]);
+  std::vector<Step> steps;
+  for (Step step; steps_file >> step.kind >> step.begin >> step.end;) steps.push_back(step);
+  if (capture.empty() || steps.empty() || steps.back().end > capture.size()) {
+    std::cerr << "painter_replay: no capture or steps that fit it\n";
+    return 1;
+  }
+  std::vector<Screen> screens = screens_of(capture, steps);
+  const char* only = std::getenv("KIND");  // the number of one kind, counted from 0
+  for (const testing::TerminalKind& kind : testing::terminal_kinds()) {
+    if (only == nullptr || &kind - testing::terminal_kinds().data() == std::atoi(only)) {
+      replay(kind, screens, steps);
+    }
+  }
+  return 0;
+}
