@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ TEST(CallsignAid, ShowsWhatTheLineTypedSoFarMatchesOnRowSix) {
       // Nothing contains it: the members it was probably meant to be, nearest first.
       {"M5XYZ", "CLOSE: N5XYZ K5XYZ"},
       {"W1ACB", "CLOSE: W1ABC W1ABD"},  // a swap; C-B and B-D half an edit each
+      // What the keys before worked out gives way to what the line now is.
+      {"M5XYZ\b\b\b\b\bW1ACB", "CLOSE: W1ABC W1ABD"},
+      {"W1ACB\b\bBC", "MEMBERS: W1ABC"},
+      {"M5XYZ,W1A", "CLOSE: N5XYZ K5XYZ"},
+      {"M5XYZ\x1bW2AB", "ALREADY IN AS #2 AT 100802Z"},
       // Nothing to show: one character (a command), two that no member contains, a call far
       // from every member.
       {"W", ""},
@@ -103,6 +109,30 @@ TEST(CallsignAid, ShowsWhatTheLineTypedSoFarMatchesOnRowSix) {
     EXPECT_EQ(f.row(4).substr(0, prompt.size()), prompt);
     EXPECT_EQ(f.row(5), blank_row);
     EXPECT_EQ(f.row(7), blank_row);
+  }
+}
+
+// A prompt keeps what one key worked out for the next; after every key its aid is still the
+// aid of the line typed so far, whatever the keys did: characters added or deleted, the line
+// cleared, blanks, quotes and commas typed.
+TEST(CallsignAid, KeptFromKeyToKeyIsTheAidOfTheLineTypedSoFar) {
+  AidsFixture f;
+  console::LineObserver observer = callsign_aid(f.program);
+  f.console.screen.locate(4, 19);
+  std::mt19937 random(7);
+  const std::string characters = "W1ABCDKMN05XYZQ2 ,\"";
+  std::string line;
+  for (int key = 0; key < 5000; ++key) {
+    unsigned what = random() % 10;
+    if (what < 6 && line.size() < 12)
+      line += characters[random() % characters.size()];
+    else if (what < 9 && !line.empty())
+      line.pop_back();
+    else
+      line.clear();
+    observer(line);
+    ASSERT_EQ(f.row(6), aid_row(callsign_aid_line(line, f.program.roster, f.program.directory)))
+        << line;
   }
 }
 
