@@ -113,7 +113,7 @@ class CallsignAidState {
     std::string item = console::first_item(typed);
     if (!known_ || item != item_) {
       line_ = aid_line_for_item(item, roster_, callsigns_, [&](std::string_view text) {
-        if (!close_) close_.emplace(directory_);  // not made for a member's call or one in
+        if (!close_) close_.emplace(directory_);  // made only once a call needs it
         return close_->ranked(text);
       });
       item_ = std::move(item);
