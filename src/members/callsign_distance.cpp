@@ -60,9 +60,9 @@ bool confused(char a, char b) {
 }
 
 // Row i of the distance of the typed text's first i characters to the callsign, from the
-// rows before it (i >= 1; the row before the one before is used from i >= 2). The typed
-// character's confusions are looked up once for the row.
-void distance_row(std::string_view typed, size_t i, std::string_view callsign, const int* before,
+// rows before it (i >= 1; the row before the one before is used from i >= 2); gives the
+// row's least cell. The typed character's confusions are looked up once for the row.
+int distance_row(std::string_view typed, size_t i, std::string_view callsign, const int* before,
                   const int* last, int* row) {
   const char typed_now = typed[i - 1];
   const char typed_before = i > 1 ? typed[i - 2] : '\0';
@@ -70,6 +70,7 @@ void distance_row(std::string_view typed, size_t i, std::string_view callsign, c
   const std::uint64_t confusions =
       confusion_table[index_table[static_cast<std::uint8_t>(typed_now)]];
   int left = static_cast<int>(i) * edit_cost;
+  int least = left;
   row[0] = left;
   for (size_t j = 1; j <= callsign.size(); ++j) {
     const char c = callsign[j - 1];
@@ -82,7 +83,9 @@ void distance_row(std::string_view typed, size_t i, std::string_view callsign, c
       best = std::min(best, before[j - 2] + edit_cost);
     row[j] = best;
     left = best;
+    least = std::min(least, best);
   }
+  return least;
 }
 
 // The restricted edit distance with swaps of neighbours, over three rolling rows of
@@ -93,9 +96,7 @@ int weighted_distance(std::string_view a, std::string_view b, std::span<int> bef
   for (size_t j = 0; j <= b.size(); ++j) last[j] = static_cast<int>(j) * edit_cost;
   int last_least = 0;
   for (size_t i = 1; i <= a.size(); ++i) {
-    distance_row(a, i, b, before.data(), last.data(), row.data());
-    int least =
-        *std::min_element(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(b.size() + 1));
+    int least = distance_row(a, i, b, before.data(), last.data(), row.data());
     if (least > close_distance_limit && last_least > close_distance_limit) return least;
     last_least = least;
     std::swap(before, last);

@@ -82,19 +82,18 @@ bool is_member(const members::MemberDirectory& directory, std::string_view calls
   return false;
 }
 
-// The callsign aid for the line's first item (what the check-in would take), the members
-// close to a text ranked by the function given.
-template <class CloseRanking>
+// The callsign aid for the line's first item (what the check-in would take), with the
+// members containing a text and those close to it found by the functions given.
+template <class Containing, class CloseRanking>
 std::string aid_line_for_item(const std::string& item, const flow::NetRoster& roster,
-                              const std::vector<std::string_view>& callsigns,
-                              CloseRanking&& close) {
+                              Containing&& containing, CloseRanking&& close) {
   if (item.size() < 2) return {};
   if (int n = latest_entry_of(roster, members::pad_callsign(item)); n > 0)
     return already_in_line(n, roster.at(n));
   std::string_view text = members::trimmed_callsign(item);
   if (text.size() < 2) return {};
-  std::vector<std::string> containing = members_containing(callsigns, text);
-  if (!containing.empty()) return listed("MEMBERS: ", containing);
+  std::vector<std::string> found = containing(text);
+  if (!found.empty()) return listed("MEMBERS: ", found);
   if (text.size() < 3) return {};
   std::vector<std::string> ranked = close(text);
   return ranked.empty() ? std::string() : listed("CLOSE: ", ranked);
@@ -112,10 +111,13 @@ class CallsignAidState {
   const std::string& line_for(std::string_view typed) {
     std::string item = console::first_item(typed);
     if (!known_ || item != item_) {
-      line_ = aid_line_for_item(item, roster_, callsigns_, [&](std::string_view text) {
-        if (!close_) close_.emplace(directory_);  // made only once a call needs it
-        return close_->ranked(text);
-      });
+      line_ = aid_line_for_item(
+          item, roster_,
+          [&](std::string_view text) { return members_containing(callsigns_, text); },
+          [&](std::string_view text) {
+            if (!close_) close_.emplace(directory_);  // made only once a call needs it
+            return close_->ranked(text);
+          });
       item_ = std::move(item);
       known_ = true;
     }
@@ -137,7 +139,8 @@ class CallsignAidState {
 std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
                               const members::MemberDirectory& directory) {
   return aid_line_for_item(
-      console::first_item(typed), roster, member_callsigns(directory),
+      console::first_item(typed), roster,
+      [&](std::string_view text) { return members_containing(member_callsigns(directory), text); },
       [&](std::string_view text) { return members::close_callsigns(directory, text); });
 }
 
