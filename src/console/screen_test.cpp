@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,41 @@ TEST(Screen, VersionMovesOnWithEveryChange) {
   before = screen.version();
   screen.new_line();
   EXPECT_GT(screen.version(), before);
+}
+
+// The painter passes over a row whose mark it has seen: every change to a row's cells must
+// give the row a new mark, and leave the other rows' marks as they were.
+TEST(Screen, EveryChangeOfARowsCellsGivesTheRowANewMark) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> change;
+    std::vector<int> rows;  // the rows changed; empty: all
+  };
+  const std::vector<Case> cases = {
+      {"put", [](Screen& s) { s.locate(3, 5), s.put('x'); }, {3}},
+      {"put behind the last column", [](Screen& s) { s.locate(4, 80), s.put('x'), s.put('y'); },
+       {4, 5}},
+      {"write_at", [](Screen& s) { s.write_at(7, 70, "abc"); }, {7}},
+      {"erase_back", [](Screen& s) { s.locate(9, 1), s.erase_back(); }, {8}},
+      {"clear", [](Screen& s) { s.clear(); }, {}},
+      {"a scroll", [](Screen& s) { s.locate(25, 1), s.new_line(); }, {}},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    Screen before = screen;
+    c.change(screen);
+    for (int r = 1; r <= screen_rows; ++r) {
+      bool changed = c.rows.empty() || std::find(c.rows.begin(), c.rows.end(), r) != c.rows.end();
+      EXPECT_EQ(screen.row_mark(r) != before.row_mark(r), changed) << c.what << ", row " << r;
+    }
+  }
+  // A copy keeps the marks with the cells; another screen's rows never share them.
+  Screen one, other;
+  Screen copy = one;
+  for (int r = 1; r <= screen_rows; ++r) {
+    EXPECT_EQ(copy.row_mark(r), one.row_mark(r));
+    EXPECT_NE(other.row_mark(r), one.row_mark(r));
+  }
 }
 
 }  // namespace
