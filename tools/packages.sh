@@ -36,8 +36,8 @@ need_packages() {
     fi
     echo "$script: installing ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
-    apt-get -q update >&2 || { echo "$script: apt-get update failed" >&2; exit 1; }
-    apt-get -q install -y --no-install-recommends "${missing[@]}" >&2 ||
+    apt-get -q -o DPkg::Lock::Timeout=600 update >&2 || { echo "$script: apt-get update failed" >&2; exit 1; }
+    apt-get -q -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" >&2 ||
         { echo "$script: installing ${missing[*]} failed" >&2; exit 1; }
 }
 
