@@ -27,6 +27,7 @@ const char* const usage_text =
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
+    "       tallynet stream [DIR] [--from SEQ]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -52,6 +53,8 @@ const char* const usage_text =
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
+    "  stream          prints the journal of the open net in DIR as it is written\n"
+    "                  (for a follower on another machine); writes nothing.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -64,7 +67,7 @@ constexpr int usage_status = 2;
 
 bool is_subcommand(std::string_view name) {
   return name == "export-members" || name == "import-members" || name == "report" ||
-         name == "init";
+         name == "init" || name == "stream";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {

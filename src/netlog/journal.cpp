@@ -326,32 +326,61 @@ JournalHeader header_from(const json& o) {
   return h;
 }
 
-// Takes one line into the nets read so far.
-void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
+// Reads one line against the net its earlier lines built.
+JournalLineCheck check_line(std::string_view line, bool in_net, long due, const NetState& state) {
   json o = json::parse(line, nullptr, false);
   if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
   if (o.contains("journal")) {
     if (!o["journal"].is_string() || o["journal"].get<std::string>() != journal_tag)
       throw BadLine{"not a TallyNet net journal"};
-    nets.push_back({header_from(o), {}});
-    state = {};
-    state.net = nets.back().header.net;
-    return;
+    return {header_from(o), {}, {}};
   }
-  if (nets.empty()) throw BadLine{"an event before the journal's header"};
+  if (!in_net) throw BadLine{"an event before the journal's header"};
   std::string kind = text_field(o, "kind");
-  long long due = static_cast<long long>(nets.back().events.size()) + 1;
   long long seq = whole_field(o, "seq", 1, 1LL << 40);
   if (seq != due)
     throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
   Event event = event_from(kind, o);
   if (state.closed) throw BadLine{"an event after the net's close"};
   if (!applies_to(state, event)) throw BadLine{"a " + kind + " the net cannot take at this point"};
-  netlog::apply(state, event);
-  nets.back().events.push_back(std::move(event));
+  return {{}, std::move(event), {}};
+}
+
+// Takes one line into the nets read so far.
+void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
+  long due = nets.empty() ? 1 : static_cast<long>(nets.back().events.size()) + 1;
+  JournalLineCheck checked = check_line(line, !nets.empty(), due, state);
+  if (checked.header) {
+    nets.push_back({std::move(*checked.header), {}});
+    state = {};
+    state.net = nets.back().header.net;
+    return;
+  }
+  netlog::apply(state, *checked.event);
+  nets.back().events.push_back(std::move(*checked.event));
 }
 
 }  // namespace
+
+JournalLineCheck check_journal_line(std::string_view line, bool in_net, long due_seq,
+                                    const NetState& state) {
+  try {
+    return check_line(line, in_net, due_seq, state);
+  } catch (const BadLine& bad) {
+    return {{}, {}, bad.what};
+  }
+}
+
+std::optional<JournalLineMark> mark_of_journal_line(std::string_view line) {
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) return std::nullopt;
+  if (o.contains("journal")) return JournalLineMark{true, 0, false};
+  auto seq = o.find("seq");
+  auto kind = o.find("kind");
+  if (seq == o.end() || !seq->is_number_integer() || kind == o.end() || !kind->is_string())
+    return std::nullopt;
+  return JournalLineMark{false, seq->get<long>(), kind->get<std::string>() == "net_closed"};
+}
 
 std::string journal_name(std::string_view log_name) {
   std::string name(log_name);

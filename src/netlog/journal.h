@@ -38,6 +38,27 @@ struct JournalReading {
 
 JournalReading read_journal(std::string_view bytes);
 
+// One line of a journal (without its line end) read against the net its earlier lines built,
+// as read_journal reads each: a header starts a net; an event must carry the sequence number
+// due and be one the state can take. The state is not changed: applying is the caller's.
+struct JournalLineCheck {
+  std::optional<JournalHeader> header;  // a net's first line
+  std::optional<Event> event;           // or one of its events
+  std::string fault;                    // or what is wrong ("sequence 5 where 3 was due")
+  bool ok() const { return fault.empty(); }
+};
+JournalLineCheck check_journal_line(std::string_view line, bool in_net, long due_seq,
+                                    const NetState& state);
+
+// What a stream of the journal needs of a line, without checking it: whether it starts a
+// net, its sequence number and whether it closes the net. Nothing when it does not read.
+struct JournalLineMark {
+  bool header = false;
+  long seq = 0;
+  bool closes_net = false;
+};
+std::optional<JournalLineMark> mark_of_journal_line(std::string_view line);
+
 // The journal's name for a log's name: N0110086.LOG -> N0110086.JNL.
 std::string journal_name(std::string_view log_name);
 

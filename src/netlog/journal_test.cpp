@@ -11,6 +11,7 @@
 
 #include "console/print_channel.h"
 #include "netlog/log_records.h"
+#include "netlog/journal_stream.h"
 #include "netlog/resume.h"
 
 namespace netlog {
@@ -270,6 +271,56 @@ TEST(LastNetOpen, FollowsTheLastHeaderAndCloseRecord) {
   EXPECT_FALSE(last_net_open(closed));
   EXPECT_TRUE(last_net_open(closed + net));
   EXPECT_FALSE(last_net_open(""));
+}
+
+}  // namespace
+}  // namespace netlog
+
+namespace netlog {
+namespace {
+
+// A follower reads the journal line by line against the state its lines built: the same
+// checks as a whole reading, and the line's event given to apply.
+TEST(JournalLine, IsCheckedAgainstTheNetSoFar) {
+  NetState state;
+  state.net = header().net;
+  std::vector<Event> list = events();
+  JournalLineCheck first = check_journal_line(
+      std::string_view(journal_header_line(header())).substr(0, journal_header_line(header()).size() - 1),
+      false, 1, state);
+  ASSERT_TRUE(first.ok()) << first.fault;
+  EXPECT_TRUE(first.header == header());
+  std::string line = journal_event_line(1, list[0]);
+  line.pop_back();
+  JournalLineCheck event = check_journal_line(line, true, 1, state);
+  ASSERT_TRUE(event.ok()) << event.fault;
+  EXPECT_TRUE(event.event == list[0]);
+  EXPECT_EQ(state.roster.count(), 0) << "the check leaves the state alone";
+  EXPECT_EQ(check_journal_line(line, true, 2, state).fault, "sequence 1 where 2 was due");
+  EXPECT_EQ(check_journal_line(line, false, 1, state).fault, "an event before the journal's header");
+  netlog::apply(state, list[0]);
+  std::string roger = journal_event_line(2, Comment{5, "NOBODY", "100839Z"});
+  roger.pop_back();
+  EXPECT_EQ(check_journal_line(roger, true, 2, state).fault,
+            "a comment the net cannot take at this point");
+}
+
+TEST(JournalStream, CarriesEveryByteOfTheMemberFile) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  std::string line = stream_member_file_line("N31\x82" "BC.DAT", bytes);
+  ASSERT_EQ(line.back(), '\n');
+  line.pop_back();
+  ASSERT_TRUE(is_stream_message(line));
+  std::string fault;
+  std::optional<StreamMessage> message = read_stream_message(line, fault);
+  ASSERT_TRUE(message) << fault;
+  EXPECT_EQ(message->kind, StreamMessage::Kind::member_file);
+  EXPECT_EQ(message->name, "N31\x82" "BC.DAT");
+  EXPECT_EQ(message->bytes, bytes);
+  EXPECT_FALSE(is_stream_message(journal_header_line(header())));
+  EXPECT_FALSE(read_stream_message(R"({"stream":"member_file","name":"N.DAT","bytes":"0g"})", fault));
+  EXPECT_EQ(fault, "the member file's bytes do not read");
 }
 
 }  // namespace
