@@ -29,26 +29,39 @@ struct JournalNet {
 };
 
 // A journal read whole: every net it holds, in order, or the fault that stops it, naming the
-// line and what is wrong ("line 4: not JSON", "line 2: sequence 5 where 3 was due").
+// line and what is wrong ("line 4: not JSON", "line 2: sequence 5 where 3 was due"). A last
+// line without its line end (the program stopped inside the journal's write) is not read:
+// its bytes are kept apart as torn, and the nets are those of the whole lines before it.
 struct JournalReading {
   std::vector<JournalNet> nets;
   std::string fault;  // empty when the journal is sound
+  std::string torn;   // the bytes of a last line cut short, else empty
+  std::uint64_t whole_size = 0;  // the bytes of the whole lines
+  long torn_line = 0;            // the number the torn line would have
   bool ok() const { return fault.empty(); }
 };
 
 JournalReading read_journal(std::string_view bytes);
 
-// One line of a journal (without its line end) read against the net its earlier lines built,
-// as read_journal reads each: a header starts a net; an event must carry the sequence number
-// due and be one the state can take. The state is not changed: applying is the caller's.
-struct JournalLineCheck {
-  std::optional<JournalHeader> header;  // a net's first line
-  std::optional<Event> event;           // or one of its events
-  std::string fault;                    // or what is wrong ("sequence 5 where 3 was due")
-  bool ok() const { return fault.empty(); }
+// A journal's lines taken one at a time, each checked as resume checks it: a JSON object of
+// the journal's form, its sequence number the next, its values ones the screens could have
+// made at that point of the net. A line taken is applied to the net's state.
+class JournalFold {
+ public:
+  // Takes the next line (without its line end); the fault, naming the line's number and
+  // what is wrong, is empty when it is taken. After a fault the fold takes nothing more.
+  std::string take(std::string_view line);
+  std::vector<JournalNet>& nets() { return nets_; }
+  // The last net as its events so far leave it.
+  const NetState& state() const { return state_; }
+  long lines() const { return lines_; }
+
+ private:
+  std::vector<JournalNet> nets_;
+  NetState state_;
+  long lines_ = 0;
+  std::string fault_;
 };
-JournalLineCheck check_journal_line(std::string_view line, bool in_net, long due_seq,
-                                    const NetState& state);
 
 // What a stream of the journal needs of a line, without checking it: whether it starts a
 // net, its sequence number and whether it closes the net. Nothing when it does not read.

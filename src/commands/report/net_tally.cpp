@@ -62,6 +62,18 @@ std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
                         static_cast<int>(found - month_names.begin()) + 1);
 }
 
+std::string trimmed(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return std::string(text.substr(start, text.find_last_not_of(' ') + 1 - start));
+}
+
+// A member's name without its filling blanks; a stranger's "???" is no name.
+std::string known_name(std::string_view name) {
+  std::string text = trimmed(name);
+  return text == "???" ? std::string() : text;
+}
+
 // The numbers counted event by event; the roster's rows kept as the events leave them.
 struct Counter {
   NetTally tally;
@@ -69,6 +81,8 @@ struct Counter {
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
+  // Each entry's callsign and name as they last stood, by entry number from 1.
+  std::vector<std::pair<std::string, std::string>> entries;
 
   CheckInRow& row(int entry) { return tally.check_ins[static_cast<std::size_t>(entry) - 1]; }
   void file(std::string_view line) {
@@ -82,6 +96,9 @@ struct Counter {
         netlog::Overloaded{
             [&](const CheckIn& e) {
               ++tally.check_in_count;
+              entries.resize(std::max<size_t>(entries.size(), static_cast<size_t>(e.entry)));
+              entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
+              if (e.net_control) tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
               if (!rows) {
                 for (const std::string& line : e.traffic) file(line);
                 return;
@@ -108,6 +125,8 @@ struct Counter {
               if (rows) row(e.entry).summary += " " + e.line;
             },
             [&](const CallsignCorrected& e) {
+              if (static_cast<size_t>(e.entry) <= entries.size())
+                entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
               if (!rows) return;
               CheckInRow& r = row(e.entry);
               r.callsign = e.callsign;
@@ -116,7 +135,10 @@ struct Counter {
               r.state_zip = e.state_zip;
             },
             [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
-            [&](const NcsHandedOver& e) { tally.ncs = e.callsign; },
+            [&](const NcsHandedOver& e) {
+              tally.ncs = e.callsign;
+              tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
+            },
             [&](const auto&) {},
         },
         event);
@@ -128,6 +150,21 @@ struct Counter {
     for (std::size_t list = 0; list < 3; ++list)
       tally.traffic[list].handled = static_cast<int>(handled[list].count());
     tally.stations_closed = static_cast<int>(closed.count());
+    count_stations();
+  }
+
+  // Each callsign once; a net control station takes the name of its entry.
+  void count_stations() {
+    auto seen = [&](const std::string& call) {
+      return std::find(tally.stations.begin(), tally.stations.end(), call) != tally.stations.end();
+    };
+    for (const auto& [call, name] : entries)
+      if (!call.empty() && !seen(call)) tally.stations.push_back(call);
+    for (NetControl& control : tally.net_controls) {
+      if (!seen(control.callsign)) tally.stations.push_back(control.callsign);
+      for (const auto& [call, name] : entries)
+        if (call == control.callsign && control.name.empty()) control.name = known_name(name);
+    }
   }
 };
 
