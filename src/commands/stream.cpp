@@ -157,11 +157,13 @@ int follow_journal(const console::HostDisk& disk, console::DirectoryWatch& watch
   std::set<std::string> known = net_file_names(disk);
   if (std::optional<int> end = stream.send_new_lines()) return *end;
   for (;;) {
-    if (!watch.wait_for_change(std::chrono::seconds(netlog::stream_alive_seconds))) {
+    bool changed = watch.wait_for_change(std::chrono::seconds(netlog::stream_alive_seconds));
+    // Read at a quiet time too: a journal gone (its directory removed) ends the stream.
+    if (std::optional<int> end = stream.send_new_lines()) return *end;
+    if (!changed) {
       console::write_standard_output(netlog::stream_alive_line());
       continue;
     }
-    if (std::optional<int> end = stream.send_new_lines()) return *end;
     if (std::optional<std::string> newer = newer_net(disk, stream.log(), known)) {
       console::write_standard_output(netlog::stream_newer_net_line(*newer));
       return netlog::stream_newer_net;

@@ -16,8 +16,8 @@ out="$E2E_TMP/stream.out"
 # Waits until the stream's output holds that many lines.
 wait_for_lines() {
     local tries=100
-    while [ "$(wc -l <"$1")" -lt "$2" ]; do
-        [ "$tries" -gt 0 ] || fail "$(basename "$1") holds $(wc -l <"$1") lines, not $2"
+    while [ "$(cat "$1" 2>/dev/null | wc -l)" -lt "$2" ]; do
+        [ "$tries" -gt 0 ] || fail "$(basename "$1") holds fewer lines than $2"
         sleep 0.1
         tries=$((tries - 1))
     done
@@ -34,8 +34,24 @@ open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 # Each stream runs from another directory; its status is kept in a file.
 stream_in_background() {
     local out=$1 status=$2
-    (set +e; cd / && "$E2E_BIN" stream "$WORK_DIR" >"$out" 2>>"$E2E_TMP/stream.err"; echo $? >"$status") &
+    (
+        set +e
+        cd / || exit
+        "$E2E_BIN" stream "$WORK_DIR" >"$out" 2>>"$E2E_TMP/stream.err" &
+        echo $! >"$status.pid"
+        wait $!
+        echo $? >"$status"
+    ) >/dev/null 2>&1 &
 }
+# A stream left running by a failed check is ended with the test.
+end_streams() {
+    local pid_file
+    for pid_file in "$E2E_TMP"/*.pid; do
+        [ -e "$pid_file" ] && kill "$(cat "$pid_file")" 2>/dev/null || true
+    done
+    e2e_cleanup
+}
+trap end_streams EXIT
 stream_in_background "$out" "$E2E_TMP/stream.status"
 wait_for_lines "$out" 3
 head -n 2 "$journal" | head -n 1 | cmp -s - <(head -n 1 "$out") || fail "the stream's first line is not the journal's header"
@@ -49,8 +65,9 @@ sleep 6
 grep -qx '{"stream":"alive"}' "$out" || fail "no keep-alive after a quiet spell"
 
 # A second stream from event 2 on.
-"$E2E_BIN" stream "$WORK_DIR" --from 2 >"$E2E_TMP/from2.out" &
+"$E2E_BIN" stream "$WORK_DIR" --from 2 >"$E2E_TMP/from2.out" 2>/dev/null &
 from_pid=$!
+echo "$from_pid" >"$E2E_TMP/from2.pid"
 check_in W9ZZ
 wait_for_lines "$E2E_TMP/from2.out" 4
 { head -n 1 "$journal"; tail -n +3 "$journal"; } >"$E2E_TMP/from2.expected"
@@ -103,9 +120,9 @@ head -c -41 "$journal2" | cmp -s - <(journal_lines "$E2E_TMP/torn.out") ||
 stream_in_background "$E2E_TMP/newer.out" "$E2E_TMP/newer.status"
 wait_for_lines "$E2E_TMP/newer.out" 3
 sed -i '$ d' "$journal2"  # the torn line cut off, as a resume does
-printf '%s\n' "$(head -n 1 "$journal2" | sed 's/N1211096/N1212096/; s/110900Z/120900Z/; s/T14:3/T14:4/')" \
-    "$(sed -n 2p "$journal2")" >"$WORK_DIR/N1212096.JNL"
-printf 'x\r\n' >"$WORK_DIR/N1212096.LOG"
+head -n 2 "$journal2" | sed 's/N1211096/N1212096/; s/110900Z/120900Z/; s/T14:3/T14:4/' \
+    >"$WORK_DIR/N1212096.JNL"
+sed 's/110900Z/120900Z/' "$WORK_DIR/N1211096.LOG" >"$WORK_DIR/N1212096.LOG"
 tries=50
 while [ ! -s "$E2E_TMP/newer.status" ]; do
     [ "$tries" -gt 0 ] || fail "the stream did not end at a newer net"
