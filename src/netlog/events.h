@@ -22,17 +22,14 @@
 namespace netlog {
 
 // A station checks in as entry `entry` (the roster's count + 1). `entered` is the callsign as
-// the roster prompt took it (blank-filled); the four identity texts are those found in the
-// member directory, or the callsign and "???". `traffic` holds the lines filed, one by one as
+// the roster prompt took it (blank-filled); the identity is the one found in the member
+// directory, or the callsign and "???" three times. `traffic` holds the lines filed, one by one as
 // typed ("P-1 TO PARIS"); a line the full list refused is not among them. The net control
 // station (entry 1, at set-up) has no summary and no status line and is never rogered.
 struct CheckIn {
   int entry = 0;
   std::string entered;
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
+  members::StationIdentity identity;
   std::vector<std::string> traffic;
   std::string dtg;
   bool net_control = false;
@@ -80,10 +77,7 @@ struct TrafficAdded {
 // The entry takes the identity found for the corrected callsign; summary and status stay.
 struct CallsignCorrected {
   int entry = 0;
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
+  members::StationIdentity identity;
   friend bool operator==(const CallsignCorrected&, const CallsignCorrected&) = default;
 };
 

@@ -196,16 +196,16 @@ std::string event_line(long seq, std::string_view kind, const Event& event) {
   std::visit(
       Overloaded{
           [&](const CheckIn& e) {
-            o.text("callsign", e.callsign)
+            o.text("callsign", e.identity.callsign)
                 .text("dtg", e.dtg)
                 .text("entered", e.entered)
                 .number("entry", e.entry)
                 .word("kind", kind)
-                .text("location", e.location)
-                .text("name", e.name)
+                .text("location", e.identity.location)
+                .text("name", e.identity.name)
                 .boolean("net_control", e.net_control)
                 .number("seq", seq)
-                .text("state_zip", e.state_zip)
+                .text("state_zip", e.identity.state_zip)
                 .texts("traffic", e.traffic);
           },
           [&](const RogerBatch& e) {
@@ -237,13 +237,13 @@ std::string event_line(long seq, std::string_view kind, const Event& event) {
                 .number("seq", seq);
           },
           [&](const CallsignCorrected& e) {
-            o.text("callsign", e.callsign)
+            o.text("callsign", e.identity.callsign)
                 .number("entry", e.entry)
                 .word("kind", kind)
-                .text("location", e.location)
-                .text("name", e.name)
+                .text("location", e.identity.location)
+                .text("name", e.identity.name)
                 .number("seq", seq)
-                .text("state_zip", e.state_zip);
+                .text("state_zip", e.identity.state_zip);
           },
           [&](const NetClosed& e) { o.text("dtg", e.dtg).word("kind", kind).number("seq", seq); },
           [&](const NetResumed& e) { o.text("dtg", e.dtg).word("kind", kind).number("seq", seq); },
@@ -261,13 +261,15 @@ std::string event_line(long seq, std::string_view kind, const Event& event) {
   return std::move(o).line();
 }
 
+members::StationIdentity identity_from(const json& o) {
+  return {text_field(o, "callsign"), text_field(o, "name"), text_field(o, "location"),
+          text_field(o, "state_zip")};
+}
+
 CheckIn check_in_from(const json& o) {
   CheckIn e{entry_field(o, "entry"),
             text_field(o, "entered"),
-            text_field(o, "callsign"),
-            text_field(o, "name"),
-            text_field(o, "location"),
-            text_field(o, "state_zip"),
+            identity_from(o),
             {},
             text_field(o, "dtg"),
             bool_field(o, "net_control")};
@@ -294,9 +296,7 @@ Event event_from(std::string_view kind, const json& o) {
   if (kind == "traffic_added")
     return TrafficAdded{entry_field(o, "entry"), text_field(o, "line"), text_field(o, "dtg")};
   if (kind == "callsign_corrected")
-    return CallsignCorrected{entry_field(o, "entry"), text_field(o, "callsign"),
-                             text_field(o, "name"), text_field(o, "location"),
-                             text_field(o, "state_zip")};
+    return CallsignCorrected{entry_field(o, "entry"), identity_from(o)};
   if (kind == "net_closed") return NetClosed{text_field(o, "dtg")};
   if (kind == "net_resumed") return NetResumed{text_field(o, "dtg")};
   if (kind == "ncs_handed_over")

@@ -97,13 +97,15 @@ struct Counter {
             [&](const CheckIn& e) {
               ++tally.check_in_count;
               entries.resize(std::max<size_t>(entries.size(), static_cast<size_t>(e.entry)));
-              entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
-              if (e.net_control) tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
+              entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.identity.callsign),
+                                                           e.identity.name};
+              if (e.net_control)
+                tally.net_controls.push_back({trimmed(e.identity.callsign), {}, e.dtg});
               if (!rows) {
                 for (const std::string& line : e.traffic) file(line);
                 return;
               }
-              CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip, e.dtg, {}, {}};
+              CheckInRow added{e.identity, e.entry, e.dtg, {}, {}};
               for (const std::string& line : e.traffic) {
                 file(line);
                 added.summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
@@ -126,13 +128,9 @@ struct Counter {
             },
             [&](const CallsignCorrected& e) {
               if (static_cast<size_t>(e.entry) <= entries.size())
-                entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
-              if (!rows) return;
-              CheckInRow& r = row(e.entry);
-              r.callsign = e.callsign;
-              r.name = e.name;
-              r.location = e.location;
-              r.state_zip = e.state_zip;
+                entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.identity.callsign),
+                                                             e.identity.name};
+              if (rows) static_cast<members::StationIdentity&>(row(e.entry)) = e.identity;
             },
             [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
             [&](const NcsHandedOver& e) {
