@@ -30,7 +30,7 @@ netlog::ResumePlan lock_and_plan(flow::Program& program) {
 void take_over_state(flow::Program& program, const netlog::ResumePlan& plan) {
   int printer_online = program.net.printer_online;
   program.net_state() = plan.state;
-  flow::NetParameters& net = program.net;
+  netlog::NetParameters& net = program.net;
   net.printer_online = printer_online;
   net.current_dtg = netops::running_dtg(net.opening_dtg.substr(0, 7), net.opening_dtg,
                                         net.setup_time, program.console.clock.now());

@@ -14,8 +14,6 @@ flow::ScreenId restart_program(flow::Program& program) {
 
 flow::ScreenId show_main_menu(flow::Program& program) {
   Colours colours = read_configuration(program.console.disk);
-  program.foreground_colour = colours.foreground;
-  program.background_colour = colours.background;
   console::Screen& screen = program.console.screen;
   screen.set_colours(colours.foreground, colours.background);
   screen.clear();

@@ -17,14 +17,15 @@ at_clock() {
 # A net killed and resumed, read from its journal: W9ZZ's "R-1 TO PARIS" and "R-2 TO
 # PEORIA" and W1XYZ's "C-K5XYZ RE PICNIC" are exactly two routine lines and one contact.
 counts() {
-    printf '%s\n' "  Check-ins (QNI):     3" "  Priority traffic:    0 listed$1, 0 handled" \
+    printf '%s\n' "  Check-ins:           3 entries, 3 stations" "  QNI:                 3" \
+        "  QTC:                 1" "  Contacts made:       0" "  Priority traffic:    0 listed$1, 0 handled" \
         "  Routine traffic:     2 listed, 1 handled" "  Contacts:            1 listed, 0 handled" \
         "  Stations closed:     0" "  Comments:            0" "  Closing DTG:         110005Z"
 }
 head_of() {
     printf '%s\n' "$1" "" "Net 1 in N1210237.LOG" "  Net designator:      31ABC" \
         "  Net call:            CALLX/1" "  Opening DTG:         102330Z DEC 26" \
-        "  Net control station: W1ABC"
+        "  Net control station: W1ABC JOHN 2330Z"
 }
 run_tool report N1210237.LOG
 expect_status 0
@@ -54,12 +55,12 @@ cmp "$TOOL_TMP/stdout" "$FORMS/ics309.txt" || fail "the ICS-309 pages differ fro
 (cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 --csv N1210236.LOG) >"$TOOL_TMP/stdout"
 cmp "$TOOL_TMP/stdout" "$FORMS/ics309.csv" || fail "the ICS-309 CSV differs from forms/ics309.csv"
 
-# The session radiogram: 23:30 to 00:15 is QTR 45, four items handled (one priority, two
-# routine, one contact); the text has ten words, CALLX/1 being one.
+# The session radiogram: 23:30 to 00:15 is QTR 45, three messages handled (one priority, two
+# routine; the contact made is no message); the text has ten words, CALLX/1 being one.
 run_tool report --radiogram N1210236.LOG --number 12 --place "SPRINGFIELD IL" --to W9NM
 expect_status 0
 expect_stdout '%s\n' "NR 12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "W9NM" "BT" \
-    "NET CALLX/1 QNI 3 QTC" "4 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
+    "NET CALLX/1 QNI 3 QTC" "3 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
 run_tool report --radiogram N1210238.LOG
 expect_stdout '%s\n' "NR 1 R W1ABC 10 2345Z DEC 10" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
     "0 QTR 15 NCS W1ABC" "BT" "W1ABC"

@@ -48,8 +48,11 @@ expect_stdout '%s\n' "Read from the log N1210086.LOG (no journal)" "" "Net 1 in 
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \
-    "  Net control station: W1ABC" \
-    "  Check-ins (QNI):     2" \
+    "  Net control station: W1ABC ALICE 0800Z" \
+    "  Check-ins:           2 entries, 2 stations" \
+    "  QNI:                 2" \
+    "  QTC:                 1" \
+    "  Contacts made:       0" \
     "  Priority traffic:    1 listed, 1 handled" \
     "  Routine traffic:     1 listed, 0 handled" \
     "  Contacts:            1 listed, 0 handled" \

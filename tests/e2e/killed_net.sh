@@ -119,8 +119,11 @@ net_report() {   # the net's number, its check-ins, priority, contacts listed
         "  Net designator:      31ABC" \
         "  Net call:            CALLX/1" \
         "  Opening DTG:         100800Z JAN 88" \
-        "  Net control station: W1ABC" \
-        "  Check-ins (QNI):     $2" \
+        "  Net control station: W1ABC ALICE 0800Z" \
+        "  Check-ins:           $([ "$2" = 1 ] && echo "1 entry, 1 station" || echo "$2 entries, $2 stations")" \
+        "  QNI:                 $2" \
+        "  QTC:                 0" \
+        "  Contacts made:       0" \
         "  Priority traffic:    $3 listed, 0 handled" \
         "  Routine traffic:     0 listed, 0 handled" \
         "  Contacts:            $4 listed, 0 handled" \

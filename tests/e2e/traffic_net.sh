@@ -196,8 +196,11 @@ printf '%s\n' "Read from the journal ${log%.LOG}.JNL" "" "Net 1 in $log" \
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \
-    "  Net control station: W1ABC" \
-    "  Check-ins (QNI):     3" \
+    "  Net control station: W1ABC ALICE 0800Z" \
+    "  Check-ins:           3 entries, 3 stations" \
+    "  QNI:                 3" \
+    "  QTC:                 3" \
+    "  Contacts made:       1" \
     "  Priority traffic:    2 listed, 2 handled" \
     "  Routine traffic:     1 listed, 1 handled" \
     "  Contacts:            1 listed, 1 handled" \

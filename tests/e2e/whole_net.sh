@@ -210,8 +210,11 @@ expected_report=$(printf '%s\n' "Read from the journal ${log%.LOG}.JNL" "" "Net 
     "  Net designator:      31ABC" \
     "  Net call:            CALLX/1" \
     "  Opening DTG:         100800Z JAN 88" \
-    "  Net control station: W1ABC" \
-    "  Check-ins (QNI):     3" \
+    "  Net control station: W1ABC ALICE 0800Z" \
+    "  Check-ins:           3 entries, 3 stations" \
+    "  QNI:                 3" \
+    "  QTC:                 0" \
+    "  Contacts made:       0" \
     "  Priority traffic:    1 listed, 0 handled" \
     "  Routine traffic:     1 listed, 0 handled" \
     "  Contacts:            0 listed, 0 handled" \

@@ -8,7 +8,9 @@
 
 #include "commands/report/ics309.h"
 #include "commands/report/net_tally.h"
+#include "commands/report/net_report.h"
 #include "commands/report/radiogram.h"
+#include "commands/report/totals.h"
 #include "netlog/journal.h"
 #include "netlog/net_reading.h"
 
@@ -67,6 +69,88 @@ TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
         netlog::NetClosed{c.closing}};
     NetTally tally = tally_net(net, "N1210086.LOG", {2026, 12, 24, 17, 6});
     EXPECT_EQ(tally.qtr(), c.minutes) << c.opening << " to " << c.closing;
+  }
+}
+
+netlog::CheckIn check_in(int entry, const std::string& call, std::vector<std::string> traffic = {}) {
+  std::string filled = call + std::string(call.size() < 7 ? 7 - call.size() : 0, ' ');
+  return {entry, filled, filled, "???", "???", "???", std::move(traffic), "102335Z", entry == 1};
+}
+netlog::TrafficHandled handled(netlog::TrafficKind list, int item) {
+  return {list, item, "W1ABC", "102340Z"};
+}
+
+// A closed net from its journal: W1ABC opens it at 23:30 and closes it at 00:15.
+netlog::NetReading journal_net(std::vector<netlog::Event> events) {
+  netlog::NetReading net;
+  net.source = netlog::NetSource::journal;
+  net.net.net_call = "CALLX/1";
+  net.net.opening_dtg = "102330Z DEC 26";
+  net.net.ncs_callsign = "W1ABC";
+  net.net.setup_time = {2026, 12, 10, 23, 30, 0, 0};
+  net.events.push_back(check_in(1, "W1ABC"));
+  for (netlog::Event& event : events) net.events.push_back(std::move(event));
+  net.events.push_back(netlog::NetClosed{"110015Z"});
+  return net;
+}
+
+// QNI counts stations, not entries; QTC counts the messages handled, not the contacts made.
+TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
+  using netlog::TrafficKind;
+  struct Case {
+    const char* what;
+    std::vector<netlog::Event> events;
+    std::string check_ins;  // the report's line
+    int qni, qtc, contacts;
+  };
+  const Case cases[] = {
+      {"a station checked in twice",
+       {check_in(2, "K5XYZ"), check_in(3, "W9ZZ"), check_in(4, "K5XYZ")},
+       "4 entries, 3 stations", 3, 0, 0},
+      {"the net control station checked in again", {check_in(2, "W1ABC")},
+       "2 entries, 1 station", 1, 0, 0},
+      {"a correction to a station already in",
+       {check_in(2, "K5XYZ"), check_in(3, "W9ZZ"),
+        netlog::CallsignCorrected{3, "K5XYZ  ", "???", "???", "???"}},
+       "3 entries, 2 stations", 2, 0, 0},
+      {"a correction that parts a second entry from the first",
+       {check_in(2, "K5XYZ"), check_in(3, "K5XYZ"),
+        netlog::CallsignCorrected{3, "N0QQQ  ", "???", "???", "???"}},
+       "3 entries, 3 stations", 3, 0, 0},
+      {"contacts beside messages, one item handled twice",
+       {check_in(2, "K5XYZ", {"P-1 AUSTIN", "R-2 HOUSTON", "R-3 OMAHA", "C-4 W5ABC"}),
+        handled(TrafficKind::Priority, 1), handled(TrafficKind::Routine, 1),
+        handled(TrafficKind::Routine, 2), handled(TrafficKind::Routine, 2),
+        handled(TrafficKind::Contacts, 1)},
+       "2 entries, 2 stations", 2, 3, 1},
+      {"a hand-off to a station that checked in",
+       {check_in(2, "K5XYZ"), netlog::NcsHandedOver{"K5XYZ", "110000Z"}},
+       "2 entries, 2 stations", 2, 0, 0},
+      {"a hand-off to a relief station that never checked in",
+       {check_in(2, "K5XYZ"), netlog::NcsHandedOver{"K2REL", "110000Z"}},
+       "2 entries, 3 stations", 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    NetTally tally = tally_net(journal_net(c.events), "N1210238.LOG", {2026, 12, 24, 17, 6});
+    EXPECT_EQ(tally.qni(), c.qni) << c.what;
+    EXPECT_EQ(tally.qtc(), c.qtc) << c.what;
+    EXPECT_EQ(tally.contacts_made(), c.contacts) << c.what;
+    std::string report = report_block(tally, 1, "N1210238.LOG");
+    for (const std::string& line :
+         {"  Check-ins:           " + c.check_ins, "  QNI:                 " + std::to_string(c.qni),
+          "  QTC:                 " + std::to_string(c.qtc),
+          "  Contacts made:       " + std::to_string(c.contacts)})
+      EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << c.what << ": " << report;
+    std::string radiogram = radiogram_text(tally, {"", "SPRINGFIELD", 1});
+    std::string counts = "QNI " + std::to_string(c.qni) + " QTC " + std::to_string(c.qtc) + " ";
+    std::string text = radiogram.substr(radiogram.find("BT\n") + 3);
+    for (char& ch : text) ch = ch == '\n' ? ' ' : ch;
+    EXPECT_NE(text.find(counts), std::string::npos) << c.what << ": " << radiogram;
+    Totals totals(true);
+    std::string row = totals.session(tally, "N1210238.LOG");
+    std::string expected = "CALLX/1,2026-12-10," + std::to_string(c.qni) + "," +
+                           std::to_string(tally.listed()) + "," + std::to_string(c.qtc) + ",45,";
+    EXPECT_EQ(row.substr(0, expected.size()), expected) << c.what;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "commands/report/net_report.h"
 
 #include "commands/csv.h"
+#include "commands/report/form_text.h"
 #include "commands/trim.h"
 #include "console/cp437.h"
 
@@ -49,8 +50,13 @@ std::string report_block(const NetTally& net, long n, std::string_view log_name)
   report_line(text, "Net designator:", utf8(net.net.net_designator));
   report_line(text, "Net call:", utf8(net.net.net_call));
   report_line(text, "Opening DTG:", utf8(net.net.opening_dtg));
-  report_line(text, "Net control station:", utf8(net.ncs));
-  report_line(text, "Check-ins (QNI):", std::to_string(net.qni()));
+  report_line(text, "Net control station:", net_controls_text(net));
+  report_line(text, "Check-ins:",
+              std::to_string(net.check_in_count) + (net.check_in_count == 1 ? " entry, " : " entries, ") +
+                  std::to_string(net.qni()) + (net.qni() == 1 ? " station" : " stations"));
+  report_line(text, "QNI:", std::to_string(net.qni()));
+  report_line(text, "QTC:", std::to_string(net.qtc()));
+  report_line(text, "Contacts made:", std::to_string(net.contacts_made()));
   traffic_line(text, "Priority traffic:", net.traffic[0]);
   traffic_line(text, "Routine traffic:", net.traffic[1]);
   traffic_line(text, "Contacts:", net.traffic[2]);

@@ -62,8 +62,20 @@ std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
                         static_cast<int>(found - month_names.begin()) + 1);
 }
 
+std::string trimmed(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return std::string(text.substr(start, text.find_last_not_of(' ') + 1 - start));
+}
+
+// A member's name without its filling blanks; a stranger's "???" is no name.
+std::string known_name(std::string_view name) {
+  std::string text = trimmed(name);
+  return text == "???" ? std::string() : text;
+}
+
 // The numbers counted event by event while the events fold into the net's state; the
-// roster's rows are the state's entries as the events leave them.
+// roster's rows and stations are the state's entries as the events leave them.
 struct Counter {
   NetTally tally;
   netlog::NetState state;
@@ -80,7 +92,10 @@ struct Counter {
     using namespace netlog;
     std::visit(
         netlog::Overloaded{
-            [&](const CheckIn&) { ++tally.check_in_count; },
+            [&](const CheckIn& e) {
+              ++tally.check_in_count;
+              if (e.net_control) tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
+            },
             [&](const RogerBatch&) {},
             [&](const TrafficHandled& e) {
               handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
@@ -91,7 +106,9 @@ struct Counter {
             [&](const CallsignCorrected&) {},
             [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
             [&](const NetResumed&) {},
-            [&](const NcsHandedOver&) {},
+            [&](const NcsHandedOver& e) {
+              tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
+            },
             [&](const RosterRead&) {},
         },
         event);
@@ -104,12 +121,30 @@ struct Counter {
     }
     tally.stations_closed = static_cast<int>(closed.count());
     tally.ncs = state.net.ncs_callsign;
+    count_stations();
     if (!with_rows) return;
     for (int n = 1; n <= state.roster.count(); ++n) {
       const netlog::RosterEntry& e = state.roster.at(n);
       tally.check_ins.push_back({n, e.callsign.substr(0, e.callsign.find_last_not_of(' ') + 1),
                                  e.name, e.location, e.state_zip, e.check_in_dtg,
                                  e.traffic_summary, e.closed_dtg});
+    }
+  }
+
+  // Each callsign once; a net control station takes the name of its entry.
+  void count_stations() {
+    auto seen = [&](const std::string& call) {
+      return std::find(tally.stations.begin(), tally.stations.end(), call) != tally.stations.end();
+    };
+    for (int n = 1; n <= state.roster.count(); ++n) {
+      std::string call = trimmed(state.roster.at(n).callsign);
+      if (!call.empty() && !seen(call)) tally.stations.push_back(call);
+    }
+    for (NetControl& control : tally.net_controls) {
+      if (!seen(control.callsign)) tally.stations.push_back(control.callsign);
+      for (int n = 1; n <= state.roster.count() && control.name.empty(); ++n)
+        if (trimmed(state.roster.at(n).callsign) == control.callsign)
+          control.name = known_name(state.roster.at(n).name);
     }
   }
 };

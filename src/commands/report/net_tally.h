@@ -1,6 +1,8 @@
-// The numbers of one net, counted from its events as a reader gives them: check-ins (QNI, the
-// net control station counted), the traffic listed and handled in each list, the stations
-// closed, the comments, the opening and closing times and the minutes between (QTR).
+// The numbers of one net, counted from its events as a reader gives them: the roster's entries
+// and the stations they are (QNI: each callsign once, as corrected, the net control stations
+// among them), the traffic listed and handled in each list (QTC: the priority and routine
+// messages handled; contacts made are counted apart), the stations closed, the comments, the
+// opening and closing times and the minutes between (QTR).
 #pragma once
 #include <array>
 #include <optional>
@@ -27,6 +29,13 @@ struct CheckInRow {
   std::string closed_dtg;  // empty while the station is not closed
 };
 
+// A station that ran the net: the one that opened it, then each that took it over.
+struct NetControl {
+  std::string callsign;  // PC bytes, without trailing blanks
+  std::string name;      // as its check-in gives it; empty when the net does not know it
+  std::string dtg;       // when it took the net
+};
+
 // A date and time to the minute, for the net's opening and close.
 struct Moment {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
@@ -36,7 +45,11 @@ struct NetTally {
   netlog::NetParameters net;
   netlog::NetSource source = netlog::NetSource::log;
   std::vector<CheckInRow> check_ins;  // only when asked for: the CSV's rows
-  int check_in_count = 0;
+  int check_in_count = 0;             // the roster's entries
+  // The stations of the net, each once, without trailing blanks: the entries' callsigns as
+  // corrected, in entry order, then the net control stations not among them.
+  std::vector<std::string> stations;
+  std::vector<NetControl> net_controls;  // in the order they took the net
   std::array<ListTally, 3> traffic;  // priority, routine, contacts
   int stations_closed = 0;
   int comments = 0;
@@ -45,8 +58,10 @@ struct NetTally {
   std::optional<Moment> opened;            // the opening DTG on its date, when it reads
   std::optional<Moment> closed;
 
-  int qni() const { return check_in_count; }
-  int qtc() const { return traffic[0].handled + traffic[1].handled + traffic[2].handled; }
+  int qni() const { return static_cast<int>(stations.size()); }
+  // Formal messages handled: a contact asked for is not a message.
+  int qtc() const { return traffic[0].handled + traffic[1].handled; }
+  int contacts_made() const { return traffic[2].handled; }
   int listed() const { return traffic[0].listed + traffic[1].listed + traffic[2].listed; }
   // Minutes from the opening to the close; nothing for a net not closed or a DTG that does
   // not read as day, hour and minutes.
