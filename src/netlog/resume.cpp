@@ -47,6 +47,19 @@ std::string mismatch_fault(std::string_view journal_name, std::string_view tail,
 
 }  // namespace
 
+NetMatch match_net(const JournalNet& net, std::string_view log_lines,
+                   std::string_view journal_file) {
+  Replay r = replay(net);
+  NetMatch match{std::move(r.state), {}, r.check_ins, {}};
+  std::string_view expected = r.bytes;
+  if (log_lines.size() > expected.size() || expected.substr(0, log_lines.size()) != log_lines ||
+      log_lines.size() < r.before_last)
+    match.fault = mismatch_fault(journal_file, log_lines, expected);
+  else
+    match.missing_log_lines = std::string(expected.substr(log_lines.size()));
+  return match;
+}
+
 ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                         std::optional<std::string_view> journal) {
   const std::string journal_file = journal_name(log_name);
@@ -62,20 +75,24 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                 ")"};
   if (net.header.log_offset > log_bytes.size())
     return {{}, journal_file + " does not match the log: the log is shorter than the journal says"};
-  Replay r = replay(net);
-  std::string_view tail = log_bytes.substr(net.header.log_offset);
-  if (r.state.closed && tail.size() == r.bytes.size()) return {{}, log + ": the net is closed"};
-  std::string_view expected = r.bytes;
-  if (tail.size() > expected.size() || expected.substr(0, tail.size()) != tail ||
-      tail.size() < r.before_last)
-    return {{}, mismatch_fault(journal_file, tail, expected)};
+  NetMatch match = match_net(net, log_bytes.substr(net.header.log_offset), journal_file);
+  if (!match.fault.empty()) return {{}, match.fault};
+  // A line torn inside the journal's write is an event the log never got; the one before it
+  // reached the log before the torn one was begun.
+  if (!reading.torn.empty() && !match.missing_log_lines.empty())
+    return {{}, journal_file + ": line " + std::to_string(reading.torn_line) +
+                    ": cut short (no line end), and the log lacks the lines of the event before it"};
+  if (match.state.closed && match.missing_log_lines.empty()) return {{}, log + ": the net is closed"};
+  bool closed = match.state.closed;
   ResumePlan plan{log,
                   net.header,
-                  r.state,
+                  std::move(match.state),
                   static_cast<long>(net.events.size()),
-                  std::string(expected.substr(tail.size())),
-                  r.check_ins,
-                  r.state.closed};
+                  std::move(match.missing_log_lines),
+                  match.check_ins,
+                  closed,
+                  std::move(reading.torn),
+                  reading.whole_size};
   return {std::move(plan), {}};
 }
 

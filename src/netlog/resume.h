@@ -22,12 +22,33 @@ struct ResumePlan {
   // The journal holds the net's close and the log lacks its lines: there is nothing to carry
   // on, only the log to complete.
   bool closed = false;
+  // A last journal line torn inside its write, an event the log never got: a resume cuts it
+  // off, keeping its bytes beside the journal (torn_name), and the journal ends at
+  // journal_size.
+  std::string torn;
+  std::uint64_t journal_size = 0;
 };
+
+// Where a resume keeps the bytes it cut off a journal: N0110086.JNL -> N0110086.JNL.torn.
+inline std::string torn_name(std::string_view journal) { return std::string(journal) + ".torn"; }
 
 struct ResumeCheck {
   std::optional<ResumePlan> plan;
   std::string fault;  // why the net cannot be resumed, naming the file
 };
+
+// How the log's lines of one net (from where the net begins to where the next begins, or the
+// log ends) stand against what replaying the net's journal writes: the same bytes, save at
+// most the lines of the last event, which the log may lack (a stop between the journal and
+// the log). The fault names the journal and the net's line that differs.
+struct NetMatch {
+  NetState state;                 // the net as its events leave it
+  std::string missing_log_lines;  // the bytes the log lacks of the last event
+  int check_ins = 0;
+  std::string fault;
+};
+NetMatch match_net(const JournalNet& net, std::string_view log_lines,
+                   std::string_view journal_file);
 
 // The plan for a log's last net from the log's and the journal's bytes; `journal` is nothing
 // when the log has no journal.

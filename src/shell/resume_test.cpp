@@ -127,6 +127,31 @@ TEST(Resume, WritesTheLastEventsLogLinesWhenTheStopFellBeforeThem) {
   EXPECT_EQ(second.program.net_state(), first.program.net_state());
 }
 
+// A stop inside the journal's write tore its last line, an event the log never got: the
+// resume cuts it off, keeps its bytes beside the journal, and goes on from the whole lines.
+TEST(Resume, CutsOffATornLastJournalLineAndKeepsItsBytes) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  first.hand_to(second);
+  const std::string whole = first.file(journal);
+  const std::string torn = "{\"dtg\":\"100837Z\",\"kind\":\"roger";
+  second.directory.write(journal, whole + torn);
+
+  ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(second.file(journal + ".torn"), torn);
+  EXPECT_EQ(second.file(journal).substr(0, whole.size()), whole);
+  EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line);
+  EXPECT_EQ(second.program.net_state(), first.program.net_state());
+  EXPECT_EQ(second.trimmed_row(12),
+            "N1210086.JNL ended inside a line: cut off, kept in N1210086.JNL.torn");
+  netlog::JournalReading reading = netlog::read_journal(second.file(journal));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets.back().events.back(), netlog::Event(netlog::NetResumed{"100837Z"}));
+}
+
 TEST(Resume, HandsTheNetToAReliefStationOnThePrinterToo) {
   Net first;
   first.set_up();
