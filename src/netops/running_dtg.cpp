@@ -7,6 +7,8 @@
 namespace netops {
 namespace {
 
+constexpr int early_opening_minutes = 15;
+
 struct DayHour {
   int day;
   int hour;
@@ -45,6 +47,24 @@ int advance_day(int day, long long days, int year, int month) {
   return day;
 }
 
+// A net is often opened in the quarter hour before its scheduled time with that time typed:
+// a DTG whose minutes lie 1 to 15 minutes ahead of the set-up clock's, across the hour, names
+// the next hour from its start, so the clock counts from the hour before it until then. Only
+// the minutes are compared: the clock keeps local time, the DTG its own zone's.
+bool typed_ahead_across_the_hour(std::string_view opening_dtg, const console::ClockReading& setup) {
+  if (opening_dtg.size() < 6) return false;
+  std::optional<int> typed_minute = two_digits(opening_dtg.substr(4, 2));
+  if (!typed_minute || *typed_minute > 59 || *typed_minute >= setup.minute) return false;
+  return *typed_minute + 60 - setup.minute <= early_opening_minutes;
+}
+
+// The hour before the typed one; the day before the first goes back to the set-up month's end.
+DayHour hour_before(DayHour typed, const console::ClockReading& setup) {
+  if (typed.hour > 0) return {typed.day, typed.hour - 1};
+  int day = typed.day > 1 ? typed.day - 1 : console::days_in_month(setup.year, setup.month);
+  return {day, 23};
+}
+
 void put_two_digits(std::string& dtg, size_t at, int value) {
   const char digits[] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
   for (size_t i = 0; i < 2 && at + i < dtg.size(); ++i) dtg[at + i] = digits[i];
@@ -59,6 +79,7 @@ std::string running_dtg(std::string_view current_dtg, std::string_view opening_d
   // Without a set-up time (no net was set up) there is nothing to count from.
   bool set_up = setup.month >= 1 && setup.month <= 12;
   if (typed && set_up) {
+    if (typed_ahead_across_the_hour(opening_dtg, setup)) typed = hour_before(*typed, setup);
     // A clock set back before set-up never stamps an event before the opening hour.
     long long hours = std::max(0LL, console::calendar_hour(now) - console::calendar_hour(setup));
     long long hour_total = typed->hour + hours;
