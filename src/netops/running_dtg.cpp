@@ -48,13 +48,15 @@ int advance_day(int day, long long days, int year, int month) {
 }
 
 // A net is often opened in the quarter hour before its scheduled time with that time typed:
-// a DTG whose minutes lie 1 to 15 minutes ahead of the set-up clock's, across the hour, names
-// the next hour from its start, so the clock counts from the hour before it until then. Only
-// the minutes are compared: the clock keeps local time, the DTG its own zone's.
-bool typed_ahead_across_the_hour(std::string_view opening_dtg, const console::ClockReading& setup) {
-  if (opening_dtg.size() < 6) return false;
+// a DTG of the set-up clock's next hour, at most 15 minutes ahead of it, names that hour
+// from its start, so the clock counts from the hour before it until then. The same DTG
+// typed in its own hour is a net opened late, as is one the clock's hour does not match
+// (a zone other than the clock's): those count from the hour typed.
+bool typed_just_before_its_hour(DayHour typed, std::string_view opening_dtg,
+                                const console::ClockReading& setup) {
+  if (opening_dtg.size() < 6 || typed.hour != (setup.hour + 1) % 24) return false;
   std::optional<int> typed_minute = two_digits(opening_dtg.substr(4, 2));
-  if (!typed_minute || *typed_minute > 59 || *typed_minute >= setup.minute) return false;
+  if (!typed_minute || *typed_minute > 59) return false;
   return *typed_minute + 60 - setup.minute <= early_opening_minutes;
 }
 
@@ -79,7 +81,7 @@ std::string running_dtg(std::string_view current_dtg, std::string_view opening_d
   // Without a set-up time (no net was set up) there is nothing to count from.
   bool set_up = setup.month >= 1 && setup.month <= 12;
   if (typed && set_up) {
-    if (typed_ahead_across_the_hour(opening_dtg, setup)) typed = hour_before(*typed, setup);
+    if (typed_just_before_its_hour(*typed, opening_dtg, setup)) typed = hour_before(*typed, setup);
     // A clock set back before set-up never stamps an event before the opening hour.
     long long hours = std::max(0LL, console::calendar_hour(now) - console::calendar_hour(setup));
     long long hour_total = typed->hour + hours;
