@@ -31,7 +31,7 @@ members::MemberDirectory full_directory() {
   return directory;
 }
 
-flow::RosterEntry roster_entry(int n) {
+netlog::RosterEntry roster_entry(int n) {
   return {members::fit_to_width("WB" + std::to_string(n) + "RR", 7), "NAME", "TOWN", "QQ",
           "   ", "   * IN 100837Z ", "100837Z"};
 }
@@ -80,7 +80,7 @@ struct AidsConsole {
   flow::Program program{console};
   AidsConsole() {
     program.directory = full_directory();
-    for (int n = 1; n <= flow::roster_capacity; ++n) program.roster.append(roster_entry(n));
+    for (int n = 1; n <= netlog::roster_capacity; ++n) program.roster.append(roster_entry(n));
   }
 };
 

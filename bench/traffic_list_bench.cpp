@@ -12,7 +12,7 @@
 namespace {
 
 void fill(flow::Program& program) {
-  for (int n = 1; n <= flow::traffic_capacity; ++n) {
+  for (int n = 1; n <= netlog::traffic_capacity; ++n) {
     program.priority_list.append("W" + std::to_string(n) + "ABC  P-" + std::to_string(n) +
                                  " AUSTIN, TX 78701");
   }
@@ -24,7 +24,7 @@ void BM_FullListPageByPage(benchmark::State& state) {
   fill(program);
   for (auto _ : state) {
     fake.keys.type("L\rL\rL\rL\rL\r\r");
-    benchmark::DoNotOptimize(traffic::show_traffic_list(program, flow::TrafficKind::Priority));
+    benchmark::DoNotOptimize(traffic::show_traffic_list(program, netlog::TrafficKind::Priority));
   }
 }
 BENCHMARK(BM_FullListPageByPage);
@@ -46,7 +46,7 @@ void BM_HandleItemWithRecord(benchmark::State& state) {
       state.ResumeTiming();
     }
     fake.keys.type("K5XYZ\r");
-    traffic::handle_traffic_item(program, flow::TrafficKind::Priority, 1);
+    traffic::handle_traffic_item(program, netlog::TrafficKind::Priority, 1);
   }
 }
 BENCHMARK(BM_HandleItemWithRecord);

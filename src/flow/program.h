@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "flow/fixed_table.h"
 #include "members/member_directory.h"
 #include "netlog/net_state.h"
 
@@ -39,14 +38,6 @@ enum class ScreenId {
   quit,
 };
 
-using netlog::roster_capacity;
-using netlog::traffic_capacity;
-using netlog::NetParameters;
-using netlog::NetRoster;
-using netlog::RosterEntry;
-using netlog::TrafficKind;
-using netlog::TrafficList;
-
 // The values the screens pass between them: the operator's current entry and the per-entry
 // values of the roster prompt, the key just read, and file maintenance's table and printer
 // page. None of them is part of the net.
@@ -55,7 +46,6 @@ struct ScreenScratch {
   members::FoundMember found_member;
   std::string traffic_summary;
   std::vector<std::string> traffic_lines;  // the check-in's lines, one by one as typed
-  std::string status_line;
   members::MemberTable maintenance;
   // File maintenance's last hard-copy answer and the line count of its printer page.
   std::string hard_copy;
@@ -66,13 +56,13 @@ struct ScreenScratch {
   // The net log a resume carries on, and the relief net control station taking over, if any.
   std::string resume_log;
   std::string resume_ncs;
+  // What the start-up did before the main menu, shown on it once (a net's log completed).
+  std::string start_up_note;
 };
 
 // Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member
-// directory and colours of this run, and the screens' scratch values, each its own part.
+// directory of this run, and the screens' scratch values, each its own part.
 struct ProgramState : netlog::NetState, ScreenScratch {
-  int foreground_colour = 0;
-  int background_colour = 0;
   members::MemberDirectory directory;
   // The number of the journal's last event of this net.
   long journal_seq = 0;

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "console/line_entry.h"
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
@@ -37,16 +37,16 @@ bool take_traffic_line(flow::Program& program, const TrafficTarget& target,
   return true;
 }
 
-void show_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
+void show_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry& e) {
   out.line();
-  flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::callsign_column}, e);
+  netlog::print_identity_line(out, {.number = n, .gap = netlog::NumberGap::callsign_column}, e);
   out.text(" ").zone().text(e.traffic_summary).end_line();
   out.line(e.status_line);
 }
 
 // The printer lines up its own columns; the net control station has no summary line.
-void print_check_in(console::PrintChannel& out, int n, const flow::RosterEntry& e) {
-  flow::print_columned_identity(out, n, e);
+void print_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry& e) {
+  netlog::print_columned_identity(out, n, e);
   if (!e.traffic_summary.empty()) out.tab(5).text(e.traffic_summary).end_line();
   out.tab(5).text(e.status_line).end_line();
   out.text(" ").end_line();
@@ -83,7 +83,7 @@ netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
 
 void show_recorded_check_in(flow::Program& program) {
   int n = program.roster.count();
-  const flow::RosterEntry& entry = program.roster.at(n);
+  const netlog::RosterEntry& entry = program.roster.at(n);
   program.console.screen.clear();
   show_check_in(program.screen(), n, entry);
   if (program.printing()) print_check_in(program.printer(), n, entry);

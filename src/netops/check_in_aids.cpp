@@ -17,21 +17,21 @@ constexpr std::string_view check_in_status = "   * IN ";
 constexpr size_t dtg_length = 7;
 
 // An entry made without its DTG kept apart still carries it in an unclosed status line.
-std::string check_in_dtg_of(const flow::RosterEntry& entry) {
+std::string check_in_dtg_of(const netlog::RosterEntry& entry) {
   if (!entry.check_in_dtg.empty()) return entry.check_in_dtg;
   if (entry.status_line.starts_with(check_in_status))
     return entry.status_line.substr(check_in_status.size(), dtg_length);
   return {};
 }
 
-std::string already_in_line(int n, const flow::RosterEntry& entry) {
+std::string already_in_line(int n, const netlog::RosterEntry& entry) {
   std::string line = "ALREADY IN AS #" + std::to_string(n) + " AT " + check_in_dtg_of(entry);
   if (entry.status_line.starts_with(closed_status)) line += " (CLOSED)";
   return line;
 }
 
 // The latest roster entry with this callsign, or 0.
-int latest_entry_of(const flow::NetRoster& roster, std::string_view callsign) {
+int latest_entry_of(const netlog::NetRoster& roster, std::string_view callsign) {
   for (int n = roster.count(); n >= 1; --n) {
     if (roster.at(n).callsign == callsign) return n;
   }
@@ -85,7 +85,7 @@ bool is_member(const members::MemberDirectory& directory, std::string_view calls
 // The callsign aid for the line's first item (what the check-in would take), with the
 // members containing a text and those close to it found by the functions given.
 template <class Containing, class CloseRanking>
-std::string aid_line_for_item(const std::string& item, const flow::NetRoster& roster,
+std::string aid_line_for_item(const std::string& item, const netlog::NetRoster& roster,
                               Containing&& containing, CloseRanking&& close) {
   if (item.size() < 2) return {};
   if (int n = latest_entry_of(roster, members::pad_callsign(item)); n > 0)
@@ -105,7 +105,7 @@ std::string aid_line_for_item(const std::string& item, const flow::NetRoster& ro
 // distances are kept from the text before.
 class CallsignAidState {
  public:
-  CallsignAidState(const flow::NetRoster& roster, const members::MemberDirectory& directory)
+  CallsignAidState(const netlog::NetRoster& roster, const members::MemberDirectory& directory)
       : roster_(roster), directory_(directory), callsigns_(member_callsigns(directory)) {}
 
   const std::string& line_for(std::string_view typed) {
@@ -125,7 +125,7 @@ class CallsignAidState {
   }
 
  private:
-  const flow::NetRoster& roster_;
+  const netlog::NetRoster& roster_;
   const members::MemberDirectory& directory_;
   std::vector<std::string_view> callsigns_;
   std::optional<members::CloseCallsignRanking> close_;
@@ -136,7 +136,7 @@ class CallsignAidState {
 
 }  // namespace
 
-std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
+std::string callsign_aid_line(std::string_view typed, const netlog::NetRoster& roster,
                               const members::MemberDirectory& directory) {
   return aid_line_for_item(
       console::first_item(typed), roster,

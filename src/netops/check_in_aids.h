@@ -27,7 +27,7 @@ inline constexpr int listing_aid_row = 10;
 //   otherwise, from 2 characters on, "MEMBERS: " and the member callsigns that contain it,
 //   those that begin with it first, as many as fit;
 //   otherwise, from 3 characters on, "CLOSE: " and the members it was probably meant to be.
-std::string callsign_aid_line(std::string_view typed, const flow::NetRoster& roster,
+std::string callsign_aid_line(std::string_view typed, const netlog::NetRoster& roster,
                               const members::MemberDirectory& directory);
 
 // "NOT IN MEMBER FILE - CLOSE: " and the members the entry was probably meant to be; empty

@@ -147,7 +147,7 @@ TEST(CallsignAid, TheCursorStaysAtTheEndOfTheTypedCallsign) {
 
 TEST(CallsignAid, NamesTheLatestEntryOfAStationCheckedInTwiceAndAClosedOne) {
   AidsFixture f;
-  flow::RosterEntry again = member_entry(2);
+  netlog::RosterEntry again = member_entry(2);
   again.status_line = "   * IN 100845Z ";
   f.program.roster.append(again);
   f.program.roster.at(3).status_line = "* CLOSED STATION 221440Z * Comments 221452Z";
@@ -238,7 +238,7 @@ TEST(CallsignAid, IsClearedWhenTheCallsignIsTaken) {
   std::vector<std::string> callsigns;
   for (int n = 10; n <= 29; ++n) callsigns.push_back("W" + std::to_string(n) + "AA");
   AidsFixture f(callsigns);
-  for (int n = 11; n <= flow::roster_capacity; ++n) f.program.roster.append(member_entry(n));
+  for (int n = 11; n <= netlog::roster_capacity; ++n) f.program.roster.append(member_entry(n));
   f.keys.type("AA\r");
   EXPECT_EQ(f.run_from(ScreenId::callsign_prompt), ScreenId::callsign_prompt);
   EXPECT_EQ(f.row(6), row_of({{1, ">>> ROSTER FULL (51 STATIONS), CHECK-IN REFUSED <<<"}}));
@@ -303,7 +303,7 @@ TEST(ListingAid, StaysThroughTheTrafficLinesAndGivesWayToARefusedOne) {
 
   // A full list: the message stands on row 9 and the next prompt on row 10, in the aid's place.
   AidsFixture full;
-  for (int n = 1; n <= flow::traffic_capacity; ++n) full.program.priority_list.append("X");
+  for (int n = 1; n <= netlog::traffic_capacity; ++n) full.program.priority_list.append("X");
   full.keys.type("M5XYZ\rP-52\r");
   full.run_from(ScreenId::callsign_prompt);
   EXPECT_EQ(full.row(9), row_of({{1, ">>> PRIORITY LIST FULL (51 ITEMS), LINE NOT FILED <<<"}}));
@@ -383,7 +383,7 @@ TEST(CallsignAidLine, IsAtMostSeventyFiveCharacters) {
   for (int n = 1; n <= members::max_members; ++n)
     directory.at(++directory.record_count) = {"W" + std::to_string(n) + "Q    ", "", "", ""};
   directory.at(++directory.record_count) = {"ZZZZEND", "\x1a", "", ""};
-  flow::NetRoster roster;
+  netlog::NetRoster roster;
   for (std::string typed : {"W", "W1", "Q", "W1Q", "W0Q", "X1Q"})
     EXPECT_LE(callsign_aid_line(typed, roster, directory).size(), aid_width) << typed;
   EXPECT_EQ(aid_width, 75u);

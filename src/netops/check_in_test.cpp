@@ -50,7 +50,7 @@ struct NetFixture : ProgramFixture {
   std::string log() const { return file("TEST.LOG"); }
 };
 
-std::vector<std::string> items_of(const flow::TrafficList& list) {
+std::vector<std::string> items_of(const netlog::TrafficList& list) {
   std::vector<std::string> items;
   for (int n = 1; n <= list.count(); ++n) items.push_back(list.at(n));
   return items;
@@ -154,7 +154,7 @@ TEST(RecordCheckIn, ShowsPrintsAndLogsTheEntryAtTheirOwnColumns) {
         "\r\n    " + c.summary + "\r\n    " + status + "\r\n \r\n";
     EXPECT_EQ(f.printer_output(), c.printer_online == 1 ? printed : "");
 
-    const flow::RosterEntry& e = f.program.roster.at(2);
+    const netlog::RosterEntry& e = f.program.roster.at(2);
     EXPECT_EQ(e.callsign, callsign);
     EXPECT_EQ(e.name, name);
     EXPECT_EQ(e.location, location);
@@ -291,7 +291,7 @@ TEST(RecordCheckIn, EveryCheckInIsANewEntryAndItemsNumberAcrossStations) {
 // A list of 51 items refuses the next line with a message; the listing goes on.
 TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
   struct Case {
-    flow::TrafficList flow::Program::*full;
+    netlog::TrafficList flow::Program::*full;
     std::string refused, message, accepted, summary;
   } cases[] = {
       {&flow::Program::priority_list, "P-52 TO AUSTIN",
@@ -322,7 +322,7 @@ TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
     fill(done);
     done.check_in("W2DEF", {c.refused, c.accepted, ""});
     EXPECT_EQ(done.run_from(ScreenId::roster_prompt), ScreenId::roster_prompt);
-    const flow::TrafficList& full = done.program.*c.full;
+    const netlog::TrafficList& full = done.program.*c.full;
     EXPECT_EQ(full.count(), 51);
     EXPECT_EQ(full.at(51), "W1AB    ITEM 51");
     EXPECT_EQ(done.program.roster.at(2).traffic_summary, c.summary);

@@ -8,6 +8,6 @@ namespace netops {
 
 // Entry number n in the number format, a blank and the callsign, then name, location and
 // state/ZIP each at the next zone; the summary and status line each after three blanks.
-void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntry& entry);
+void show_roster_entry(console::PrintChannel& out, int n, const netlog::RosterEntry& entry);
 
 }  // namespace netops

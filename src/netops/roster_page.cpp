@@ -1,4 +1,4 @@
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 #include "flow/net_record.h"
 #include "netops/netops.h"
 #include "netops/roster_entry.h"
@@ -17,8 +17,8 @@ void show_more_mark(flow::Program& program) {
 
 }  // namespace
 
-void show_roster_entry(console::PrintChannel& out, int n, const flow::RosterEntry& entry) {
-  flow::print_identity_line(out, {.number = n, .gap = flow::NumberGap::blank}, entry);
+void show_roster_entry(console::PrintChannel& out, int n, const netlog::RosterEntry& entry) {
+  netlog::print_identity_line(out, {.number = n, .gap = netlog::NumberGap::blank}, entry);
   // Summary and status keep their own leading blanks after the indent.
   out.text("   ").text(entry.traffic_summary).end_line();
   out.text("   ").text(entry.status_line).end_line();

@@ -37,7 +37,7 @@ void empty_per_entry_values(flow::Program& program) {
 
 // The running DTG follows the system clock: its minutes, and the hours passed since set-up.
 void refresh_clock(flow::Program& program) {
-  flow::NetParameters& net = program.net;
+  netlog::NetParameters& net = program.net;
   net.current_dtg =
       running_dtg(net.current_dtg, net.opening_dtg, net.setup_time, program.console.clock.now());
   program.console.screen.locate(clock_row, clock_column);

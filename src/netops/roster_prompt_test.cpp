@@ -188,19 +188,17 @@ TEST(RosterPrompt, UnknownKeysReprintTheCommandLineAndChangeNothingElse) {
   EXPECT_EQ(f.file("TEST.LOG"), "");
 }
 
-TEST(RosterPrompt, EmptiesThePerEntryValuesButKeepsTheStatusLine) {
+TEST(RosterPrompt, EmptiesThePerEntryValues) {
   NetFixture f;
   f.program.entry = "W9OLD  ";
   f.program.found_member = {"W9OLD  ", "OLD       ", "OLD TOWN", "QQ"};
   f.program.traffic_summary = " P-1   ";
-  f.program.status_line = "   * IN 100836Z ";
 
   f.run_from(ScreenId::roster_prompt);
 
   EXPECT_EQ(f.program.entry, "");
   EXPECT_EQ(f.program.found_member, members::FoundMember{});
   EXPECT_EQ(f.program.traffic_summary, "");
-  EXPECT_EQ(f.program.status_line, "   * IN 100836Z ");
 }
 
 // Enter at the prompt and an empty callsign go the same way.

@@ -45,7 +45,7 @@ inline std::string padded(std::string text, size_t width) {
 }
 
 // Entry n of a roster of directory members: callsign 7, name 10, location 20, state/ZIP 14.
-inline flow::RosterEntry member_entry(int n) {
+inline netlog::RosterEntry member_entry(int n) {
   std::string number = std::to_string(n);
   return {padded("W" + number + "AB", 7),
           padded("NAME" + number, 10),
@@ -56,7 +56,7 @@ inline flow::RosterEntry member_entry(int n) {
 }
 
 // A station not in the member file, as a check-in records it.
-inline flow::RosterEntry unknown_entry(const std::string& callsign) {
+inline netlog::RosterEntry unknown_entry(const std::string& callsign) {
   return {callsign, "???", "???", "???", "   ", "   * IN 100837Z "};
 }
 
@@ -70,7 +70,7 @@ using flow::testing::row_of;
 
 // The identity line of a member entry: digits from column 2, the callsign after the number
 // and one blank, then name, location and state/ZIP at columns 15, 29 and 57.
-inline std::string identity_row(int n, const flow::RosterEntry& e) {
+inline std::string identity_row(int n, const netlog::RosterEntry& e) {
   int callsign_column = n < 10 ? 5 : 6;
   return row_of({{2, std::to_string(n)},
                  {callsign_column, e.callsign},
@@ -81,7 +81,7 @@ inline std::string identity_row(int n, const flow::RosterEntry& e) {
 
 // Entry n (a member entry) shown on rows top to top + 3.
 inline void expect_member_entry_at(const ProgramFixture& f, int top, int n) {
-  flow::RosterEntry e = member_entry(n);
+  netlog::RosterEntry e = member_entry(n);
   SCOPED_TRACE("entry " + std::to_string(n) + " at row " + std::to_string(top));
   EXPECT_EQ(f.row(top), identity_row(n, e));
   EXPECT_EQ(f.row(top + 1), row_of({{4, e.traffic_summary}}));

@@ -57,7 +57,7 @@ void print_header_line(flow::Program& program, std::string_view label, std::stri
 
 // The values of the net, the member directory, the log file and the paper's title and header.
 void take_net_values(flow::Program& program) {
-  flow::NetParameters& net = program.net;
+  netlog::NetParameters& net = program.net;
   net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
   program.directory = flow::require_end_record(
       program, members::load_member_directory(program.console.disk, net.net_designator));
@@ -84,7 +84,6 @@ void check_in_net_control(flow::Program& program) {
   program.entry = members::pad_callsign(program.net.ncs_callsign);
   program.traffic_summary.clear();
   program.traffic_lines.clear();
-  program.status_line.clear();
   flow::start_journal(program, netops::check_in_event(program, true));
   netops::show_recorded_check_in(program);
 }

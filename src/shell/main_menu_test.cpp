@@ -128,8 +128,6 @@ TEST(MainMenu, LowerCaseRReadsTheConfigurationAgainAndRedraws) {
   expect_main_menu(f);
   EXPECT_EQ(f.console.screen.cell(10, 15), (console::Cell{'<', 0x9E}));
   EXPECT_EQ(f.console.screen.cell(25, 80), (console::Cell{' ', 0x9E}));
-  EXPECT_EQ(f.program.foreground_colour, 30);
-  EXPECT_EQ(f.program.background_colour, 9);
 }
 
 TEST(MainMenu, AnyOtherKeyDrawsTheSameMenuAnew) {
@@ -192,7 +190,7 @@ TEST(RestartProgram, EmptiesEveryValueAndClosesTheFiles) {
   ProgramFixture f;
   f.program.net.net_designator = "31ABC";
   f.program.net.printer_online = 1;
-  f.program.roster.append(flow::RosterEntry{"W1AB   ", "JOHN", "", "", "", ""});
+  f.program.roster.append(netlog::RosterEntry{"W1AB   ", "JOHN", "", "", "", ""});
   f.program.priority_list.append("W1AB   P1");
   f.program.last_rogered = 1;
   f.program.entry = "TYPED";

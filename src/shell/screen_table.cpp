@@ -15,7 +15,7 @@ using flow::ScreenId;
 namespace {
 
 // The three list screens are one screen with the kind as its argument.
-flow::ScreenFunction traffic_screen(flow::TrafficKind kind) {
+flow::ScreenFunction traffic_screen(netlog::TrafficKind kind) {
   return [kind](flow::Program& program) { return traffic::show_traffic_list(program, kind); };
 }
 
@@ -57,11 +57,11 @@ flow::ScreenFunction screen_for(ScreenId id) {
     case ScreenId::close_net:
       return stations::close_net;
     case ScreenId::priority_list:
-      return traffic_screen(flow::TrafficKind::Priority);
+      return traffic_screen(netlog::TrafficKind::Priority);
     case ScreenId::routine_list:
-      return traffic_screen(flow::TrafficKind::Routine);
+      return traffic_screen(netlog::TrafficKind::Routine);
     case ScreenId::contacts_list:
-      return traffic_screen(flow::TrafficKind::Contacts);
+      return traffic_screen(netlog::TrafficKind::Contacts);
     case ScreenId::change_mistaken_callsign:
       return stations::change_mistaken_callsign;
     case ScreenId::add_traffic:

@@ -1,6 +1,6 @@
 #include "console/line_entry.h"
-#include "flow/identity_lines.h"
 #include "flow/net_record.h"
+#include "netlog/identity_lines.h"
 #include "stations/stations.h"
 #include "traffic/traffic_filing.h"
 
@@ -11,13 +11,13 @@ constexpr const char* traffic_prompt = "ADD Traffic: <P-/R-/C-> <ENTER>=Done   ?
 
 // The record of entry n, written for every non-empty traffic line, filed or not.
 void print_added_traffic(flow::Program& program, int n) {
-  const flow::RosterEntry& entry = program.roster.at(n);
+  const netlog::RosterEntry& entry = program.roster.at(n);
   auto& out = program.printer();
   out.end_line();
   out.text("* ADDED TRAFFIC  ").text(program.net.current_dtg).end_line();
   out.line(" ");
-  flow::print_identity_line(out, {.indent = "    ", .number = n, .gap = flow::NumberGap::zone},
-                            entry);
+  netlog::print_identity_line(
+      out, {.indent = "    ", .number = n, .gap = netlog::NumberGap::zone}, entry);
   out.text("    ").text(entry.traffic_summary).end_line();
   out.text("    ").text(entry.status_line).end_line();
   out.line(" ");

@@ -1,7 +1,7 @@
 #include "console/line_entry.h"
 #include "console/numeric.h"
 #include "console/print_channel.h"
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 #include "members/member_directory.h"
 #include "flow/net_record.h"
 #include "stations/stations.h"
@@ -11,17 +11,17 @@ namespace {
 
 constexpr int lines_above_prompt = 5;
 
-constexpr flow::IdentityLead logged_lead(int n) {
-  return {.number = n, .gap = flow::NumberGap::zone};
+constexpr netlog::IdentityLead logged_lead(int n) {
+  return {.number = n, .gap = netlog::NumberGap::zone};
 }
 
 void print_mistaken_entry(flow::Program& program, int n) {
-  const flow::RosterEntry& entry = program.roster.at(n);
+  const netlog::RosterEntry& entry = program.roster.at(n);
   auto& out = program.printer();
   out.line("* MISTAKEN ENTRY ").line(" ");
-  flow::IdentityLead lead = logged_lead(n);
+  netlog::IdentityLead lead = logged_lead(n);
   lead.indent = "    ";
-  flow::print_identity_line(out, lead, entry);
+  netlog::print_identity_line(out, lead, entry);
   out.line(" ");
   if (!entry.traffic_summary.empty()) out.text("    ").text(entry.traffic_summary).end_line();
   out.text("    ").text(entry.status_line).end_line();

@@ -25,7 +25,7 @@ struct MistakeFixture : NetFixture {
     write_member_file("31ABC", {{"K5XYZ", "MARY", "SHELBYVILLE", "QQ 23456"}});
     program.directory = *members::load_member_directory(console.disk, "31ABC");
     check_in(net_control());
-    flow::RosterEntry w1abd = member("W1ABD", "JOHN", "SPRINGFIELD", "QQ 12345");
+    netlog::RosterEntry w1abd = member("W1ABD", "JOHN", "SPRINGFIELD", "QQ 12345");
     w1abd.traffic_summary = " P-1 AUSTIN   ";
     check_in(w1abd);
     for (int n = 3; n <= 12; ++n) check_in(unknown_station("W" + std::to_string(n) + "XX   "));
@@ -59,7 +59,7 @@ TEST(ChangeMistakenCallsign, TheEntryTakesTheMembersTextsAndKeepsItsSummaryAndSt
   EXPECT_EQ(f.trimmed_row(10), "");
   EXPECT_EQ(f.trimmed_row(11), "CORRECT CALLSIGN <CALLX> ? K5XYZ");
   for (int r = 12; r <= 25; ++r) EXPECT_EQ(f.trimmed_row(r), "") << "row " << r;
-  const flow::RosterEntry& e = f.program.roster.at(2);
+  const netlog::RosterEntry& e = f.program.roster.at(2);
   EXPECT_EQ(e.callsign, "K5XYZ  ");
   EXPECT_EQ(e.name, "MARY      ");
   EXPECT_EQ(e.location, "SHELBYVILLE         ");
@@ -83,7 +83,7 @@ TEST(ChangeMistakenCallsign, AStrangerWithATwoDigitEntryGetsThreeQuestionMarks) 
 
   EXPECT_EQ(change_mistaken_callsign(f.program), ScreenId::roster_page);
 
-  const flow::RosterEntry& e = f.program.roster.at(12);
+  const netlog::RosterEntry& e = f.program.roster.at(12);
   EXPECT_EQ(e.callsign, "W9NEW  ");
   EXPECT_EQ(e.name, "???");
   EXPECT_EQ(f.log_bytes(),
@@ -121,7 +121,7 @@ TEST(ChangeMistakenCallsign, AnEmptyCallsignIsTakenAsAnEmptyStranger) {
 
   EXPECT_EQ(change_mistaken_callsign(f.program), ScreenId::roster_page);
 
-  const flow::RosterEntry& e = f.program.roster.at(3);
+  const netlog::RosterEntry& e = f.program.roster.at(3);
   EXPECT_EQ(e.callsign, "");
   EXPECT_EQ(e.state_zip, "???");
   EXPECT_EQ(f.log_bytes(),

@@ -1,4 +1,4 @@
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 #include "flow/net_record.h"
 #include "stations/stations.h"
 
@@ -21,7 +21,7 @@ void print_member_list(flow::Program& program) {
   auto& out = program.printer();
   out.line("           <NET MEMBERS> ").line(" ");
   for (int n = 1; n <= program.roster.count(); ++n) {
-    flow::print_columned_identity(out, n, program.roster.at(n));
+    netlog::print_columned_identity(out, n, program.roster.at(n));
     out.line(" ");
   }
   out.line(" ").line(" ");

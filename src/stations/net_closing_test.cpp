@@ -48,10 +48,10 @@ const std::string printed_close_record = "* NET CLOSED 221437Z\r\n \r\n";
 
 // The log's list: " n . " then the callsign (column 6, or 7 from entry 10), the other fields
 // at zones 15, 29 and 57 (43 for the short "???" location).
-std::string logged_member_list(const flow::NetRoster& roster) {
+std::string logged_member_list(const netlog::NetRoster& roster) {
   std::string bytes = "   <NET MEMBERS>\r\n";
   for (int n = 1; n <= roster.count(); ++n) {
-    const flow::RosterEntry& e = roster.at(n);
+    const netlog::RosterEntry& e = roster.at(n);
     bytes += line_of({{1, number_text(n) + ". "},
                       {n < 10 ? 6 : 7, e.callsign},
                       {15, e.name},
@@ -62,10 +62,10 @@ std::string logged_member_list(const flow::NetRoster& roster) {
 }
 
 // The printed list: tab stops 5, 15, 40 and 60 whatever the width of the number.
-std::string printed_member_list(const flow::NetRoster& roster) {
+std::string printed_member_list(const netlog::NetRoster& roster) {
   std::string bytes = "           <NET MEMBERS> \r\n \r\n";
   for (int n = 1; n <= roster.count(); ++n) {
-    const flow::RosterEntry& e = roster.at(n);
+    const netlog::RosterEntry& e = roster.at(n);
     bytes += line_of(
         {{1, number_text(n)}, {5, e.callsign}, {15, e.name}, {40, e.location}, {60, e.state_zip}});
     bytes += " \r\n";

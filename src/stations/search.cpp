@@ -1,4 +1,4 @@
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 #include "flow/roster_pause.h"
 #include "stations/stations.h"
 
@@ -14,7 +14,7 @@ flow::ScreenId search_roster(flow::Program& program) {
   if (!n) return report_not_found(program);
   out.line("Member Checked In");
   // The callsign from column 1, then name, location and state/ZIP each at the next zone.
-  flow::print_identity_line(out, {}, program.roster.at(*n));
+  netlog::print_identity_line(out, {}, program.roster.at(*n));
   out.end_line();
   return flow::return_to_roster_pause(program);
 }

@@ -1,15 +1,15 @@
 #include "console/line_entry.h"
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 #include "flow/net_record.h"
 #include "stations/stations.h"
 
 namespace stations {
 namespace {
 
-void print_closing(flow::Program& program, const flow::RosterEntry& entry) {
+void print_closing(flow::Program& program, const netlog::RosterEntry& entry) {
   auto& out = program.printer();
   out.line("* STATION CLOSING").line(" ");
-  flow::print_identity_line(out, {.indent = "    "}, entry);
+  netlog::print_identity_line(out, {.indent = "    "}, entry);
   out.end_line();
   out.text("    ").text(entry.status_line).end_line();
   out.line(" ");

@@ -48,7 +48,7 @@ TEST(CloseStation, AfterYTheStatusLineIsReplacedAndTheClosingRecorded) {
     SCOPED_TRACE(c.typed);
     NetFixture f(1);
     set_up_net(f);
-    flow::RosterEntry before = f.program.roster.at(c.n);
+    netlog::RosterEntry before = f.program.roster.at(c.n);
     f.keys.type(std::string(c.typed) + "\rY");
 
     EXPECT_EQ(close_station(f.program), ScreenId::roster_page);
@@ -56,7 +56,7 @@ TEST(CloseStation, AfterYTheStatusLineIsReplacedAndTheClosingRecorded) {
     EXPECT_EQ(f.trimmed_row(6), "Closing Station <CALLX> ? " + std::string(c.typed));
     EXPECT_EQ(f.trimmed_row(7), "CLOSE " + std::string(c.typed) + " <Y/N>");
     EXPECT_EQ(f.console.screen.row(), 8);
-    const flow::RosterEntry& after = f.program.roster.at(c.n);
+    const netlog::RosterEntry& after = f.program.roster.at(c.n);
     EXPECT_EQ(after.status_line, closed);
     EXPECT_EQ(after.traffic_summary, before.traffic_summary);
     EXPECT_EQ(after.callsign, before.callsign);

@@ -17,7 +17,7 @@ std::string station_prompt(flow::Program& program, std::string_view prompt_text)
   return console::enter_item(program.console, prompt_text);
 }
 
-std::optional<int> find_roster_entry(const flow::NetRoster& roster, std::string_view callsign) {
+std::optional<int> find_roster_entry(const netlog::NetRoster& roster, std::string_view callsign) {
   std::string wanted = members::pad_callsign(callsign);
   // The first match wins, so a station checked in twice is its lowest-numbered entry.
   for (int n = 1; n <= roster.count(); ++n) {

@@ -33,7 +33,7 @@ TEST(StationPrompt, KeepsTheTrailingBlanksOfTheItem) {
 }
 
 TEST(FindRosterEntry, ComparesTheFilledCallsignExactly) {
-  flow::NetRoster roster;
+  netlog::NetRoster roster;
   roster.append(net_control());
   roster.append(member("W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"));
   roster.append(unknown_station("K9"));
@@ -57,7 +57,7 @@ TEST(FindRosterEntry, ComparesTheFilledCallsignExactly) {
   for (const Case& c : cases) {
     EXPECT_EQ(find_roster_entry(roster, c.typed), c.entry) << '"' << c.typed << '"';
   }
-  EXPECT_EQ(find_roster_entry(flow::NetRoster{}, "W1ABC"), std::nullopt);
+  EXPECT_EQ(find_roster_entry(netlog::NetRoster{}, "W1ABC"), std::nullopt);
 }
 
 TEST(ReportNotFound, ShowsTheReportAndPausesThenTheRosterPage) {

@@ -18,7 +18,7 @@ inline std::string padded(std::string text, size_t width) {
 }
 
 // A directory member as a check-in records it: callsign 7, name 10, location 20, state/ZIP 14.
-inline flow::RosterEntry member(const std::string& callsign, const std::string& name,
+inline netlog::RosterEntry member(const std::string& callsign, const std::string& name,
                                 const std::string& location, const std::string& state_zip,
                                 const std::string& status = "   * IN 221430Z ") {
   return {padded(callsign, 7),
@@ -30,13 +30,13 @@ inline flow::RosterEntry member(const std::string& callsign, const std::string& 
 }
 
 // A station not in the member file: the callsign as accepted and "???" three times.
-inline flow::RosterEntry unknown_station(const std::string& callsign) {
+inline netlog::RosterEntry unknown_station(const std::string& callsign) {
   return {callsign, "???", "???", "???", "   ", "   * IN 221430Z "};
 }
 
 // The net control station as set-up records it: no summary, an empty status line.
-inline flow::RosterEntry net_control() {
-  flow::RosterEntry e = member("N1CS", "CONTROL", "CENTRAL CITY", "QQ 10001", "");
+inline netlog::RosterEntry net_control() {
+  netlog::RosterEntry e = member("N1CS", "CONTROL", "CENTRAL CITY", "QQ 10001", "");
   e.traffic_summary.clear();
   return e;
 }

@@ -13,7 +13,7 @@ namespace stations {
 // Clears the screen and takes the callsign on row 6 after the prompt text and "? ".
 std::string station_prompt(flow::Program& program, std::string_view prompt_text);
 // The first roster entry whose callsign equals the padded callsign exactly.
-std::optional<int> find_roster_entry(const flow::NetRoster& roster, std::string_view callsign);
+std::optional<int> find_roster_entry(const netlog::NetRoster& roster, std::string_view callsign);
 // "**  Member Has NOT Checked In  **", an empty line, then the return pause.
 flow::ScreenId report_not_found(flow::Program& program);
 

@@ -11,8 +11,8 @@ namespace {
 
 // The printer line sets the detail line's pieces one after another, so a piece that does
 // not fit on the rest of the line starts a new one.
-void print_handling(flow::Program& program, flow::TrafficKind kind, const std::string& item_before,
-                    const std::string& passed_to) {
+void print_handling(flow::Program& program, netlog::TrafficKind kind,
+                    const std::string& item_before, const std::string& passed_to) {
   const netlog::HandlingClauses& texts = netlog::handling_clauses(kind);
   auto& out = program.printer();
   out.line(texts.heading).line(" ");
@@ -33,7 +33,7 @@ std::string ask_station(flow::Program& program, const TrafficTexts& texts,
 
 }  // namespace
 
-void handle_traffic_item(flow::Program& program, flow::TrafficKind kind, int n) {
+void handle_traffic_item(flow::Program& program, netlog::TrafficKind kind, int n) {
   const TrafficTexts& texts = texts_of(kind);
   // The record shows the item as it was before this handling, earlier clauses included.
   const std::string item_before = traffic_list(program, kind).at(n);

@@ -8,7 +8,7 @@
 namespace traffic {
 namespace {
 
-using flow::TrafficKind;
+using netlog::TrafficKind;
 using flow::testing::NetFixture;
 
 const std::string item = "W1ABC   P-1 AUSTIN, TX";

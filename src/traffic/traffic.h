@@ -7,15 +7,15 @@
 namespace traffic {
 
 // The list of the kind.
-flow::TrafficList& traffic_list(flow::Program& program, flow::TrafficKind kind);
+netlog::TrafficList& traffic_list(flow::Program& program, netlog::TrafficKind kind);
 
 // Shows the list from item 1, ten items to a page, and handles the items chosen by number;
 // ends with the roster page.
-flow::ScreenId show_traffic_list(flow::Program& program, flow::TrafficKind kind);
+flow::ScreenId show_traffic_list(flow::Program& program, netlog::TrafficKind kind);
 
 // Shows item n (1 to the list's count), asks for the station and, unless the answer is
 // empty, appends the clause to the item, prints the handling and logs it. Returns to the
 // list.
-void handle_traffic_item(flow::Program& program, flow::TrafficKind kind, int n);
+void handle_traffic_item(flow::Program& program, netlog::TrafficKind kind, int n);
 
 }  // namespace traffic

@@ -11,7 +11,7 @@ namespace traffic {
 // Where a traffic line goes: its list, the blanks before it in the check-in's summary, and
 // the name the refusal message gives the list when it is full.
 struct TrafficTarget {
-  flow::TrafficList* list;
+  netlog::TrafficList* list;
   const char* summary_indent;
   const char* list_name;
 };

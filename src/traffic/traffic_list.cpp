@@ -55,9 +55,9 @@ void show_item(flow::Program& program, int n, const std::string& item) {
 
 // Shows the list from item 1 and reads a choice at each page pause and at its end; an "L"
 // at a pause continues on a cleared screen. Nothing when the list is to be shown again.
-std::optional<ChoiceRead> show_list_once(flow::Program& program, flow::TrafficKind kind) {
+std::optional<ChoiceRead> show_list_once(flow::Program& program, netlog::TrafficKind kind) {
   const TrafficTexts& texts = texts_of(kind);
-  const flow::TrafficList& list = traffic_list(program, kind);
+  const netlog::TrafficList& list = traffic_list(program, kind);
   int count = list.count();
   for (int n = 1; n <= count; ++n) {
     show_item(program, n, list.at(n));
@@ -73,19 +73,19 @@ std::optional<ChoiceRead> show_list_once(flow::Program& program, flow::TrafficKi
 
 }  // namespace
 
-flow::TrafficList& traffic_list(flow::Program& program, flow::TrafficKind kind) {
+netlog::TrafficList& traffic_list(flow::Program& program, netlog::TrafficKind kind) {
   switch (kind) {
-    case flow::TrafficKind::Priority:
+    case netlog::TrafficKind::Priority:
       return program.priority_list;
-    case flow::TrafficKind::Routine:
+    case netlog::TrafficKind::Routine:
       return program.routine_list;
-    case flow::TrafficKind::Contacts:
+    case netlog::TrafficKind::Contacts:
       break;
   }
   return program.contacts_list;
 }
 
-ScreenId show_traffic_list(flow::Program& program, flow::TrafficKind kind) {
+ScreenId show_traffic_list(flow::Program& program, netlog::TrafficKind kind) {
   const TrafficTexts& texts = texts_of(kind);
   // Each round waits for a line at least, so the loop always moves on with the operator.
   for (;;) {

@@ -11,7 +11,7 @@ namespace {
 
 using console::testing::KeysExhausted;
 using flow::ScreenId;
-using flow::TrafficKind;
+using netlog::TrafficKind;
 using flow::testing::NetFixture;
 using flow::testing::row_of;
 

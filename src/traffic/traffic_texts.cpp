@@ -32,13 +32,13 @@ constexpr TrafficTexts contacts_texts{
 
 }  // namespace
 
-const TrafficTexts& texts_of(flow::TrafficKind kind) {
+const TrafficTexts& texts_of(netlog::TrafficKind kind) {
   switch (kind) {
-    case flow::TrafficKind::Priority:
+    case netlog::TrafficKind::Priority:
       return priority_texts;
-    case flow::TrafficKind::Routine:
+    case netlog::TrafficKind::Routine:
       return routine_texts;
-    case flow::TrafficKind::Contacts:
+    case netlog::TrafficKind::Contacts:
       break;
   }
   return contacts_texts;

@@ -16,6 +16,6 @@ struct TrafficTexts {
   const char* prompt;
 };
 
-const TrafficTexts& texts_of(flow::TrafficKind kind);
+const TrafficTexts& texts_of(netlog::TrafficKind kind);
 
 }  // namespace traffic

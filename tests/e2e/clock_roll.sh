@@ -1,9 +1,9 @@
 #!/bin/bash
-# The running DTG follows the hour. The clock starts at 14:59:30 and runs on: a net opened
+# The running DTG follows the hour. The clock starts at 14:59:50 and runs on: a net opened
 # with the DTG 221459Z checks K5XYZ in before 15:00, the clock at the top right then turns
 # to 221500Z by itself, and WA9XXX, checked in after it, is stamped 221500Z, as is the
 # closing. The net log file is checked byte for byte.
-E2E_FAKETIME="@2026-12-22 14:59:30"
+E2E_FAKETIME="@2026-12-22 14:59:50"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"

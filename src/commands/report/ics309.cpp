@@ -278,12 +278,20 @@ std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally
   return text;
 }
 
+namespace {
+// "0837" -> "08:37", which a spreadsheet reads as a time, not as the number 837.
+std::string clock_time(std::string_view hhmm) {
+  if (hhmm.size() < 4) return console::cp437_to_utf8(hhmm);
+  return console::cp437_to_utf8(hhmm.substr(0, 2)) + ":" + console::cp437_to_utf8(hhmm.substr(2));
+}
+}  // namespace
+
 std::string ics309_csv_header() { return csv_row({"time", "from", "to", "message"}); }
 
 std::string ics309_csv_rows(const netlog::NetReading& reading, const NetTally&) {
   std::string csv;
   for (const LogRow& row : RowsOfNet(reading).rows(reading))
-    csv += csv_row({console::cp437_to_utf8(row.time), console::cp437_to_utf8(row.from),
+    csv += csv_row({clock_time(row.time), console::cp437_to_utf8(row.from),
                     console::cp437_to_utf8(row.to), console::cp437_to_utf8(row.message)});
   return csv;
 }

@@ -19,7 +19,7 @@ struct NetFixture : ProgramFixture {
     program.net.printer_online = printer_online;
     console.log.open(console.disk, log_name);
   }
-  void check_in(flow::RosterEntry entry) { program.roster.append(std::move(entry)); }
+  void check_in(netlog::RosterEntry entry) { program.roster.append(std::move(entry)); }
   // The log bytes on disk, after everything printed to it so far was written.
   std::string log_bytes() {
     console.log.sync();

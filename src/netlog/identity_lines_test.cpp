@@ -1,10 +1,10 @@
-#include "flow/identity_lines.h"
+#include "netlog/identity_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace flow {
+namespace netlog {
 namespace {
 
 RosterEntry member() {
@@ -104,4 +104,4 @@ TEST(IdentityLine, ThePrinterColumnsAreTabStops) {
 }
 
 }  // namespace
-}  // namespace flow
+}  // namespace netlog
