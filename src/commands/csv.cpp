@@ -85,11 +85,32 @@ std::string csv_field(std::string_view value) {
   return field + "\"";
 }
 
+namespace {
+
+// A cell whose first character, after any run of "'", a spreadsheet takes for a formula.
+bool formula_like(std::string_view text) {
+  size_t at = text.find_first_not_of('\'');
+  return at != std::string_view::npos && std::string_view("=+-@\t\r").find(text[at]) !=
+                                             std::string_view::npos;
+}
+
+}  // namespace
+
+std::string guarded_cell(std::string_view text) {
+  return formula_like(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string unguarded_cell(std::string_view cell) {
+  if (!cell.empty() && cell.front() == '\'' && formula_like(cell.substr(1)))
+    cell.remove_prefix(1);
+  return std::string(cell);
+}
+
 std::string csv_row(const std::vector<std::string>& fields) {
   std::string row;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) row += ',';
-    row += csv_field(fields[i]);
+    row += csv_field(guarded_cell(fields[i]));
   }
   return row + "\r\n";
 }

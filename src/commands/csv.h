@@ -27,7 +27,14 @@ std::vector<CsvRow> read_csv(std::string_view text);
 // at its start or end (which spreadsheets might drop), else as it is.
 std::string csv_field(std::string_view value);
 
-// The fields as one CSV row ended by CR LF.
+// A text as a spreadsheet's cell: one that begins with "=", "+", "-", "@", a tab or a CR
+// would be run as a formula, so it gets a leading "'" (as does one whose run of "'" comes
+// before such a character, so that taking the guard off again gives every text back).
+std::string guarded_cell(std::string_view text);
+// The text of a cell written by guarded_cell: its one guarding "'" taken off.
+std::string unguarded_cell(std::string_view cell);
+
+// The fields as one CSV row ended by CR LF, each a guarded cell.
 std::string csv_row(const std::vector<std::string>& fields);
 
 }  // namespace commands

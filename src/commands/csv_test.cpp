@@ -60,5 +60,32 @@ TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBe) {
             "\"A,B\",\"say \"\"hi\"\"\",\" lead\",\"two\nlines\"\r\n");
 }
 
+// A cell a spreadsheet would run as a formula is written behind a "'"; taking the guard off
+// gives back every text, one that begins with "'" itself too.
+TEST(Csv, CellsThatReadAsFormulasAreGuarded) {
+  struct Case {
+    std::string text, cell;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"},
+      {"+1", "'+1"},
+      {"-2", "'-2"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\rCR", "'\rCR"},
+      {"'=X", "''=X"},  // a text that begins with the guard itself
+      {"''", "''"},
+      {"'TIS", "'TIS"},
+      {"A=B", "A=B"},
+      {" =X", " =X"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(guarded_cell(c.text), c.cell) << c.text;
+    EXPECT_EQ(unguarded_cell(c.cell), c.text) << c.cell;
+  }
+  EXPECT_EQ(csv_row({"=1+2", "-", "OK"}), "'=1+2,'-,OK\r\n");
+}
+
 }  // namespace
 }  // namespace commands

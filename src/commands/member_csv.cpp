@@ -164,7 +164,11 @@ std::vector<CsvRow> rows_of(std::string_view csv, const Refuser& refuse) {
   if (csv.substr(0, byte_order_mark.size()) == byte_order_mark)
     csv.remove_prefix(byte_order_mark.size());
   try {
-    return read_csv(csv);
+    std::vector<CsvRow> rows = read_csv(csv);
+    // An exported cell that would read as a formula carries a guarding "'".
+    for (CsvRow& row : rows)
+      for (std::string& field : row.fields) field = unguarded_cell(field);
+    return rows;
   } catch (const CsvError& error) {
     refuse.line(error.line, std::string("malformed CSV: ") + error.what());
   }

@@ -151,6 +151,19 @@ TEST(MemberCsv, FiftyMembersWithPcCharactersComeBackByteForByte) {
   EXPECT_EQ(members_from_csv(csv, "roster.csv"), file);
 }
 
+// Cells a spreadsheet would run are written behind a "'", and read back without it.
+TEST(MemberCsv, FormulaLikeFieldsGoOutGuardedAndComeBackByteForByte) {
+  std::string file = member_file({{"W1ABC", "=1+1", "=HYPERLINK(\"x\")", "-12345"},
+                                  {"K5XYZ", "@HOME", "'=QUOTED", "+49 30"},
+                                  {"N0QQQ", "'TIS", "-MINUS", "QQ 12345"}});
+  std::string csv = members_to_csv(file, "N31ABC.DAT");
+  EXPECT_EQ(csv, header +
+                     "W1ABC,'=1+1,\"'=HYPERLINK(\"\"x\"\")\",'-12345\r\n"
+                     "K5XYZ,'@HOME,''=QUOTED,'+49 30\r\n"
+                     "N0QQQ,'TIS,'-MINUS,QQ 12345\r\n");
+  EXPECT_EQ(members_from_csv(csv, "roster.csv"), file);
+}
+
 TEST(MemberCsv, AFileWithoutItsEndRecordIsNotExported) {
   std::string file = member_file({{"W1ABC", "J", "L", "S"}});
   try {

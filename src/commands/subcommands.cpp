@@ -103,23 +103,23 @@ bool is_member_file_name(std::string name) {
   return console::matches_pattern(name, "N*.DAT");
 }
 
-bool is_member_file_destination(const std::string& path) {
-  if (is_member_file_name(std::filesystem::path(path).filename().string())) return true;
-  std::error_code ec;
-  std::filesystem::path target = std::filesystem::canonical(path, ec);
-  return !ec && is_member_file_name(target.filename().string());
+// The destination is a member file by its name, or by the name of the file a symbolic link
+// there leads to.
+bool is_member_file_destination(const OperatorFile& destination) {
+  return is_member_file_name(destination.name) ||
+         is_member_file_name(destination.disk.final_name(destination.name));
 }
 
 // The CSV to the destination: standard output for "-", a device or pipe written to as it
 // is, an ordinary file replaced whole, and only when asked, and never a member file.
 void write_export(const std::string& path, const std::string& csv, bool replace) {
   if (path == "-") return console::write_standard_output(csv);
-  if (is_member_file_destination(path))
-    throw CommandFault(path + ": a member file is never the destination of an export");
   OperatorFile destination = operator_file(path);
+  if (is_member_file_destination(destination))
+    throw CommandFault(path + ": a member file is never the destination of an export");
   switch (destination.disk.kind(destination.name)) {
     case console::FileKind::other:
-      return console::write_to_device(path, csv);
+      return destination.disk.open(destination.name, console::OpenMode::device)->write_at(0, csv);
     case console::FileKind::directory:
       throw console::PlatformFault("is a directory", path);
     case console::FileKind::regular:

@@ -36,6 +36,9 @@ enum class OpenMode {
   // Written at its end by one copy of the program at a time: created when missing, and
   // locked while open ("in use by another copy of the program" for a second copy).
   append,
+  // A device or named pipe written as a stream (offsets are ignored): never created, never
+  // an ordinary file ("not a device" for one), never replaced.
+  device,
 };
 
 // An open ordinary file. Offsets count bytes from the start.
@@ -94,6 +97,20 @@ class Disk {
   virtual std::vector<DirectoryEntry> list(std::string_view pattern) const = 0;
   // The room left on the disk; a disk that cannot say throws its fault.
   virtual std::uint64_t free_bytes() const = 0;
+  // Makes the names of the files made in the directory so far durable: a file just created
+  // keeps its name across a crash only after this. A disk that cannot sync its directory
+  // goes on without (the file's own sync is then all there is).
+  virtual void sync_directory() const = 0;
+  // Writes a new file with the bytes: whole or not at all, even across a crash, and never
+  // in place of anything that stands under the name, however late that appeared ("file
+  // exists"). The file takes the usual mode of new files.
+  virtual void create_new(std::string_view name, std::string_view bytes) const = 0;
+  // Makes a directory under the name, durably, unless it is one already; anything else
+  // standing there is "not a directory", as is a directory of this disk that is a file.
+  virtual void create_directory(std::string_view name) const = 0;
+  // The name of the file the name stands for at last: a symbolic link's target, link after
+  // link; the name itself when it is no link (or nothing).
+  virtual std::string final_name(std::string_view name) const { return std::string(name); }
 
   // The name as the disk's fault reports show it.
   virtual std::string shown_name(std::string_view name) const { return std::string(name); }

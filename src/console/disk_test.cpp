@@ -171,6 +171,25 @@ TEST_P(EveryDisk, ReplaceAtomicallyRefusesABadName) {
   EXPECT_TRUE(names().empty());
 }
 
+// A new file is whole under its name or not there; nothing standing under the name is ever
+// replaced. A directory is made once; anything else in its place is named.
+TEST_P(EveryDisk, NewFilesAndDirectoriesNeverTakeTheirNameFromAnything) {
+  disk().create_new("TALLYNET.CFG", "0,14,1\r\n");
+  EXPECT_EQ(read("TALLYNET.CFG"), "0,14,1\r\n");
+  EXPECT_EQ(fault_of([&] { disk().create_new("TALLYNET.CFG", "1,2,3\r\n"); }).report(),
+            "TALLYNET.CFG: file exists");
+  EXPECT_EQ(read("TALLYNET.CFG"), "0,14,1\r\n");
+  disk().create_directory("NET");
+  disk().create_directory("NET");
+  EXPECT_EQ(disk().kind("NET"), FileKind::directory);
+  EXPECT_EQ(fault_of([&] { disk().create_new("NET", "x"); }).report(), "NET: file exists");
+  EXPECT_EQ(fault_of([&] { disk().create_directory("TALLYNET.CFG"); }).report(),
+            "TALLYNET.CFG: not a directory");
+  EXPECT_EQ(fault_of([&] { disk().create_new("../X.CFG", "x"); }).report(),
+            "../X.CFG: bad file name");
+  EXPECT_EQ(names(), (std::vector<std::string>{"NET", "TALLYNET.CFG"}));
+}
+
 TEST(MatchesPattern, DosWildcards) {
   struct Case {
     std::string name;

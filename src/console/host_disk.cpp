@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/fatal_error.h"
@@ -111,7 +112,8 @@ class HostOpenFile final : public OpenFile {
 
   void write_at(std::uint64_t offset, std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t n = ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      ssize_t n = stream_ ? ::write(fd_.get(), bytes.data(), bytes.size())
+                          : ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (n < 0 && errno == EINTR) continue;
       if (n == 0) errno = ENOSPC;  // a write that takes nothing is a disk without room
       if (n <= 0) fail(label_);
@@ -125,6 +127,7 @@ class HostOpenFile final : public OpenFile {
   }
 
   void sync() override {
+    if (stream_) return;  // a device or pipe keeps nothing to sync
     if (::fsync(fd_.get()) != 0) fail(label_);
   }
 
@@ -228,9 +231,23 @@ void keep_mode(int fd, const std::optional<struct stat>& old, const std::string&
   }
 }
 
-void sync_directory(const std::filesystem::path& directory) {
+void sync_directory_of(const std::filesystem::path& directory) {
   Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+// The process's file creation mask, which mkstemp's private mode leaves out.
+mode_t current_umask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A new file's fault: a name that is taken, or a directory on the way that is a file.
+[[noreturn]] void fail_new(const std::string& label, int error_number) {
+  if (error_number == EEXIST) throw PlatformFault("file exists", label);
+  if (error_number == ENOTDIR) throw PlatformFault("not a directory", label);
+  fail(label, error_number);
 }
 
 // The bytes of the whole UTF-8 sequence the text starts with, 0 when it starts with none.
@@ -304,9 +321,24 @@ FileKind HostDisk::kind(std::string_view name) const {
   return S_ISDIR(info.st_mode) ? FileKind::directory : FileKind::other;
 }
 
+namespace {
+
+// A device or named pipe, opened to be written as a stream; never made, never a file.
+std::unique_ptr<OpenFile> open_device(const std::filesystem::path& path, const std::string& shown) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) fail(shown);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) fail(shown);
+  if (S_ISREG(info.st_mode)) throw PlatformFault("not a device", shown);
+  return std::make_unique<HostOpenFile>(fd.release(), shown, true);
+}
+
+}  // namespace
+
 std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) const {
   std::filesystem::path path = host_path(name);
   std::string shown = label(name);
+  if (mode == OpenMode::device) return open_device(path, shown);
   bool streams = names_ == Names::host && mode == OpenMode::read;
   int flags = O_CLOEXEC | (streams ? 0 : O_NONBLOCK);
   if (mode == OpenMode::read) flags |= O_RDONLY;
@@ -367,7 +399,57 @@ void HostDisk::replace_atomically(std::string_view name, std::string_view bytes,
     ::unlink(copy.path.c_str());
     throw;
   }
-  sync_directory(directory);
+  sync_directory_of(directory);
+}
+
+void HostDisk::sync_directory() const { sync_directory_of(directory_); }
+
+void HostDisk::create_new(std::string_view name, std::string_view bytes) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  // The bytes go to a unique file beside it first; linking that under the final name fails
+  // when the name is taken, so nothing that stands there is ever replaced.
+  std::string pattern = (directory_ / ".tallynet-new.XXXXXX").string();
+  std::vector<char> temporary(pattern.begin(), pattern.end());
+  temporary.push_back('\0');
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) fail_new(shown, errno);
+  const char* temporary_path = temporary.data();
+  int error_number = 0;
+  try {
+    write_all(fd.get(), bytes, shown);
+    if (::fsync(fd.get()) != 0) fail(shown);
+  } catch (const PlatformFault&) {
+    ::unlink(temporary_path);
+    throw;
+  }
+  if (::fchmod(fd.get(), 0666 & ~current_umask()) != 0) error_number = errno;
+  if (::close(fd.release()) != 0 && error_number == 0) error_number = errno;
+  if (error_number == 0 && ::link(temporary_path, path.c_str()) != 0) error_number = errno;
+  ::unlink(temporary_path);
+  if (error_number != 0) fail_new(shown, error_number);
+  sync_directory();
+}
+
+void HostDisk::create_directory(std::string_view name) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    sync_directory();
+    return;
+  }
+  int error_number = errno;
+  struct stat status {};
+  if (error_number == EEXIST && ::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return;
+    throw PlatformFault("not a directory", shown);
+  }
+  fail_new(shown, error_number);
+}
+
+std::string HostDisk::final_name(std::string_view name) const {
+  std::string target = final_target(host_path(name), label(name)).filename().string();
+  return names_ == Names::pc ? host_name_in_pc_set(target) : target;
 }
 
 std::unique_ptr<FileLock> HostDisk::lock_for_edit(std::string_view name) const {

@@ -33,6 +33,10 @@ class HostDisk final : public Disk {
   std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const override;
   std::vector<DirectoryEntry> list(std::string_view pattern) const override;
   std::uint64_t free_bytes() const override;
+  void sync_directory() const override;
+  void create_new(std::string_view name, std::string_view bytes) const override;
+  void create_directory(std::string_view name) const override;
+  std::string final_name(std::string_view name) const override;
   // As given, or for the operator's files their path.
   std::string shown_name(std::string_view name) const override { return label(name); }
 

@@ -5,6 +5,7 @@
 #include "console/host_disk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +156,35 @@ TEST(HostDiskReplace, ReplacesTheTargetOfASymbolicLink) {
   EXPECT_EQ(mode_of(shared.path() / "MASTER.DAT"), 0640u);
   EXPECT_EQ(names_in(shared.path()), std::vector<std::string>{"MASTER.DAT"});
   EXPECT_EQ(names_in(work.path()), (std::vector<std::string>{"N31ABC.DAT", "N32XYZ.DAT"}));
+  EXPECT_EQ(disk.final_name("N32XYZ.DAT"), "MASTER.DAT");
+  EXPECT_EQ(disk.final_name("N31ABC.DAT"), "MASTER.DAT");
+  EXPECT_EQ(disk.final_name("NEW.DAT"), "NEW.DAT");
+}
+
+// A device or named pipe is written as a stream and never made or replaced; an ordinary file
+// is no device.
+TEST(HostDiskDevice, IsWrittenAsAStreamAndNeverMade) {
+  TemporaryDirectory directory;
+  ASSERT_EQ(::mkfifo((directory.path() / "pipe").c_str(), 0600), 0);
+  int reader = ::open((directory.path() / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  directory.write("plain.csv", "MINE");
+  HostDisk disk(directory.path(), HostDisk::Names::host);
+  std::unique_ptr<OpenFile> pipe = disk.open("pipe", OpenMode::device);
+  pipe->write_at(0, "A,B\n");
+  pipe->write_at(0, "C,D\n");
+  pipe->sync();
+  char bytes[16] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 8);
+  EXPECT_EQ(std::string(bytes), "A,B\nC,D\n");
+  ::close(reader);
+  const std::string where = (directory.path() / "").string();
+  EXPECT_EQ(report_of([&] { disk.open("plain.csv", OpenMode::device); }),
+            where + "plain.csv: not a device");
+  EXPECT_EQ(report_of([&] { disk.open("missing", OpenMode::device); }),
+            where + "missing: file not found");
+  EXPECT_EQ(directory.read("plain.csv"), "MINE");
+  EXPECT_EQ(names_in(directory.path()), (std::vector<std::string>{"pipe", "plain.csv"}));
 }
 
 // The new copy is opened exclusively: whatever stands under the copy's usual name (a file of

@@ -1,6 +1,5 @@
 #include "console/standard_output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,15 +13,6 @@ namespace {
   throw PlatformFault(fault_for_errno(errno), path);
 }
 
-void write_all(int fd, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(path);
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 }  // namespace
 
 void write_standard_output(std::string_view bytes) {
@@ -33,18 +23,6 @@ void write_standard_output(std::string_view bytes) {
     if (n < 0) fail("standard output");
     bytes.remove_prefix(static_cast<size_t>(n));
   }
-}
-
-void write_to_device(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) fail(path);
-  try {
-    write_all(fd, bytes, path);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (::close(fd) != 0) fail(path);
 }
 
 }  // namespace console

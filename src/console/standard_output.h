@@ -1,5 +1,5 @@
-// Output of the command-line tools that goes to no disk file: standard output, and a device
-// or pipe the operator names. Every failure is a PlatformFault naming where it went.
+// Output of the command-line tools that goes to no file: standard output. A failure is a
+// PlatformFault naming it.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,9 +13,5 @@ struct StandardOutputClosed {};
 // Writes the bytes to standard output and flushes; a failure names "standard output", a
 // reader gone away throws StandardOutputClosed.
 void write_standard_output(std::string_view bytes);
-
-// Writes the bytes to a device or named pipe as to a stream, never replacing it; a failure
-// names the path.
-void write_to_device(const std::string& path, std::string_view bytes);
 
 }  // namespace console

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "netlog/event_check.h"
 #include "netlog/overloaded.h"
 
 namespace netlog {
@@ -326,8 +327,14 @@ JournalHeader header_from(const json& o) {
   return h;
 }
 
+// No line the program writes comes near this (a check-in of a full list's lines, each a
+// typed line of PC bytes in their longest escaped form, is some 80 KB); a longer one is not a
+// line of a journal, and is not parsed.
+constexpr std::size_t max_journal_line = 1 << 20;
+
 // Takes one line into the nets read so far.
 void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
+  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
   json o = json::parse(line, nullptr, false);
   if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
   if (o.contains("journal")) {
@@ -346,7 +353,8 @@ void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& s
     throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
   Event event = event_from(kind, o);
   if (state.closed) throw BadLine{"an event after the net's close"};
-  if (!applies_to(state, event)) throw BadLine{"a " + kind + " the net cannot take at this point"};
+  if (std::string fault = event_fault(state, event); !fault.empty())
+    throw BadLine{"a " + kind + " no screen could have made here: " + fault};
   netlog::apply(state, event);
   nets.back().events.push_back(std::move(event));
 }
@@ -378,24 +386,42 @@ std::string journal_event_line(long seq, const Event& event) {
   return event_line(seq, kind_name(event), event);
 }
 
+std::string JournalFold::take(std::string_view line) {
+  if (!fault_.empty()) return fault_;
+  ++lines_;
+  try {
+    take_line(line, nets_, state_);
+  } catch (const BadLine& bad) {
+    fault_ = "line " + std::to_string(lines_) + ": " + bad.what;
+  }
+  return fault_;
+}
+
 JournalReading read_journal(std::string_view bytes) {
   JournalReading reading;
-  NetState state;
-  long line_number = 0;
+  JournalFold fold;
   size_t start = 0;
-  try {
-    while (start < bytes.size()) {
-      ++line_number;
-      size_t end = bytes.find('\n', start);
-      if (end == std::string_view::npos) throw BadLine{"cut short (no line end)"};
-      take_line(bytes.substr(start, end - start), reading.nets, state);
-      start = end + 1;
+  while (start < bytes.size() && reading.fault.empty()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) {
+      // The last line cut inside the journal's write: whether that may be cut off is for
+      // the reader of the journal and its log to say.
+      reading.torn = std::string(bytes.substr(start));
+      break;
     }
-    if (reading.nets.empty()) throw BadLine{"no journal header"};
-  } catch (const BadLine& bad) {
-    reading.nets.clear();
-    reading.fault = "line " + std::to_string(line_number == 0 ? 1 : line_number) + ": " + bad.what;
+    reading.fault = fold.take(bytes.substr(start, end - start));
+    start = end + 1;
   }
+  reading.whole_size = start;
+  if (reading.fault.empty() && fold.nets().empty())
+    reading.fault = reading.torn.empty() ? "line 1: no journal header"
+                                         : "line 1: cut short (no line end)";
+  if (reading.fault.empty()) {
+    reading.nets = std::move(fold.nets());
+  } else {
+    reading.torn.clear();
+  }
+  reading.torn_line = fold.lines() + 1;
   return reading;
 }
 

@@ -29,14 +29,39 @@ struct JournalNet {
 };
 
 // A journal read whole: every net it holds, in order, or the fault that stops it, naming the
-// line and what is wrong ("line 4: not JSON", "line 2: sequence 5 where 3 was due").
+// line and what is wrong ("line 4: not JSON", "line 2: sequence 5 where 3 was due"). A last
+// line without its line end (the program stopped inside the journal's write) is not read:
+// its bytes are kept apart as torn, and the nets are those of the whole lines before it.
 struct JournalReading {
   std::vector<JournalNet> nets;
   std::string fault;  // empty when the journal is sound
+  std::string torn;   // the bytes of a last line cut short, else empty
+  std::uint64_t whole_size = 0;  // the bytes of the whole lines
+  long torn_line = 0;            // the number the torn line would have
   bool ok() const { return fault.empty(); }
 };
 
 JournalReading read_journal(std::string_view bytes);
+
+// A journal's lines taken one at a time, each checked as resume checks it: a JSON object of
+// the journal's form, its sequence number the next, its values ones the screens could have
+// made at that point of the net. A line taken is applied to the net's state.
+class JournalFold {
+ public:
+  // Takes the next line (without its line end); the fault, naming the line's number and
+  // what is wrong, is empty when it is taken. After a fault the fold takes nothing more.
+  std::string take(std::string_view line);
+  std::vector<JournalNet>& nets() { return nets_; }
+  // The last net as its events so far leave it.
+  const NetState& state() const { return state_; }
+  long lines() const { return lines_; }
+
+ private:
+  std::vector<JournalNet> nets_;
+  NetState state_;
+  long lines_ = 0;
+  std::string fault_;
+};
 
 // The journal's name for a log's name: N0110086.LOG -> N0110086.JNL.
 std::string journal_name(std::string_view log_name);

@@ -35,13 +35,14 @@ JournalHeader header() {
 // A net of every kind of event; the accented name is a PC byte (0x82).
 std::vector<Event> events() {
   return {
-      CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN", "SPRINGFIELD", "QQ 12345", {}, "100800Z", true},
+      CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      ",
+              {}, "100800Z", true},
       CheckIn{2,
               "K5XYZ  ",
               "K5XYZ  ",
-              "REN\x82",
-              "SHELBYVILLE",
-              "QQ 23456",
+              "REN\x82      ",
+              "SHELBYVILLE         ",
+              "QQ 23456      ",
               {"P-1 MEET AT  ROUTE 66 EXIT   CAMP", "R-2 TO PEORIA", "C-K5XYZ RE PICNIC"},
               "100837Z"},
       RogerBatch{2},
@@ -83,7 +84,7 @@ TEST(Journal, ReadsBackEveryEventExactly) {
 
 TEST(Journal, HoldsThePcCharactersAsUtf8) {
   std::string line = journal_event_line(2, events()[1]);
-  EXPECT_NE(line.find("\"name\":\"REN\xc3\xa9\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"name\":\"REN\xc3\xa9      \""), std::string::npos) << line;
 }
 
 // Every PC byte in a text, as a comment and as a traffic line.
@@ -110,11 +111,11 @@ TEST(Journal, EventLinesAreInTheCompactFormOfJson) {
   }
 }
 
-// Every PC byte but the zero byte, whose glyph is a blank's.
+// Every PC byte but the zero byte, whose glyph is a blank's; a typed line holds 255.
 TEST(Journal, ReadsBackEveryPcByte) {
   std::vector<Event> list = events();
   list.insert(list.begin() + 2, Comment{1, every_byte().substr(1), "100843Z"});
-  list.insert(list.begin() + 3, TrafficAdded{2, "R-" + every_byte().substr(1), "100843Z"});
+  list.insert(list.begin() + 3, TrafficAdded{2, "R-" + every_byte().substr(3), "100843Z"});
   JournalReading reading = read_journal(journal_of(list));
   ASSERT_TRUE(reading.ok()) << reading.fault;
   EXPECT_EQ(reading.nets[0].events, list);
@@ -188,8 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "N1210086.JNL: line 1: cut short (no line end)"},
         BadCase{"empty", [](std::string& j, std::string&) { j.clear(); },
                 "N1210086.JNL: line 1: no journal header"},
+        // The log holds the last event's lines: the journal ends short of its log.
         BadCase{"cut inside a line", [](std::string& j, std::string&) { j.resize(j.size() - 7); },
-                "N1210086.JNL: line 14: cut short (no line end)"},
+                "N1210086.JNL does not match the log: the log holds lines the journal lacks"},
+        BadCase{"torn where the log lacks the event before",
+                [](std::string& j, std::string& l) {
+                  j += "{\"dtg\":\"100850Z\",\"ki";
+                  l.resize(l.rfind("* NET CONTROL STATION"));
+                },
+                "N1210086.JNL: line 15: cut short (no line end), and the log lacks the lines of "
+                "the event before it"},
         BadCase{"not JSON", [](std::string& j, std::string&) { replace_once(j, "{\"kind\":\"roger_batch\"", "{kind:\"roger_batch\""); },
                 "N1210086.JNL: line 4: not a JSON object"},
         BadCase{"newer format",
@@ -222,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "N1210086.JNL: line 4: unknown kind \"rogered\""},
         BadCase{"an entry out of range",
                 [](std::string& j, std::string&) { replace_once(j, "\"entry\":2,\"kind\":\"comment\"", "\"entry\":7,\"kind\":\"comment\""); },
-                "N1210086.JNL: line 7: a comment the net cannot take at this point"},
+                "N1210086.JNL: line 7: a comment no screen could have made here: \"entry\" is 7, "
+                "past the roster's last entry (2)"},
         BadCase{"a missing field",
                 [](std::string& j, std::string&) { replace_once(j, "\"passed_to\":\"W1ABC\",", ""); },
                 "N1210086.JNL: line 5: no \"passed_to\""},
@@ -246,6 +256,81 @@ INSTANTIATE_TEST_SUITE_P(
                   l = log_of(list);
                 },
                 "N1210086.LOG: the net is closed"}));
+
+// Values no screen could have typed or made at their point of the net, each refused naming
+// the line and the field.
+struct ValueCase {
+  const char* what;
+  std::string from, to;
+  std::string fault;
+};
+
+std::ostream& operator<<(std::ostream& out, const ValueCase& c) { return out << c.what; }
+
+class ImpossibleValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(ImpossibleValue, IsRefusedNamingTheLineAndField) {
+  std::string journal = journal_of(events());
+  replace_once(journal, GetParam().from, GetParam().to);
+  ResumeCheck check = plan_resume(log_name, log_of(events()), journal);
+  EXPECT_FALSE(check.plan);
+  EXPECT_EQ(check.fault, "N1210086.JNL: " + GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImpossibleValue,
+    ::testing::Values(
+        ValueCase{"a comment longer than a line", "RELAY TO DALLAS, TX", std::string(256, 'X'),
+                  "line 7: a comment no screen could have made here: \"text\" is 256 characters "
+                  "long, more than a line (255)"},
+        ValueCase{"a line longer than any the program writes", "RELAY TO DALLAS, TX",
+                  std::string(2 << 20, 'X'), "line 7: longer than any line of a journal"},
+        ValueCase{"a roger batch past the roster", "\"through\":2", "\"through\":51",
+                  "line 4: a roger_batch no screen could have made here: \"through\" is 51, not "
+                  "the roster's last entry (2)"},
+        ValueCase{"a page past the roster", "\"next_page_start\":1", "\"next_page_start\":51",
+                  "line 12: a roster_read no screen could have made here: \"next_page_start\" "
+                  "is 51, not the first entry of a page of 2 entries"},
+        ValueCase{"an item never listed", "\"item\":1,\"kind\":\"traffic_handled\",\"list\":\"contacts\"",
+                  "\"item\":2,\"kind\":\"traffic_handled\",\"list\":\"contacts\"",
+                  "line 6: a traffic_handled no screen could have made here: \"item\" is 2, past "
+                  "the list's last item (1)"},
+        ValueCase{"an entered callsign that is not the check-in's", "\"entered\":\"K5XYZ  \"",
+                  "\"entered\":\"K5XYQ  \"",
+                  "line 3: a check_in no screen could have made here: \"entered\" is not the "
+                  "check-in's \"callsign\""},
+        ValueCase{"a traffic line that names no list", "\"R-2 TO PEORIA\"", "\"X-2 TO PEORIA\"",
+                  "line 3: a check_in no screen could have made here: \"traffic\" holds a line "
+                  "that names no list: \"X-2 TO PEORIA\""},
+        ValueCase{"a member's name not at its width", "\"JOHN      \"", "\"JOHN\"",
+                  "line 2: a check_in no screen could have made here: \"name\" is 4 characters "
+                  "long, not a member's 10 nor \"???\""},
+        ValueCase{"a DTG of another length", "\"dtg\":\"100839Z\"", "\"dtg\":\"1008390Z\"",
+                  "line 7: a comment no screen could have made here: \"dtg\" is 8 characters "
+                  "long, not 7"},
+        ValueCase{"a second net control station", "\"net_control\":false", "\"net_control\":true",
+                  "line 3: a check_in no screen could have made here: \"net_control\" is true "
+                  "for an entry after the first"}));
+
+// A last line torn inside the journal's write is an event the log never got: the plan keeps
+// its bytes apart and goes on from the whole lines before it, wherever the write stopped.
+TEST(Journal, ATornLastLineIsCutOffWhereTheLogHoldsTheWholeLines) {
+  std::string whole = journal_of(events());
+  std::string line = journal_event_line(14, NetClosed{"100850Z"});
+  for (size_t kept : {size_t{1}, line.size() / 2, line.size() - 1}) {
+    SCOPED_TRACE(kept);
+    ResumeCheck check = plan_resume(log_name, log_of(events()), whole + line.substr(0, kept));
+    ASSERT_TRUE(check.plan) << check.fault;
+    EXPECT_EQ(check.plan->torn, line.substr(0, kept));
+    EXPECT_EQ(check.plan->journal_size, whole.size());
+    EXPECT_EQ(check.plan->last_seq, 13);
+    EXPECT_FALSE(check.plan->closed);
+    EXPECT_EQ(check.plan->missing_log_lines, "");
+  }
+  ResumeCheck sound = plan_resume(log_name, log_of(events()), whole);
+  ASSERT_TRUE(sound.plan) << sound.fault;
+  EXPECT_EQ(sound.plan->torn, "");
+}
 
 TEST(Journal, ASecondNetStartsWithItsOwnHeader) {
   JournalHeader second = header();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/disk.h"
 #include "netlog/journal.h"
@@ -22,12 +23,33 @@ struct ResumePlan {
   // The journal holds the net's close and the log lacks its lines: there is nothing to carry
   // on, only the log to complete.
   bool closed = false;
+  // A last journal line torn inside its write, an event the log never got: a resume cuts it
+  // off, keeping its bytes beside the journal (torn_name), and the journal ends at
+  // journal_size.
+  std::string torn;
+  std::uint64_t journal_size = 0;
 };
+
+// Where a resume keeps the bytes it cut off a journal: N0110086.JNL -> N0110086.JNL.torn.
+inline std::string torn_name(std::string_view journal) { return std::string(journal) + ".torn"; }
 
 struct ResumeCheck {
   std::optional<ResumePlan> plan;
   std::string fault;  // why the net cannot be resumed, naming the file
 };
+
+// How the log's lines of one net (from where the net begins to where the next begins, or the
+// log ends) stand against what replaying the net's journal writes: the same bytes, save at
+// most the lines of the last event, which the log may lack (a stop between the journal and
+// the log). The fault names the journal and the net's line that differs.
+struct NetMatch {
+  NetState state;                 // the net as its events leave it
+  std::string missing_log_lines;  // the bytes the log lacks of the last event
+  int check_ins = 0;
+  std::string fault;
+};
+NetMatch match_net(const JournalNet& net, std::string_view log_lines,
+                   std::string_view journal_file);
 
 // The plan for a log's last net from the log's and the journal's bytes; `journal` is nothing
 // when the log has no journal.
@@ -41,9 +63,32 @@ ResumeCheck check_resume(const console::Disk& disk, std::string_view log_name);
 // "* NET CLOSED". An empty log holds no open net.
 bool last_net_open(std::string_view log_bytes);
 
-// The newest log of the directory whose last net is open, by the set-up time its journal
-// names (a copy to another machine keeps it, as a file's time may not), or nothing when there
-// is none. A log without a journal counts as the oldest.
+// A log of the directory whose last net is open (by the log, or by its journal ahead of it),
+// with the plan to resume it or the fault that stops that.
+struct OpenNet {
+  std::string log_name;
+  ResumeCheck check;
+  long long setup_order = 0;  // sorts like the set-up time; 0 without a plan
+  bool has_journal = false;
+};
+
+struct OpenNets {
+  std::vector<OpenNet> nets;  // by the logs' names
+  // The first net whose journal stands beside its log and cannot be resumed from: its set-up
+  // time cannot be known, so no other net may be taken for the newest while it stands.
+  const OpenNet* damaged() const;
+  // The newest net by the set-up time its journal names (a copy to another machine keeps
+  // it, as a file's time may not); a log without a journal counts as the oldest. Nets
+  // closed in their journal are not among them.
+  const OpenNet* newest() const;
+  // The nets whose journal holds their close and whose log lacks its lines.
+  std::vector<const OpenNet*> closed_in_journal() const;
+};
+
+// Every log of the directory is read once, with its journal where its last net is open.
+OpenNets find_open_nets(const console::Disk& disk);
+
+// The newest open net's log (as OpenNets::newest), or nothing when there is none.
 std::optional<std::string> newest_open_log(const console::Disk& disk);
 
 // The largest log or journal a resume reads.

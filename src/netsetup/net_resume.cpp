@@ -37,6 +37,21 @@ void take_over_state(flow::Program& program, const netlog::ResumePlan& plan) {
   program.journal_seq = plan.last_seq;
 }
 
+// A last journal line torn inside its write is cut off, its bytes kept beside the journal
+// (after any kept before) before the journal is shortened, so that nothing is lost.
+std::string cut_torn_line(flow::Program& program, const netlog::ResumePlan& plan) {
+  if (plan.torn.empty()) return {};
+  const console::Disk& disk = program.console.disk;
+  const std::string journal = netlog::journal_name(plan.log_name);
+  const std::string kept = netlog::torn_name(journal);
+  std::string bytes = disk.exists(kept) ? disk.read_all(kept, netlog::resume_read_limit) : "";
+  disk.replace_atomically(kept, bytes + plan.torn, journal);
+  std::unique_ptr<console::OpenFile> file = disk.open(journal, console::OpenMode::append);
+  file->truncate(plan.journal_size);
+  file->sync();
+  return journal + " ended inside a line: cut off, kept in " + kept;
+}
+
 void print_line(flow::Program& program, const std::string& text) {
   if (program.printing()) program.printer().line(text).line(" ");
 }
@@ -55,6 +70,7 @@ flow::ScreenId resume_net(flow::Program& program) {
   console::Console& c = program.console;
   // A stop between the journal and the log left the last event's lines out of the log.
   c.log.append_durably(plan.missing_log_lines);
+  const std::string torn_note = cut_torn_line(program, plan);
   c.journal.open(c.disk, netlog::journal_name(program.resume_log));
   const std::string dtg = program.net.current_dtg;
   flow::record(program, netlog::NetResumed{dtg});
@@ -64,6 +80,7 @@ flow::ScreenId resume_net(flow::Program& program) {
     print_line(program, std::string(netlog::ncs_handover_text) + program.resume_ncs + "  " + dtg);
   }
   show_ready(program);
+  if (!torn_note.empty()) program.screen().line(torn_note);
   return flow::ScreenId::roster_prompt;
 }
 

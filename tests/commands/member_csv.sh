@@ -41,6 +41,21 @@ expect_stdout 'N32XYZ.DAT: 1 member\n'
 { member_record K1NEW NEWCOMER X Y; end_record X Y; } >"$TOOL_TMP/N32XYZ.expected"
 cmp "$WORK_DIR/N32XYZ.DAT" "$TOOL_TMP/N32XYZ.expected" || fail "the replaced file is not the new one alone"
 
+# Fields a spreadsheet would run as formulas go out behind a "'" and come back unchanged.
+{
+    member_record W1ABC "=1+1" '=HYPERLINK("x")' "-12345"
+    member_record K5XYZ "@HOME" "'=QUOTED" "+49 30"
+    end_record "'=QUOTED" "+49 30"
+} >"$WORK_DIR/N40.DAT"
+run_tool export-members 40
+expect_status 0
+expect_stdout '%s\r\n' "callsign,name,location,state_zip" \
+    "W1ABC,'=1+1,\"'=HYPERLINK(\"\"x\"\")\",'-12345" "K5XYZ,'@HOME,''=QUOTED,'+49 30"
+cp "$TOOL_TMP/stdout" "$WORK_DIR/formulas.csv"
+run_tool import-members 41 formulas.csv
+expect_status 0
+cmp "$WORK_DIR/N40.DAT" "$WORK_DIR/N41.DAT" || fail "the guarded fields did not come back byte for byte"
+
 # Fifty members with PC characters: to CSV and back unchanged.
 for i in $(seq 1 50); do
     high=$(printf "\\$(printf '%03o' $((127 + i * 2)))")

@@ -119,6 +119,24 @@ void FaultyDisk::replace_atomically(std::string_view name, std::string_view byte
   inner_.replace_atomically(name, bytes, mode_from);
 }
 
+void FaultyDisk::sync_directory() const {
+  check(DiskCall::sync_directory, "");
+  inner_.sync_directory();
+}
+
+void FaultyDisk::create_new(std::string_view name, std::string_view bytes) const {
+  check(DiskCall::create, name);
+  check(DiskCall::write, name);
+  if (writable(bytes.size()) < bytes.size()) throw PlatformFault("disk full", std::string(name));
+  check(DiskCall::sync, name);
+  inner_.create_new(name, bytes);
+}
+
+void FaultyDisk::create_directory(std::string_view name) const {
+  check(DiskCall::create, name);
+  inner_.create_directory(name);
+}
+
 std::unique_ptr<FileLock> FaultyDisk::lock_for_edit(std::string_view name) const {
   check(DiskCall::lock, name);
   return inner_.lock_for_edit(name);

@@ -22,7 +22,9 @@ enum class DiskCall {
   replace,
   list,
   free_space,
-  kind
+  kind,
+  create,          // a new file or directory
+  sync_directory,
 };
 
 class FaultyDisk final : public Disk {
@@ -31,7 +33,8 @@ class FaultyDisk final : public Disk {
 
   // The call fails with the errno's fault after it has succeeded `after` more times: once,
   // or, from_then_on, every time after that. A lock that fails with EWOULDBLOCK is a file in
-  // use by another copy. A replacement writes and syncs: write and sync faults fail it too.
+  // use by another copy. A replacement or a new file writes and syncs: write and sync faults
+  // fail it too.
   void fail(DiskCall call, int error_number, int after = 0, bool from_then_on = false);
   // The next write puts only this many of its bytes on the disk, then fails as a full disk.
   void short_write(size_t bytes) { short_write_ = bytes; }
@@ -52,6 +55,10 @@ class FaultyDisk final : public Disk {
   std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const override;
   std::vector<DirectoryEntry> list(std::string_view pattern) const override;
   std::uint64_t free_bytes() const override;
+  void sync_directory() const override;
+  void create_new(std::string_view name, std::string_view bytes) const override;
+  void create_directory(std::string_view name) const override;
+  std::string final_name(std::string_view name) const override { return inner_.final_name(name); }
 
   // For the open files: throws the fault when this call is to fail now.
   void check(DiskCall call, std::string_view name) const;

@@ -102,6 +102,12 @@ FileKind MemoryDisk::kind(std::string_view name) const {
 std::unique_ptr<OpenFile> MemoryDisk::open(std::string_view name, OpenMode mode) const {
   std::string label(name);
   std::shared_ptr<Node> found = node(name);
+  if (mode == OpenMode::device) {
+    if (!found) throw PlatformFault("file not found", label);
+    if (found->kind == FileKind::directory) throw PlatformFault("is a directory", label);
+    if (found->kind == FileKind::regular) throw PlatformFault("not a device", label);
+    return std::make_unique<MemoryOpenFile>(found, label, true, false, syncs_);
+  }
   if (!found) {
     if (mode == OpenMode::read) throw PlatformFault("file not found", label);
     require_writable_directory();
@@ -135,6 +141,29 @@ void MemoryDisk::replace_atomically(std::string_view name, std::string_view byte
   } else if (std::shared_ptr<Node> model = mode_from.empty() ? nullptr : node(mode_from)) {
     fresh->mode = model->mode;
   }
+  nodes_[label] = fresh;
+  ++*syncs_;
+}
+
+void MemoryDisk::create_new(std::string_view name, std::string_view bytes) const {
+  std::string label(name);
+  if (node(name)) throw PlatformFault("file exists", label);
+  require_writable_directory();
+  auto fresh = std::make_shared<Node>();
+  fresh->bytes = std::string(bytes);
+  nodes_[label] = fresh;
+  ++*syncs_;
+}
+
+void MemoryDisk::create_directory(std::string_view name) const {
+  std::string label(name);
+  if (std::shared_ptr<Node> found = node(name)) {
+    if (found->kind == FileKind::directory) return;
+    throw PlatformFault("not a directory", label);
+  }
+  require_writable_directory();
+  auto fresh = std::make_shared<Node>();
+  fresh->kind = FileKind::directory;
   nodes_[label] = fresh;
   ++*syncs_;
 }

@@ -28,6 +28,9 @@ class MemoryDisk final : public Disk {
   std::unique_ptr<FileLock> lock_for_edit(std::string_view name) const override;
   std::vector<DirectoryEntry> list(std::string_view pattern) const override;
   std::uint64_t free_bytes() const override { return free_bytes_; }
+  void sync_directory() const override { ++*syncs_; }
+  void create_new(std::string_view name, std::string_view bytes) const override;
+  void create_directory(std::string_view name) const override;
 
   // Puts an ordinary file of these bytes (mode 0644) under the name, in place of what was.
   void write(const std::string& name, std::string_view bytes);
@@ -46,7 +49,7 @@ class MemoryDisk final : public Disk {
   void set_free_bytes(std::uint64_t bytes) { free_bytes_ = bytes; }
   // Every name, sorted.
   std::vector<std::string> names() const;
-  // How often files were made durable, by sync or by a replacement.
+  // How often files or the directory were made durable, by sync or by a replacement.
   int syncs() const { return *syncs_; }
 
   struct Node {
