@@ -177,9 +177,15 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
   std::string log = invocation.resume_log;
   if (log.empty()) {
-    std::optional<std::string> newest = netlog::newest_open_log(disk);
+    netlog::OpenNets found = netlog::find_open_nets(disk);
+    // A journal that cannot be read may be the newest net's: no other is taken for it.
+    if (const netlog::OpenNet* damaged = found.damaged())
+      return refused("resume: " + damaged->check.fault + " (name the log to resume another net)");
+    const netlog::OpenNet* newest = found.newest();
+    // A net closed in its journal has only its log to complete.
+    if (!newest && !found.closed_in_journal().empty()) newest = found.closed_in_journal().front();
     if (!newest) return refused("resume: no log in this directory holds an open net");
-    log = *newest;
+    log = newest->log_name;
   } else if (!console::is_safe_file_name(log)) {
     return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
                 "and the member file here)");

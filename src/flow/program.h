@@ -56,6 +56,8 @@ struct ScreenScratch {
   // The net log a resume carries on, and the relief net control station taking over, if any.
   std::string resume_log;
   std::string resume_ncs;
+  // What the start-up did before the main menu, shown on it once (a net's log completed).
+  std::string start_up_note;
 };
 
 // Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member

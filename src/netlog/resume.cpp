@@ -120,58 +120,74 @@ bool last_net_open(std::string_view log) {
 
 namespace {
 
-// A net whose journal is ahead of its log by the set-up itself shows as open in its journal.
-bool journal_open(const console::Disk& disk, const std::string& log_name) {
-  std::string name = journal_name(log_name);
-  if (!disk.exists(name)) return false;
-  JournalReading reading = read_journal(disk.read_all(name, resume_read_limit));
-  if (!reading.ok()) return false;
-  const JournalNet& net = reading.nets.back();
-  return net.events.empty() || !std::holds_alternative<NetClosed>(net.events.back());
+// A set-up time as a number that sorts like it.
+long long setup_order(const ResumePlan& plan) {
+  const console::ClockReading& t = plan.header.net.setup_time;
+  return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
 }
 
-bool open_net_in(const console::Disk& disk, const std::string& log_name) {
+// The log's net as its files show it; nothing when its last net is closed (or the log does
+// not read: it is not a log the program wrote).
+std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string& log_name) {
+  std::string log;
   try {
-    return last_net_open(disk.read_all(log_name, resume_read_limit)) ||
-           journal_open(disk, log_name);
+    log = disk.read_all(log_name, resume_read_limit);
   } catch (const console::PlatformFault&) {
-    return false;
+    return std::nullopt;
   }
+  OpenNet net{log_name, {}, 0, disk.exists(journal_name(log_name))};
+  try {
+    std::optional<std::string> journal;
+    if (net.has_journal) journal = disk.read_all(journal_name(log_name), resume_read_limit);
+    net.check = plan_resume(log_name, log, journal);
+  } catch (const console::PlatformFault& fault) {
+    net.check = {{}, fault.report()};
+  }
+  // A journal ahead of its log by a set-up shows the net open where the log does not yet.
+  if (!net.check.plan && !last_net_open(log)) return std::nullopt;
+  if (net.check.plan) net.setup_order = setup_order(*net.check.plan);
+  return net;
 }
 
 }  // namespace
 
-namespace {
-
-// A log's last net's set-up time as a number that sorts like it; 0 without a journal that
-// reads, so that such a log counts as the oldest.
-long long setup_order(const console::Disk& disk, const std::string& log_name) {
-  try {
-    std::string name = journal_name(log_name);
-    if (!disk.exists(name)) return 0;
-    JournalReading reading = read_journal(disk.read_all(name, resume_read_limit));
-    if (!reading.ok()) return 0;
-    const console::ClockReading& t = reading.nets.back().header.net.setup_time;
-    return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-  } catch (const console::PlatformFault&) {
-    return 0;
-  }
+const OpenNet* OpenNets::damaged() const {
+  for (const OpenNet& net : nets)
+    if (!net.check.plan && net.has_journal) return &net;
+  return nullptr;
 }
 
-}  // namespace
-
-std::optional<std::string> newest_open_log(const console::Disk& disk) {
-  std::optional<std::string> newest;
-  long long newest_order = 0;
-  for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
-    if (entry.is_directory || !open_net_in(disk, entry.name)) continue;
-    long long order = setup_order(disk, entry.name);
-    if (!newest || order > newest_order) {
-      newest = entry.name;
-      newest_order = order;
-    }
+const OpenNet* OpenNets::newest() const {
+  const OpenNet* newest = nullptr;
+  for (const OpenNet& net : nets) {
+    if (net.check.plan && net.check.plan->closed) continue;
+    if (!newest || net.setup_order > newest->setup_order) newest = &net;
   }
   return newest;
+}
+
+std::vector<const OpenNet*> OpenNets::closed_in_journal() const {
+  std::vector<const OpenNet*> closed;
+  for (const OpenNet& net : nets)
+    if (net.check.plan && net.check.plan->closed) closed.push_back(&net);
+  return closed;
+}
+
+OpenNets find_open_nets(const console::Disk& disk) {
+  OpenNets found;
+  for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
+    if (entry.is_directory) continue;
+    if (std::optional<OpenNet> net = open_net_of(disk, entry.name))
+      found.nets.push_back(std::move(*net));
+  }
+  return found;
+}
+
+std::optional<std::string> newest_open_log(const console::Disk& disk) {
+  OpenNets nets = find_open_nets(disk);
+  const OpenNet* newest = nets.newest();
+  if (!newest) return std::nullopt;
+  return newest->log_name;
 }
 
 }  // namespace netlog

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/disk.h"
 #include "netlog/journal.h"
@@ -62,9 +63,32 @@ ResumeCheck check_resume(const console::Disk& disk, std::string_view log_name);
 // "* NET CLOSED". An empty log holds no open net.
 bool last_net_open(std::string_view log_bytes);
 
-// The newest log of the directory whose last net is open, by the set-up time its journal
-// names (a copy to another machine keeps it, as a file's time may not), or nothing when there
-// is none. A log without a journal counts as the oldest.
+// A log of the directory whose last net is open (by the log, or by its journal ahead of it),
+// with the plan to resume it or the fault that stops that.
+struct OpenNet {
+  std::string log_name;
+  ResumeCheck check;
+  long long setup_order = 0;  // sorts like the set-up time; 0 without a plan
+  bool has_journal = false;
+};
+
+struct OpenNets {
+  std::vector<OpenNet> nets;  // by the logs' names
+  // The first net whose journal stands beside its log and cannot be resumed from: its set-up
+  // time cannot be known, so no other net may be taken for the newest while it stands.
+  const OpenNet* damaged() const;
+  // The newest net by the set-up time its journal names (a copy to another machine keeps
+  // it, as a file's time may not); a log without a journal counts as the oldest. Nets
+  // closed in their journal are not among them.
+  const OpenNet* newest() const;
+  // The nets whose journal holds their close and whose log lacks its lines.
+  std::vector<const OpenNet*> closed_in_journal() const;
+};
+
+// Every log of the directory is read once, with its journal where its last net is open.
+OpenNets find_open_nets(const console::Disk& disk);
+
+// The newest open net's log (as OpenNets::newest), or nothing when there is none.
 std::optional<std::string> newest_open_log(const console::Disk& disk);
 
 // The largest log or journal a resume reads.

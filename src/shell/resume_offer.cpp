@@ -35,24 +35,76 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
 
 }  // namespace
 
-std::optional<netlog::ResumePlan> net_to_offer(const console::Disk& disk) {
-  std::optional<std::string> log = netlog::newest_open_log(disk);
-  if (!log) return std::nullopt;
-  netlog::ResumeCheck check = netlog::check_resume(disk, *log);
-  if (!check.plan || check.plan->closed || held_by_another_copy(disk, *log)) return std::nullopt;
-  return check.plan;
+OfferedNet net_to_offer(const console::Disk& disk) {
+  netlog::OpenNets found = netlog::find_open_nets(disk);
+  OfferedNet offered;
+  for (const netlog::OpenNet* closed : found.closed_in_journal())
+    if (!held_by_another_copy(disk, closed->log_name)) offered.to_complete.push_back(*closed->check.plan);
+  if (const netlog::OpenNet* damaged = found.damaged()) {
+    offered.damaged = *damaged;
+    return offered;
+  }
+  const netlog::OpenNet* newest = found.newest();
+  if (!newest || !newest->check.plan || held_by_another_copy(disk, newest->log_name))
+    return offered;
+  offered.plan = newest->check.plan;
+  return offered;
 }
+
+namespace {
+
+// A net closed in its journal whose log lacks the close: its last lines are written, as the
+// net's close would have written them.
+std::string complete_closed_nets(flow::Program& program, const OfferedNet& offered) {
+  std::string note;
+  for (const netlog::ResumePlan& plan : offered.to_complete) {
+    console::TextFileWriter log;
+    try {
+      log.open(program.console.disk, plan.log_name);
+      log.append_durably(plan.missing_log_lines);
+      log.close();
+    } catch (const console::PlatformFault& fault) {
+      note = fault.report();
+      continue;
+    }
+    if (note.empty()) note = plan.log_name + ": the net was closed; the log's last lines are written";
+  }
+  return note;
+}
+
+// A journal that cannot be read stops the offer: the net it belongs to may be the newest.
+void show_damaged(flow::Program& program, const netlog::OpenNet& net) {
+  Colours colours = read_configuration(program.console.disk);
+  program.console.screen.set_colours(colours.foreground, colours.background);
+  program.console.screen.clear();
+  auto& out = program.screen();
+  out.line().line("                  A DAMAGED NET JOURNAL IS ON THIS DISK").line();
+  out.text("     Log File:     ").text(net.log_name).end_line();
+  out.text("     Journal:      ").text(netlog::journal_name(net.log_name)).end_line().line();
+  out.line(net.check.fault).line();
+  out.line("     No net is offered until the journal is mended or moved away.").line();
+  out.text("     Press any key for the main menu ");
+}
+
+}  // namespace
 
 flow::ScreenId offer_resume(flow::Program& program) {
   program.offer_open_net = false;
-  std::optional<netlog::ResumePlan> plan = net_to_offer(program.console.disk);
-  if (!plan) return flow::ScreenId::main_menu;
-  show_offer(program, *plan);
+  OfferedNet offered = net_to_offer(program.console.disk);
+  program.start_up_note = complete_closed_nets(program, offered);
+  if (offered.damaged) {
+    show_damaged(program, *offered.damaged);
+    program.key = program.console.wait_key();
+    return flow::ScreenId::main_menu;
+  }
+  if (!offered.plan) return flow::ScreenId::main_menu;
+  const netlog::ResumePlan& plan = *offered.plan;
+  show_offer(program, plan);
   for (;;) {
     program.key = program.console.wait_key();
     if (program.key.is('N')) return flow::ScreenId::main_menu;
     if (program.key.is('Y')) {
-      program.resume_log = plan->log_name;
+      program.resume_log = plan.log_name;
       return flow::ScreenId::resume_net;
     }
   }

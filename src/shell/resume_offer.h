@@ -4,17 +4,26 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/program.h"
 #include "netlog/resume.h"
 
 namespace shell {
 
-// The plan for the net to offer, or nothing.
-std::optional<netlog::ResumePlan> net_to_offer(const console::Disk& disk);
+// What the start-up finds: the net to offer, or a damaged journal that stops the offer, and
+// the nets closed in their journal whose logs lack the close.
+struct OfferedNet {
+  std::optional<netlog::ResumePlan> plan;
+  std::optional<netlog::OpenNet> damaged;
+  std::vector<netlog::ResumePlan> to_complete;
+  explicit operator bool() const { return plan.has_value(); }
+};
+OfferedNet net_to_offer(const console::Disk& disk);
 
-// Shows the net found and asks "Resume This Net <Y/N> "; Y resumes it, N (or no net to offer)
-// goes to the main menu.
+// Completes the nets closed in their journal (the main menu says so in one line); shows a
+// damaged journal, or the net found and asks "Resume This Net <Y/N> ": Y resumes it, N (or no
+// net to offer) goes to the main menu.
 flow::ScreenId offer_resume(flow::Program& program);
 
 }  // namespace shell

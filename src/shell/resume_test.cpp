@@ -277,6 +277,81 @@ TEST(ResumeOffer, NGoesToTheMainMenuAndNothingIsWritten) {
   EXPECT_EQ(second.file(journal), first.file(journal));
 }
 
+// Two killed nets in one directory, one set up in November, one in December.
+struct TwoNets {
+  Net here;
+  const std::string older_log = "N1110086.LOG", older_journal = "N1110086.JNL";
+  TwoNets() {
+    Net older;
+    older.clock.reading = {2026, 11, 22, 14, 37, 0};
+    older.set_up();
+    older.type_steps(0, 1);
+    EXPECT_EQ(older.run(), flow::ScreenId::roster_prompt);
+    Net newer;
+    newer.set_up();
+    newer.type_steps(0, 2);
+    EXPECT_EQ(newer.run(), flow::ScreenId::roster_prompt);
+    newer.hand_to(here);
+    for (const std::string& name : {older_log, older_journal})
+      here.directory.write(name, older.file(name));
+  }
+};
+
+TEST(ResumeOffer, OffersTheNewestOfTwoNets) {
+  TwoNets two;
+  OfferedNet offered = net_to_offer(two.here.console.disk);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered.plan->log_name, log_name);
+  EXPECT_EQ(netlog::newest_open_log(two.here.console.disk), log_name);
+}
+
+// The newer journal cut by ten bytes, where its log holds its last event: no set-up time can
+// be read from it, so the older net is not offered in its place, nor taken by a resume.
+TEST(ResumeOffer, ADamagedNewerJournalIsNamedAndNothingElseOffered) {
+  TwoNets two;
+  Net& here = two.here;
+  std::string cut = here.file(journal);
+  cut.resize(cut.size() - 10);
+  here.directory.write(journal, cut);
+  here.program.offer_open_net = true;
+
+  ASSERT_EQ(here.run(), flow::ScreenId::main_menu);  // the offer, waiting for its key
+  EXPECT_EQ(here.trimmed_row(2), "                  A DAMAGED NET JOURNAL IS ON THIS DISK");
+  EXPECT_EQ(here.trimmed_row(4), "     Log File:     N1210086.LOG");
+  EXPECT_EQ(here.trimmed_row(5), "     Journal:      N1210086.JNL");
+  EXPECT_EQ(here.trimmed_row(7),
+            "N1210086.JNL does not match the log: the log holds lines the journal lacks");
+  EXPECT_EQ(here.trimmed_row(9),
+            "     No net is offered until the journal is mended or moved away.");
+  EXPECT_EQ(here.trimmed_row(11), "     Press any key for the main menu");
+  EXPECT_FALSE(net_to_offer(here.console.disk));
+  EXPECT_EQ(net_to_offer(here.console.disk).damaged->log_name, log_name);
+  EXPECT_EQ(here.file(two.older_log).find("* NET RESUMED"), std::string::npos);
+}
+
+// A net closed in its journal and killed before its log took the close: the start-up writes
+// the log's last lines, says so in one line at the foot of the main menu, and offers nothing.
+TEST(ResumeOffer, ANetClosedInItsJournalIsCompletedAtStartUp) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  first.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(first.run(), flow::ScreenId::main_menu);
+  const std::string whole = first.file(log_name);
+  Net second;
+  first.hand_to(second);
+  second.directory.write(log_name, whole.substr(0, whole.find("* NET CLOSED")));
+  second.program.offer_open_net = true;
+
+  ASSERT_EQ(second.run(), flow::ScreenId::main_menu);
+  EXPECT_EQ(second.file(log_name), whole);
+  EXPECT_EQ(second.trimmed_row(24), "N1210086.LOG: the net was closed; the log's last lines are written");
+  EXPECT_EQ(second.trimmed_row(12), "              <P>rint LOG File            <Q>uit To MSDOS");
+  second.keys.type("X");
+  ASSERT_EQ(second.run_from(flow::ScreenId::main_menu), flow::ScreenId::main_menu);
+  EXPECT_EQ(second.trimmed_row(24), "");
+}
+
 TEST(ResumeOffer, IsNotMadeForAClosedNetALogWithoutJournalOrOneHeldByAnotherCopy) {
   Net closed;
   closed.set_up();

@@ -109,12 +109,21 @@ refuse() {   # the expected message; the program's arguments follow
 cp "$log" "$E2E_TMP/before.LOG"
 cp "$journal" "$E2E_TMP/before.JNL"
 sed -i 's/P-1 AUSTIN/P-1 DALLAS/' "$journal"
-refuse "tallynet: resume: N1210086.JNL does not match the log: the net's line 8 differs" resume
+refuse "tallynet: resume: N1210086.JNL does not match the log: the net's line 8 differs (name the log to resume another net)" resume
 cp "$E2E_TMP/before.JNL" "$journal"
 # Cut inside its last line where the log holds that event: damaged, not torn.
 head -c -5 "$E2E_TMP/before.JNL" >"$journal"
 refuse "tallynet: resume: N1210086.JNL does not match the log: the log holds lines the journal lacks" \
     resume N1210086.LOG
+# An older net beside it (set up in November): the damaged newer journal is named, the older
+# net not taken for the newest.
+cp "$E2E_TMP/before.LOG" "$WORK_DIR/N1110086.LOG"
+sed '1s/N1210086\.LOG/N1110086.LOG/; 1s/"2026-12-/"2026-11-/' "$E2E_TMP/before.JNL" >"$WORK_DIR/N1110086.JNL"
+head -c -10 "$E2E_TMP/before.JNL" >"$journal"
+refuse "tallynet: resume: N1210086.JNL does not match the log: the log holds lines the journal lacks (name the log to resume another net)" \
+    resume
+assert_file_bytes "$WORK_DIR/N1110086.LOG" "$E2E_TMP/before.LOG"
+rm "$WORK_DIR/N1110086.LOG" "$WORK_DIR/N1110086.JNL"
 rm "$journal"
 refuse "tallynet: resume: N1210086.LOG has no journal (N1210086.JNL): its net cannot be resumed" resume
 refuse "tallynet: resume: ../N1210086.LOG: not a log of the current directory (copy it, its .JNL and the member file here)" \
@@ -123,4 +132,4 @@ assert_file_bytes "$log" "$E2E_TMP/before.LOG"
 [ ! -e "$journal" ] || fail "a refused resume wrote a journal"
 rm "$log"
 refuse "tallynet: resume: no log in this directory holds an open net" resume
-echo "a killed net resumed through the offer, handed to K9REL in another directory, and 5 refusals"
+echo "a killed net resumed through the offer, handed to K9REL in another directory, and 6 refusals"

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "commands/command_fault.h"
+#include "commands/report/form_text.h"
 #include "console/cp437.h"
 
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr size_t words_per_line = 5;
 
 std::vector<std::string> words_of(std::string_view text) {

@@ -140,7 +140,8 @@ class NumbersWriter final : public Writer {
 class Ics309Writer final : public Writer {
  public:
   Ics309Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident, options.prepared_by, now}, csv_(options.csv) {
+      : options_{options.incident, options.prepared_by, console::UtcClock().now(), now},
+        csv_(options.csv) {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
