@@ -12,6 +12,7 @@
 #include "commands/report/net_report.h"
 #include "commands/report/radiogram.h"
 #include "commands/report/totals.h"
+#include "commands/report/utf8_text.h"
 #include "netlog/journal.h"
 #include "netlog/net_reading.h"
 
@@ -30,6 +31,30 @@ TEST(Radiogram, TheCheckCountsTheGroupsBetweenBlanks) {
       {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(radiogram_check(c.text), c.check) << c.text;
+}
+
+TEST(Utf8Text, CharactersNotBytesAndARadiogramsWords) {
+  EXPECT_EQ(utf8_length("\xC3\x89" "COLE"), 5u);
+  EXPECT_EQ(utf8_length("\xE6\x9D\xB1\xE4\xBA\xAC"), 2u);  // Tokyo in Japanese
+  EXPECT_EQ(pad_utf8("\xC3\x89T\xC3\x89", 5), "\xC3\x89T\xC3\x89  ");
+  EXPECT_TRUE(is_utf8("\xCE\xB1\xCE\xB2"));
+  EXPECT_FALSE(is_utf8("\xC3"));
+  EXPECT_FALSE(is_utf8("\xC0\x80"));  // an overlong NUL
+  EXPECT_FALSE(is_utf8("\xED\xA0\x80"));  // a surrogate
+  struct Case {
+    std::string typed, words;
+  };
+  const Case cases[] = {
+      {"St. Louis, Mo", "ST LOUIS MO"},
+      {"O'Brien", "OBRIEN"},
+      {"Winston-Salem", "WINSTON SALEM"},
+      {"  kd9abc/ae ", "KD9ABC/AE"},
+      {"z\xC3\xBCrich", "Z\xC3\x9CRICH"},                  // u-umlaut
+      {"\xCE\xB1\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", "\xCE\x91\xCE\x98\xCE\x89\xCE\x9D\xCE\x91"},  // Greek
+      {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x82", "\xE6\x9D\xB1\xE4\xBA\xAC"},  // the ideographic stop
+      {"...", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(radiogram_words(c.typed), c.words) << c.typed;
 }
 
 TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
