@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "commands/member_csv.h"
 #include "commands/subcommands.h"
 #include "console/disk.h"
 #include "console/host_disk.h"
@@ -23,9 +24,11 @@ const char* const usage_text =
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet report --ics309 [--csv] [--incident NAME] [--prepared-by NAME]\n"
     "                       LOGFILE\n"
-    "       tallynet report --radiogram [--to CALL] [--number N] [--place PLACE]\n"
+    "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
+    "       tallynet import-licences [--db FILE] [--daily] FILE...\n"
+    "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet stream [DIR] [--from SEQ]\n"
     "       tallynet --help | --version\n"
@@ -50,6 +53,14 @@ const char* const usage_text =
     "                  there is one); --csv: one row per check-in; --ics309: the\n"
     "                  ICS-309 communications log; --radiogram: the session report;\n"
     "                  --totals: the sessions and totals of many logs.\n"
+    "  import-licences the FCC's amateur files (l_amat.zip, or EN.dat HD.dat AM.dat)\n"
+    "                  and ISED's list (amateur_delim.zip or .txt) into the licence\n"
+    "                  database; a full set replaces it, a day's changes (l_am_*.zip,\n"
+    "                  or the files with --daily) are applied to it.\n"
+    "  lookup          each callsign's licence on one line (--csv: as CSV); status 1\n"
+    "                  when one is not found.\n"
+    "  --db FILE       the licence database; else TALLYNET_LICENCES, else\n"
+    "                  $XDG_DATA_HOME/tallynet/licences.sqlite (~/.local/share/...).\n"
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
@@ -67,7 +78,8 @@ constexpr int usage_status = 2;
 
 bool is_subcommand(std::string_view name) {
   return name == "export-members" || name == "import-members" || name == "report" ||
-         name == "init" || name == "stream";
+         name == "init" || name == "import-licences" || name == "lookup" ||
+         name == "stream";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {
@@ -111,22 +123,16 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
   std::_Exit(128 + SIGPIPE);
 }
 
-// A relief station's callsign: printable characters, as the callsign prompt would take them.
-bool is_callsign(std::string_view call) {
-  if (call.empty() || call.size() > 255) return false;
-  for (char c : call)
-    if (c < ' ' || c > '~') return false;
-  return true;
-}
-
 // The arguments of "resume"; the error, or empty.
 std::string take_resume_arguments(Invocation& invocation, const std::vector<std::string>& arguments,
                                   size_t& i) {
   const std::string& arg = arguments[i];
   if (arg == "--ncs") {
     if (i + 1 == arguments.size()) return "--ncs needs a callsign";
-    invocation.resume_ncs = arguments[++i];
-    if (!is_callsign(invocation.resume_ncs)) return "--ncs needs a callsign";
+    // The relief station is looked up as a member is: the import's rule and its words.
+    TypedCallsign typed = typed_callsign(arguments[++i]);
+    if (!typed.fault.empty()) return "--ncs: " + typed.fault;
+    invocation.resume_ncs = typed.callsign;
     return {};
   }
   if (!arg.starts_with("-") && invocation.resume_log.empty()) {

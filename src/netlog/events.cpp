@@ -21,7 +21,7 @@ void file_item(NetState& state, std::string_view line, std::string item) {
 
 void apply_check_in(NetState& state, const CheckIn& e) {
   if (e.entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
-  RosterEntry entry{e.callsign, e.name, e.location, e.state_zip, {}, {}, e.dtg};
+  RosterEntry entry{e.identity, {}, {}, e.dtg};
   for (const std::string& line : e.traffic) {
     file_item(state, line, e.entered + " " + line);
     entry.traffic_summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
@@ -52,11 +52,7 @@ void apply_added(NetState& state, const TrafficAdded& e) {
 }
 
 void apply_corrected(NetState& state, const CallsignCorrected& e) {
-  RosterEntry& entry = entry_at(state, e.entry);
-  entry.callsign = e.callsign;
-  entry.name = e.name;
-  entry.location = e.location;
-  entry.state_zip = e.state_zip;
+  static_cast<members::StationIdentity&>(entry_at(state, e.entry)) = e.identity;
 }
 
 }  // namespace
@@ -77,13 +73,7 @@ const TrafficList& NetState::list(TrafficKind kind) const {
   return const_cast<NetState&>(*this).list(kind);
 }
 
-std::string_view kind_name(const Event& event) {
-  static constexpr std::string_view names[] = {
-      "check_in",       "roger_batch",     "traffic_handled",    "comment",
-      "station_closed", "traffic_added",   "callsign_corrected", "net_closed",
-      "net_resumed",    "ncs_handed_over", "roster_read"};
-  return names[event.index()];
-}
+std::string_view kind_name(const Event& event) { return event_kind_names[event.index()]; }
 
 void apply(NetState& state, const Event& event) {
   std::visit(
@@ -96,7 +86,9 @@ void apply(NetState& state, const Event& event) {
           [&](const TrafficHandled& e) { apply_handled(state, e); },
           [&](const Comment& e) { entry_at(state, e.entry).status_line += comment_mark(e.dtg); },
           [&](const StationClosed& e) {
-            entry_at(state, e.entry).status_line = closing_status(e.dtg);
+            RosterEntry& entry = entry_at(state, e.entry);
+            entry.status_line = closing_status(e.dtg);
+            entry.closed_dtg = e.dtg;
           },
           [&](const TrafficAdded& e) { apply_added(state, e); },
           [&](const CallsignCorrected& e) { apply_corrected(state, e); },

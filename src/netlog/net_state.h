@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/clock.h"
+#include "members/member_record.h"
 #include "netlog/fixed_table.h"
 
 namespace netlog {
@@ -28,15 +29,15 @@ struct NetParameters {
   friend bool operator==(const NetParameters&, const NetParameters&) = default;
 };
 
-struct RosterEntry {
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
+// A station checked in: who it is (as the member directory gave it), its traffic summary and
+// its status line.
+struct RosterEntry : members::StationIdentity {
   std::string traffic_summary;
   std::string status_line;
   // The DTG the station checked in at; the status line loses it when the station is closed.
   std::string check_in_dtg = {};
+  // The DTG the station was closed at; empty while it is not closed.
+  std::string closed_dtg = {};
 
   friend bool operator==(const RosterEntry&, const RosterEntry&) = default;
 };

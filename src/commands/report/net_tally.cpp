@@ -5,14 +5,13 @@
 #include <utility>
 #include <variant>
 
-#include "netlog/log_records.h"
+#include "commands/report/form_text.h"
+#include "netlog/events.h"
 #include "netlog/overloaded.h"
 
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 bool digits(std::string_view text) {
   return !text.empty() &&
@@ -51,15 +50,45 @@ std::optional<std::pair<int, int>> month_of_name(std::string_view path, int this
   return std::make_pair(year, month);
 }
 
-// "100800Z JAN 88": the month and year the DTG names.
+std::string_view without_blanks_before(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// "100800Z JAN 88", "100800Z DEC 2026": the month and year the DTG names behind its day,
+// hour, minutes and zone letter.
 std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
-  if (dtg.size() < 14 || dtg[7] != ' ' || dtg[11] != ' ' || !digits(dtg.substr(12, 2)))
-    return std::nullopt;
-  auto found = std::find(month_names.begin(), month_names.end(), dtg.substr(8, 3));
-  if (found == month_names.end()) return std::nullopt;
-  int yy = number(dtg.substr(12, 2));
-  return std::make_pair(yy < 70 ? 2000 + yy : 1900 + yy,
-                        static_cast<int>(found - month_names.begin()) + 1);
+  if (dtg.size() < 7) return std::nullopt;
+  std::string_view rest = without_blanks_before(dtg.substr(7));
+  auto found = std::find(month_names.begin(), month_names.end(), rest.substr(0, 3));
+  if (rest.size() < 3 || found == month_names.end()) return std::nullopt;
+  rest = without_blanks_before(rest.substr(3));
+  std::string_view year = rest.substr(0, rest.find(' '));
+  if (!digits(year) || (year.size() != 2 && year.size() != 4)) return std::nullopt;
+  int yy = number(year);
+  if (year.size() == 2) yy = yy < 70 ? 2000 + yy : 1900 + yy;
+  return std::make_pair(yy, static_cast<int>(found - month_names.begin()) + 1);
+}
+
+std::pair<int, int> next_month(std::pair<int, int> month) {
+  return month.second == 12 ? std::make_pair(month.first + 1, 1)
+                            : std::make_pair(month.first, month.second + 1);
+}
+std::pair<int, int> month_before(std::pair<int, int> month) {
+  return month.second == 1 ? std::make_pair(month.first - 1, 12)
+                           : std::make_pair(month.first, month.second - 1);
+}
+
+// The month of the set-up clock, which may stand a day off the DTG's zone: an evening net
+// opened at 010005Z on a clock that reads the 31st of December is a January net, one opened
+// at 312300Z on a clock that reads the 1st is still of the month before.
+std::pair<int, int> month_of_setup(const console::ClockReading& setup, std::string_view dtg) {
+  std::pair<int, int> month{setup.year, setup.month};
+  if (dtg.size() < 2 || !digits(dtg.substr(0, 2))) return month;
+  int day = number(dtg.substr(0, 2));
+  if (day + 15 < setup.day) return next_month(month);
+  if (day > setup.day + 15) return month_before(month);
+  return month;
 }
 
 std::string trimmed(std::string_view text) {
@@ -74,83 +103,62 @@ std::string known_name(std::string_view name) {
   return text == "???" ? std::string() : text;
 }
 
-// The numbers counted event by event; the roster's rows kept as the events leave them.
+// The numbers counted event by event while the events fold into the net's state; the
+// roster's rows and stations are the state's entries as the events leave them.
 struct Counter {
   NetTally tally;
-  bool rows = false;
+  netlog::NetState state;
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
-  // Each entry's callsign and name as they last stood, by entry number from 1.
-  std::vector<std::pair<std::string, std::string>> entries;
-
-  CheckInRow& row(int entry) { return tally.check_ins[static_cast<std::size_t>(entry) - 1]; }
-  void file(std::string_view line) {
-    if (std::optional<netlog::TrafficKind> kind = netlog::traffic_kind_of(line))
-      ++tally.traffic[static_cast<std::size_t>(*kind)].listed;
-  }
 
   void take(const netlog::Event& event) {
+    count(event);
+    netlog::apply(state, event);
+  }
+
+  void count(const netlog::Event& event) {
     using namespace netlog;
     std::visit(
         netlog::Overloaded{
             [&](const CheckIn& e) {
               ++tally.check_in_count;
-              entries.resize(std::max<size_t>(entries.size(), static_cast<size_t>(e.entry)));
-              entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
-              if (e.net_control) tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
-              if (!rows) {
-                for (const std::string& line : e.traffic) file(line);
-                return;
-              }
-              CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip, e.dtg, {}, {}};
-              for (const std::string& line : e.traffic) {
-                file(line);
-                added.summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
-              }
-              if (!e.net_control) added.summary += summary_end;
-              tally.check_ins.push_back(std::move(added));
+              if (e.net_control)
+                tally.net_controls.push_back({trimmed(e.identity.callsign), {}, e.dtg});
             },
+            [&](const RogerBatch&) {},
             [&](const TrafficHandled& e) {
               handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
             },
             [&](const Comment&) { ++tally.comments; },
-            [&](const StationClosed& e) {
-              closed.set(static_cast<std::size_t>(e.entry));
-              if (rows) row(e.entry).closed_dtg = e.dtg;
-            },
-            [&](const TrafficAdded& e) {
-              if (!traffic_kind_of(e.line)) return;
-              file(e.line);
-              if (rows) row(e.entry).summary += " " + e.line;
-            },
-            [&](const CallsignCorrected& e) {
-              if (static_cast<size_t>(e.entry) <= entries.size())
-                entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
-              if (!rows) return;
-              CheckInRow& r = row(e.entry);
-              r.callsign = e.callsign;
-              r.name = e.name;
-              r.location = e.location;
-              r.state_zip = e.state_zip;
-            },
+            [&](const StationClosed& e) { closed.set(static_cast<std::size_t>(e.entry)); },
+            [&](const TrafficAdded&) {},
+            [&](const CallsignCorrected&) {},
             [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
+            [&](const NetResumed&) {},
             [&](const NcsHandedOver& e) {
-              tally.ncs = e.callsign;
               tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
             },
-            [&](const auto&) {},
+            [&](const RosterRead&) {},
         },
         event);
   }
 
-  void finish() {
-    for (CheckInRow& r : tally.check_ins)
-      r.callsign = r.callsign.substr(0, r.callsign.find_last_not_of(' ') + 1);
-    for (std::size_t list = 0; list < 3; ++list)
+  void finish(bool with_rows) {
+    for (std::size_t list = 0; list < 3; ++list) {
+      tally.traffic[list].listed = state.list(static_cast<netlog::TrafficKind>(list)).count();
       tally.traffic[list].handled = static_cast<int>(handled[list].count());
+    }
     tally.stations_closed = static_cast<int>(closed.count());
+    tally.ncs = state.net.ncs_callsign;
     count_stations();
+    if (!with_rows) return;
+    for (int n = 1; n <= state.roster.count(); ++n) {
+      const netlog::RosterEntry& e = state.roster.at(n);
+      CheckInRow row{e, n, e.check_in_dtg, e.traffic_summary, e.closed_dtg};
+      row.callsign.erase(row.callsign.find_last_not_of(' ') + 1);
+      tally.check_ins.push_back(std::move(row));
+    }
   }
 
   // Each callsign once; a net control station takes the name of its entry.
@@ -158,15 +166,42 @@ struct Counter {
     auto seen = [&](const std::string& call) {
       return std::find(tally.stations.begin(), tally.stations.end(), call) != tally.stations.end();
     };
-    for (const auto& [call, name] : entries)
+    for (int n = 1; n <= state.roster.count(); ++n) {
+      std::string call = trimmed(state.roster.at(n).callsign);
       if (!call.empty() && !seen(call)) tally.stations.push_back(call);
+    }
     for (NetControl& control : tally.net_controls) {
       if (!seen(control.callsign)) tally.stations.push_back(control.callsign);
-      for (const auto& [call, name] : entries)
-        if (call == control.callsign && control.name.empty()) control.name = known_name(name);
+      for (int n = 1; n <= state.roster.count() && control.name.empty(); ++n)
+        if (trimmed(state.roster.at(n).callsign) == control.callsign)
+          control.name = known_name(state.roster.at(n).name);
     }
   }
 };
+
+
+// A net opened in the quarter hour before the time typed stamps its first events before that
+// time (111859Z for 111900Z): the net's minutes count from the earliest of them.
+Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
+                      std::pair<int, int> month) {
+  constexpr long early_opening_minutes = 15;
+  Moment earliest = opened;
+  for (const netlog::Event& event : events) {
+    std::visit(
+        [&](const auto& e) {
+          if constexpr (requires { e.dtg; }) {
+            std::optional<Moment> stamp = moment_of(e.dtg, month.first, month.second);
+            if (!stamp) return;
+            long before = minutes_between(*stamp, opened);
+            if (before > 0 && before <= early_opening_minutes &&
+                minutes_between(*stamp, earliest) > 0)
+              earliest = *stamp;
+          }
+        },
+        event);
+  }
+  return earliest;
+}
 
 }  // namespace
 
@@ -184,6 +219,14 @@ long minutes_between(const Moment& from, const Moment& to) {
   return days * 24 * 60 + (to.hour - from.hour) * 60 + (to.minute - from.minute);
 }
 
+std::optional<Moment> later_moment(std::string_view dtg, const Moment& from) {
+  std::optional<Moment> same = moment_of(dtg, from.year, from.month);
+  if (same && minutes_between(from, *same) >= 0) return same;
+  // An earlier day of the month than the opening's, or one the month lacks: the next month.
+  std::pair<int, int> next = next_month({from.year, from.month});
+  return moment_of(dtg, next.first, next.second);
+}
+
 std::optional<long> NetTally::qtr() const {
   if (!opened || !closed) return std::nullopt;
   return minutes_between(*opened, *closed);
@@ -192,35 +235,27 @@ std::optional<long> NetTally::qtr() const {
 NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
                    const console::ClockReading& today, bool with_rows) {
   Counter counter;
-  counter.rows = with_rows;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
-  counter.tally.ncs = reading.net.ncs_callsign;
+  counter.state.net = reading.net;
   for (const netlog::Event& event : reading.events) counter.take(event);
-  counter.finish();
+  counter.finish(with_rows);
   NetTally tally = std::move(counter.tally);
   for (std::size_t list = 0; list < 3; ++list)
     tally.traffic[list].uncertain = reading.uncertain[list];
 
-  std::optional<std::pair<int, int>> month;
-  if (reading.source == netlog::NetSource::journal && reading.net.setup_time.month >= 1)
-    month = std::make_pair(reading.net.setup_time.year, reading.net.setup_time.month);
+  // The typed DTG names its month when the operator gave it; else the set-up clock of the
+  // journal; else the log's name.
+  std::optional<std::pair<int, int>> month = month_of_dtg(reading.net.opening_dtg);
+  if (!month && reading.source == netlog::NetSource::journal && reading.net.setup_time.month >= 1)
+    month = month_of_setup(reading.net.setup_time, reading.net.opening_dtg);
   if (!month) month = month_of_name(log_name, today.year);
-  if (!month) month = month_of_dtg(reading.net.opening_dtg);
   if (!month) return tally;
   tally.opened = moment_of(reading.net.opening_dtg, month->first, month->second);
-  if (!tally.opened || !tally.closing_dtg) return tally;
-  tally.closed = moment_of(*tally.closing_dtg, month->first, month->second);
-  // A close on an earlier day of the month than the opening falls in the next month.
-  if (!tally.closed) {
-    int next_month = month->second % 12 + 1;
-    int next_year = month->first + (month->second == 12 ? 1 : 0);
-    tally.closed = moment_of(*tally.closing_dtg, next_year, next_month);
-  } else if (minutes_between(*tally.opened, *tally.closed) < 0) {
-    int next_month = month->second % 12 + 1;
-    tally.closed =
-        moment_of(*tally.closing_dtg, month->first + (month->second == 12 ? 1 : 0), next_month);
-  }
+  if (!tally.opened) return tally;
+  tally.opened = earliest_stamp(reading.events, *tally.opened, *month);
+  if (!tally.closing_dtg) return tally;
+  tally.closed = later_moment(*tally.closing_dtg, *tally.opened);
   return tally;
 }
 
