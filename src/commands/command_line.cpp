@@ -23,7 +23,7 @@ const char* const usage_text =
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet report --ics309 [--csv] [--incident NAME] [--prepared-by NAME]\n"
     "                       LOGFILE\n"
-    "       tallynet report --radiogram [--to CALL] [--number N] [--place PLACE]\n"
+    "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"

@@ -20,11 +20,9 @@ int days_in_month(int year, int month) {
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-ClockReading SystemClock::now() const {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
+namespace {
+
+ClockReading reading_of(const std::tm& local, const timespec& now) {
   return ClockReading{local.tm_year + 1900,
                       local.tm_mon + 1,
                       local.tm_mday,
@@ -32,6 +30,24 @@ ClockReading SystemClock::now() const {
                       local.tm_min,
                       local.tm_sec,
                       static_cast<int>(now.tv_nsec / 1000000)};
+}
+
+}  // namespace
+
+ClockReading SystemClock::now() const {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return reading_of(local, now);
+}
+
+ClockReading UtcClock::now() const {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm utc{};
+  gmtime_r(&now.tv_sec, &utc);
+  return reading_of(utc, now);
 }
 
 }  // namespace console

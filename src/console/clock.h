@@ -33,4 +33,10 @@ class SystemClock final : public Clock {
   ClockReading now() const override;
 };
 
+// The host's clock in UTC, for forms stamped in a net's zone.
+class UtcClock final : public Clock {
+ public:
+  ClockReading now() const override;
+};
+
 }  // namespace console

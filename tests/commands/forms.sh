@@ -32,9 +32,9 @@ expect_status 0
 expect_stdout '%s' "$(head_of "Read from the journal N1210237.JNL"; counts "")
 "
 # Its radiogram from the journal: 23:30 to 00:05 the next day, one item handled.
-run_tool report --radiogram N1210237.LOG
+run_tool report --radiogram N1210237.LOG --place "Peoria, Ill."
 expect_status 0
-expect_stdout '%s\n' "NR 1 R W1ABC 10 0005Z DEC 11" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
+expect_stdout '%s\n' "NR 1 R W1ABC 10 PEORIA ILL 0005Z DEC 11" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
     "1 QTR 35 NCS W1ABC" "BT" "W1ABC"
 # The same log alone: PARIS and PEORIA may each start a priority line, so the count is marked.
 mv "$WORK_DIR/N1210237.JNL" "$WORK_DIR/SAVED.JNL"
@@ -57,12 +57,22 @@ cmp "$TOOL_TMP/stdout" "$FORMS/ics309.csv" || fail "the ICS-309 CSV differs from
 
 # The session radiogram: 23:30 to 00:15 is QTR 45, three messages handled (one priority, two
 # routine; the contact made is no message); the text has ten words, CALLX/1 being one.
-run_tool report --radiogram N1210236.LOG --number 12 --place "SPRINGFIELD IL" --to W9NM
+run_tool report --radiogram N1210236.LOG --number 12 --place "Springfield, IL" --to "w9nm, o'neil."
 expect_status 0
-expect_stdout '%s\n' "NR 12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "W9NM" "BT" \
+expect_stdout '%s\n' "NR 12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "W9NM ONEIL" "BT" \
     "NET CALLX/1 QNI 3 QTC" "3 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
-run_tool report --radiogram N1210238.LOG
-expect_stdout '%s\n' "NR 1 R W1ABC 10 2345Z DEC 10" "NET MANAGER" "BT" "NET CALLX/1 QNI 3 QTC" \
+# The place of origin is required: without it, or with no word in it, one line names --place.
+for place in "" "--place ..."; do
+    # shellcheck disable=SC2086 # the option and its value are split on purpose
+    run_tool report --radiogram N1210238.LOG $place
+    expect_status 2
+    expect_stdout ''
+    expect_usage_error "report: --radiogram needs --place PLACE, the place of origin"
+done
+# Letters of every script in upper case, as typed otherwise (UTF-8).
+run_tool report --radiogram N1210238.LOG --place "Zürich, Ελλάδα" --to "école"
+expect_status 0
+expect_stdout '%s\n' "NR 1 R W1ABC 10 ZÜRICH ΕΛΛΆΔΑ 2345Z DEC 10" "ÉCOLE" "BT" "NET CALLX/1 QNI 3 QTC" \
     "0 QTR 15 NCS W1ABC" "BT" "W1ABC"
 
 # 31 nets of December 2026, one log each: the NCS and day mod 3 stations; each closed at
@@ -111,9 +121,14 @@ expect_stdout '%s\r\n' "net_call,date,qni,qtc_listed,qtc,qtr,ncs,log" \
     "" "net_call,sessions,qni,qtc,qtr,average_qni" "CALLX/1,2,5,0,90,2.5"
 
 for call in "report --radiogram A.LOG --incident X" "report --ics309 --totals A.LOG" \
-    "report --radiogram --csv A.LOG" "report --number 0 --radiogram A.LOG" "report --to"; do
+    "report --radiogram --csv A.LOG" "report --number 0 --radiogram A.LOG" "report --to" \
+    "report --ics309 --incident $(printf '\xff') A.LOG" \
+    "report --ics309 --incident $(printf 'É%.0s' $(seq 256)) A.LOG"; do
     # shellcheck disable=SC2086 # the call is split into its words on purpose
     run_tool $call
     expect_status 2
 done
+# The limit counts characters: 255 of two bytes each are taken.
+run_tool report --ics309 --incident "$(printf 'É%.0s' $(seq 255))" N1210238.LOG
+expect_status 0
 echo "ok"

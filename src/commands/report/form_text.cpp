@@ -1,8 +1,51 @@
 #include "commands/report/form_text.h"
 
+#include <chrono>
+#include <optional>
+
 #include "console/cp437.h"
 
 namespace commands {
+namespace {
+
+std::optional<int> zone_hours(char zone) {
+  if (zone == 'Z') return 0;
+  if (zone >= 'A' && zone <= 'I') return zone - 'A' + 1;
+  if (zone >= 'K' && zone <= 'M') return zone - 'K' + 10;
+  if (zone >= 'N' && zone <= 'Y') return -(zone - 'N' + 1);
+  return std::nullopt;
+}
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+char net_zone(const netlog::NetParameters& net) {
+  char zone = net.opening_dtg.size() > 6 ? net.opening_dtg[6] : 0;
+  return zone >= 'A' && zone <= 'Z' ? zone : 0;
+}
+
+console::ClockReading time_in_zone(char zone, const console::ClockReading& utc,
+                                   const console::ClockReading& local) {
+  std::optional<int> hours = zone_hours(zone);
+  if (!hours) return local;
+  using namespace std::chrono;
+  long long hour = console::calendar_hour(utc) + *hours;
+  long long day = hour >= 0 ? hour / 24 : (hour - 23) / 24;
+  year_month_day date{sys_days{days{day}}};
+  console::ClockReading moved = utc;
+  moved.year = static_cast<int>(date.year());
+  moved.month = static_cast<int>(static_cast<unsigned>(date.month()));
+  moved.day = static_cast<int>(static_cast<unsigned>(date.day()));
+  moved.hour = static_cast<int>(hour - day * 24);
+  return moved;
+}
+
+std::string date_and_time(const console::ClockReading& time, char zone) {
+  std::string month(month_names[static_cast<size_t>(std::max(1, std::min(12, time.month)) - 1)]);
+  return two_digits(time.day) + " " + month + " " + std::to_string(time.year) + " " +
+         two_digits(time.hour) + two_digits(time.minute) + (zone ? std::string(1, zone) : "");
+}
 
 std::string time_with_zone(std::string_view dtg) {
   if (dtg.size() < 2) return {};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/report/net_tally.h"
+#include "console/clock.h"
 
 namespace commands {
 
@@ -15,6 +16,18 @@ inline constexpr std::array<std::string_view, 12> month_names = {
 // "100837Z" -> "0837Z": the hour and minutes and the zone letter; a DTG too short for them
 // gives what it holds.
 std::string time_with_zone(std::string_view dtg);
+
+// The net's zone letter, the seventh character of its opening DTG; 0 when it has none.
+char net_zone(const netlog::NetParameters& net);
+
+// The clock in the zone of the letter: UTC moved by the zone's hours (Z 0, A to M without J
+// +1 to +12, N to Y -1 to -12); the local clock for J, the observer's own time, and for a
+// letter that names no zone.
+console::ClockReading time_in_zone(char zone, const console::ClockReading& utc,
+                                   const console::ClockReading& local);
+
+// "24 DEC 2026 1706Z": a clock reading with the zone letter (none for 0).
+std::string date_and_time(const console::ClockReading& time, char zone);
 
 // Every net control station with its name and the time it took the net, in UTF-8:
 // "W1ABC ALICE 1800Z; K2REL BOB 1847Z".

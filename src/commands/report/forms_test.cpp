@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/report/form_text.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_tally.h"
 #include "commands/report/net_report.h"
 #include "commands/report/radiogram.h"
 #include "commands/report/totals.h"
+#include "commands/report/utf8_text.h"
 #include "netlog/journal.h"
 #include "netlog/net_reading.h"
 
@@ -29,6 +31,30 @@ TEST(Radiogram, TheCheckCountsTheGroupsBetweenBlanks) {
       {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(radiogram_check(c.text), c.check) << c.text;
+}
+
+TEST(Utf8Text, CharactersNotBytesAndARadiogramsWords) {
+  EXPECT_EQ(utf8_length("\xC3\x89" "COLE"), 5u);
+  EXPECT_EQ(utf8_length("\xE6\x9D\xB1\xE4\xBA\xAC"), 2u);  // Tokyo in Japanese
+  EXPECT_EQ(pad_utf8("\xC3\x89T\xC3\x89", 5), "\xC3\x89T\xC3\x89  ");
+  EXPECT_TRUE(is_utf8("\xCE\xB1\xCE\xB2"));
+  EXPECT_FALSE(is_utf8("\xC3"));
+  EXPECT_FALSE(is_utf8("\xC0\x80"));  // an overlong NUL
+  EXPECT_FALSE(is_utf8("\xED\xA0\x80"));  // a surrogate
+  struct Case {
+    std::string typed, words;
+  };
+  const Case cases[] = {
+      {"St. Louis, Mo", "ST LOUIS MO"},
+      {"O'Brien", "OBRIEN"},
+      {"Winston-Salem", "WINSTON SALEM"},
+      {"  kd9abc/ae ", "KD9ABC/AE"},
+      {"z\xC3\xBCrich", "Z\xC3\x9CRICH"},                  // u-umlaut
+      {"\xCE\xB1\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", "\xCE\x91\xCE\x98\xCE\x89\xCE\x9D\xCE\x91"},  // Greek
+      {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x80\x82", "\xE6\x9D\xB1\xE4\xBA\xAC"},  // the ideographic stop
+      {"...", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(radiogram_words(c.typed), c.words) << c.typed;
 }
 
 TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
@@ -62,8 +88,8 @@ TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
   for (const Case& c : cases) {
     netlog::NetReading net;
     net.source = netlog::NetSource::journal;
-    net.net.opening_dtg = c.opening + " DEC 26";
-    net.net.setup_time = {c.year, c.month, 1, 0, 0, 0, 0};
+    net.net.opening_dtg = c.opening;  // no month: the set-up clock's
+    net.net.setup_time = {c.year, c.month, std::stoi(c.opening.substr(0, 2)), 0, 0, 0, 0};
     net.events = {
         netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, c.opening, true},
         netlog::NetClosed{c.closing}};
@@ -152,6 +178,74 @@ TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
                            std::to_string(tally.listed()) + "," + std::to_string(c.qtc) + ",45,";
     EXPECT_EQ(row.substr(0, expected.size()), expected) << c.what;
   }
+}
+
+// The month and year come from the DTG as typed, then from the set-up clock, then from the
+// log's name; the totals, the radiogram and the form's operational period all show them.
+TEST(NetDates, FromTheTypedDtgThenTheSetUpClockThenTheLogsName) {
+  struct Case {
+    const char* what;
+    netlog::NetSource source;
+    std::string opening, closing, log;
+    console::ClockReading setup;
+    std::string date, filed, period;
+  };
+  const console::ClockReading evening{2026, 12, 31, 19, 5, 0, 0};  // local, five hours behind
+  const Case cases[] = {
+      {"a log whose name's year digit is 8", netlog::NetSource::log, "102330Z DEC 26", "102345Z",
+       "N1210238.LOG", {}, "2026-12-10", "2345Z DEC 10",
+       "From 102330Z DEC 2026 To 102345Z DEC 2026"},
+      {"a January net opened on the 31st of December's clock", netlog::NetSource::journal,
+       "010005Z JAN 27", "010120Z", "N1201006.LOG", evening, "2027-01-01", "0120Z JAN 1",
+       "From 010005Z JAN 2027 To 010120Z JAN 2027"},
+      {"the same without the month typed", netlog::NetSource::journal, "010005Z", "010120Z",
+       "N1201006.LOG", evening, "2027-01-01", "0120Z JAN 1",
+       "From 010005Z JAN 2027 To 010120Z JAN 2027"},
+      {"a year of four digits, closed in the next month", netlog::NetSource::log,
+       "312330Z DEC 2026", "010030Z", "N1231236.LOG", {}, "2026-12-31", "0030Z JAN 1",
+       "From 312330Z DEC 2026 To 010030Z JAN 2027"},
+      {"a log's name alone", netlog::NetSource::log, "102330Z", "110010Z", "N1110235.LOG", {},
+       "2025-11-10", "0010Z NOV 11", "From 102330Z NOV 2025 To 110010Z NOV 2025"},
+  };
+  for (const Case& c : cases) {
+    netlog::NetReading net = journal_net({});
+    net.source = c.source;
+    net.net.opening_dtg = c.opening;
+    net.net.setup_time = c.source == netlog::NetSource::journal ? c.setup : console::ClockReading{};
+    net.events.back() = netlog::NetClosed{c.closing};
+    NetTally tally = tally_net(net, c.log, {2026, 12, 24, 17, 6});
+    Totals totals(true);
+    std::string row = totals.session(tally, c.log);
+    EXPECT_EQ(row.substr(0, row.find(',', 8)), "CALLX/1," + c.date) << c.what;
+    std::string radiogram = radiogram_text(tally, {"", "SPRINGFIELD", 1});
+    EXPECT_NE(radiogram.find(" " + c.filed + "\n"), std::string::npos) << c.what << radiogram;
+    std::string form = ics309_form(net, tally, {"", "", {2027, 1, 1, 2, 0}, {}});
+    EXPECT_NE(form.find("| 2. Operational Period: " + c.period + " "), std::string::npos)
+        << c.what << "\n" << form.substr(0, 400);
+  }
+}
+
+// Block 7 is stamped in the net's zone, from the clock in UTC.
+TEST(FormTimes, TheClockInTheNetsZone) {
+  struct Case {
+    char zone;
+    console::ClockReading utc;
+    std::string shown;
+  };
+  const console::ClockReading local{2026, 12, 31, 19, 5, 0, 0};
+  const Case cases[] = {
+      {'Z', {2027, 1, 1, 0, 5, 0, 0}, "01 JAN 2027 0005Z"},
+      {'R', {2027, 1, 1, 0, 5, 0, 0}, "31 DEC 2026 1905R"},  // five hours behind
+      {'A', {2026, 2, 28, 23, 30, 0, 0}, "01 MAR 2026 0030A"},
+      {'M', {2028, 2, 28, 13, 0, 0, 0}, "29 FEB 2028 0100M"},
+      {'Y', {2027, 1, 1, 3, 0, 0, 0}, "31 DEC 2026 1500Y"},
+      {'J', {2027, 1, 1, 0, 5, 0, 0}, "31 DEC 2026 1905J"},  // the observer's own clock
+      {0, {2027, 1, 1, 0, 5, 0, 0}, "31 DEC 2026 1905"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(date_and_time(time_in_zone(c.zone, c.utc, local), c.zone), c.shown) << c.zone;
+  EXPECT_EQ(time_with_zone("102330Z"), "2330Z");
+  EXPECT_EQ(time_with_zone("10233"), "233");
 }
 
 TEST(JournalNets, ANetAtATimeAndAFaultNamedByTheFilesLine) {

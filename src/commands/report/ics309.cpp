@@ -4,6 +4,7 @@
 
 #include "commands/command_fault.h"
 #include "commands/csv.h"
+#include "commands/report/form_text.h"
 #include "console/cp437.h"
 #include "netlog/log_records.h"
 #include "netlog/overloaded.h"
@@ -11,8 +12,6 @@
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // One row of block 5: time, from, to, message, in PC bytes.
 struct LogRow {
@@ -26,10 +25,6 @@ std::string trimmed(std::string_view text) {
                                          : std::string(text.substr(start, end - start + 1));
 }
 
-// "100837Z" -> "0837".
-std::string time_of(std::string_view dtg) {
-  return std::string(dtg.substr(std::min<size_t>(2, dtg.size()), 4));
-}
 
 std::string joined(const std::vector<std::string>& lines, std::string_view between) {
   std::string text;
@@ -54,7 +49,7 @@ class RowsOfNet {
   std::string callsign(int entry) const { return trimmed(state_.roster.at(entry).callsign); }
   std::string ncs() const { return trimmed(state_.net.ncs_callsign); }
   void add(std::string_view dtg, std::string from, std::string to, std::string message) {
-    rows_.push_back({time_of(dtg), std::move(from), std::move(to), std::move(message)});
+    rows_.push_back({time_with_zone(dtg), std::move(from), std::move(to), std::move(message)});
   }
   void file(netlog::TrafficKind kind, std::string owner, std::string line) {
     owners_[static_cast<size_t>(kind)].push_back({std::move(owner), std::move(line)});
@@ -112,7 +107,7 @@ class RowsOfNet {
 
 constexpr size_t inner = ics309_width - 4;  // between "| " and " |"
 constexpr size_t min_rows = 10;
-constexpr std::array<size_t, 4> columns = {4, 9, 9, 45};  // time, from, to, message
+constexpr std::array<size_t, 4> columns = {5, 9, 9, 44};  // time, from, to, message
 
 // A rule across the form; across the log's table it marks the columns.
 std::string rule(bool columned = false) {
@@ -173,8 +168,6 @@ std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& momen
          std::to_string(moment->year);
 }
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 std::string pc(std::string_view utf8) {
   std::string fault;
   std::optional<std::string> bytes = console::utf8_to_cp437(utf8, fault);
@@ -200,14 +193,12 @@ std::vector<std::string> head_lines(const NetTally& tally, const Ics309Options& 
 
 std::vector<std::string> foot_lines(const NetTally& tally, const Ics309Options& options,
                                     size_t page, size_t pages) {
-  const console::ClockReading& t = options.prepared;
   std::vector<std::string> lines = {rule()};
   labelled(lines,
            "6. Prepared By: ", options.prepared_by.empty() ? tally.ncs : pc(options.prepared_by));
+  char zone = net_zone(tally.net);
   labelled(lines, "7. Date and Time Prepared: ",
-           two(t.day) + " " +
-               std::string(month_names[static_cast<size_t>(std::max(1, t.month) - 1)]) + " " +
-               std::to_string(t.year) + " " + two(t.hour) + two(t.minute));
+           date_and_time(time_in_zone(zone, options.prepared_utc, options.prepared_local), zone));
   labelled(lines, "8. Page ", std::to_string(page) + " of " + std::to_string(pages));
   lines.push_back(rule());
   return lines;
@@ -279,10 +270,10 @@ std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally
 }
 
 namespace {
-// "0837" -> "08:37", which a spreadsheet reads as a time, not as the number 837.
-std::string clock_time(std::string_view hhmm) {
-  if (hhmm.size() < 4) return console::cp437_to_utf8(hhmm);
-  return console::cp437_to_utf8(hhmm.substr(0, 2)) + ":" + console::cp437_to_utf8(hhmm.substr(2));
+// "0837Z" -> "08:37", which a spreadsheet reads as a time, not as the number 837.
+std::string clock_time(std::string_view time) {
+  if (time.size() < 4) return console::cp437_to_utf8(time);
+  return console::cp437_to_utf8(time.substr(0, 2)) + ":" + console::cp437_to_utf8(time.substr(2, 2));
 }
 }  // namespace
 

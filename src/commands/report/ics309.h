@@ -11,7 +11,8 @@ namespace commands {
 struct Ics309Options {
   std::string incident;     // UTF-8, as given; blank when not given
   std::string prepared_by;  // UTF-8; the net control station when empty
-  console::ClockReading prepared;
+  console::ClockReading prepared_utc;    // when the form is made, in UTC
+  console::ClockReading prepared_local;  // and on the local clock, for a net of no zone
 };
 
 inline constexpr int ics309_width = 80;

@@ -5,14 +5,13 @@
 #include <utility>
 #include <variant>
 
+#include "commands/report/form_text.h"
 #include "netlog/log_records.h"
 #include "netlog/overloaded.h"
 
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 bool digits(std::string_view text) {
   return !text.empty() &&
@@ -51,15 +50,45 @@ std::optional<std::pair<int, int>> month_of_name(std::string_view path, int this
   return std::make_pair(year, month);
 }
 
-// "100800Z JAN 88": the month and year the DTG names.
+std::string_view without_blanks_before(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// "100800Z JAN 88", "100800Z DEC 2026": the month and year the DTG names behind its day,
+// hour, minutes and zone letter.
 std::optional<std::pair<int, int>> month_of_dtg(std::string_view dtg) {
-  if (dtg.size() < 14 || dtg[7] != ' ' || dtg[11] != ' ' || !digits(dtg.substr(12, 2)))
-    return std::nullopt;
-  auto found = std::find(month_names.begin(), month_names.end(), dtg.substr(8, 3));
-  if (found == month_names.end()) return std::nullopt;
-  int yy = number(dtg.substr(12, 2));
-  return std::make_pair(yy < 70 ? 2000 + yy : 1900 + yy,
-                        static_cast<int>(found - month_names.begin()) + 1);
+  if (dtg.size() < 7) return std::nullopt;
+  std::string_view rest = without_blanks_before(dtg.substr(7));
+  auto found = std::find(month_names.begin(), month_names.end(), rest.substr(0, 3));
+  if (rest.size() < 3 || found == month_names.end()) return std::nullopt;
+  rest = without_blanks_before(rest.substr(3));
+  std::string_view year = rest.substr(0, rest.find(' '));
+  if (!digits(year) || (year.size() != 2 && year.size() != 4)) return std::nullopt;
+  int yy = number(year);
+  if (year.size() == 2) yy = yy < 70 ? 2000 + yy : 1900 + yy;
+  return std::make_pair(yy, static_cast<int>(found - month_names.begin()) + 1);
+}
+
+std::pair<int, int> next_month(std::pair<int, int> month) {
+  return month.second == 12 ? std::make_pair(month.first + 1, 1)
+                            : std::make_pair(month.first, month.second + 1);
+}
+std::pair<int, int> month_before(std::pair<int, int> month) {
+  return month.second == 1 ? std::make_pair(month.first - 1, 12)
+                           : std::make_pair(month.first, month.second - 1);
+}
+
+// The month of the set-up clock, which may stand a day off the DTG's zone: an evening net
+// opened at 010005Z on a clock that reads the 31st of December is a January net, one opened
+// at 312300Z on a clock that reads the 1st is still of the month before.
+std::pair<int, int> month_of_setup(const console::ClockReading& setup, std::string_view dtg) {
+  std::pair<int, int> month{setup.year, setup.month};
+  if (dtg.size() < 2 || !digits(dtg.substr(0, 2))) return month;
+  int day = number(dtg.substr(0, 2));
+  if (day + 15 < setup.day) return next_month(month);
+  if (day > setup.day + 15) return month_before(month);
+  return month;
 }
 
 std::string trimmed(std::string_view text) {
@@ -184,6 +213,14 @@ long minutes_between(const Moment& from, const Moment& to) {
   return days * 24 * 60 + (to.hour - from.hour) * 60 + (to.minute - from.minute);
 }
 
+std::optional<Moment> later_moment(std::string_view dtg, const Moment& from) {
+  std::optional<Moment> same = moment_of(dtg, from.year, from.month);
+  if (same && minutes_between(from, *same) >= 0) return same;
+  // An earlier day of the month than the opening's, or one the month lacks: the next month.
+  std::pair<int, int> next = next_month({from.year, from.month});
+  return moment_of(dtg, next.first, next.second);
+}
+
 std::optional<long> NetTally::qtr() const {
   if (!opened || !closed) return std::nullopt;
   return minutes_between(*opened, *closed);
@@ -202,25 +239,16 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   for (std::size_t list = 0; list < 3; ++list)
     tally.traffic[list].uncertain = reading.uncertain[list];
 
-  std::optional<std::pair<int, int>> month;
-  if (reading.source == netlog::NetSource::journal && reading.net.setup_time.month >= 1)
-    month = std::make_pair(reading.net.setup_time.year, reading.net.setup_time.month);
+  // The typed DTG names its month when the operator gave it; else the set-up clock of the
+  // journal; else the log's name.
+  std::optional<std::pair<int, int>> month = month_of_dtg(reading.net.opening_dtg);
+  if (!month && reading.source == netlog::NetSource::journal && reading.net.setup_time.month >= 1)
+    month = month_of_setup(reading.net.setup_time, reading.net.opening_dtg);
   if (!month) month = month_of_name(log_name, today.year);
-  if (!month) month = month_of_dtg(reading.net.opening_dtg);
   if (!month) return tally;
   tally.opened = moment_of(reading.net.opening_dtg, month->first, month->second);
   if (!tally.opened || !tally.closing_dtg) return tally;
-  tally.closed = moment_of(*tally.closing_dtg, month->first, month->second);
-  // A close on an earlier day of the month than the opening falls in the next month.
-  if (!tally.closed) {
-    int next_month = month->second % 12 + 1;
-    int next_year = month->first + (month->second == 12 ? 1 : 0);
-    tally.closed = moment_of(*tally.closing_dtg, next_year, next_month);
-  } else if (minutes_between(*tally.opened, *tally.closed) < 0) {
-    int next_month = month->second % 12 + 1;
-    tally.closed =
-        moment_of(*tally.closing_dtg, month->first + (month->second == 12 ? 1 : 0), next_month);
-  }
+  tally.closed = later_moment(*tally.closing_dtg, *tally.opened);
   return tally;
 }
 

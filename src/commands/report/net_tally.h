@@ -68,9 +68,10 @@ struct NetTally {
   std::optional<long> qtr() const;
 };
 
-// The net's numbers. The month and year of its DTGs come from the journal's set-up time, else
-// from the log's name (N + month + day and hour + the year's last digit, the latest such year
-// up to `today`), else from the opening DTG's month and year ("100800Z JAN 88").
+// The net's numbers. The month and year of its DTGs come from the opening DTG when it names
+// them ("100800Z JAN 88", "100800Z DEC 2026"), else from the journal's set-up time (a day off
+// the DTG's zone at a month's end counted in), else from the log's name (N + month + day and
+// hour + the year's last digit, the latest such year up to `today`).
 // The rows of the check-ins are made only `with_rows`.
 NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
                    const console::ClockReading& today, bool with_rows = false);
@@ -79,5 +80,8 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
 // opening's moving into the next month.
 std::optional<Moment> moment_of(std::string_view dtg, int year, int month);
 long minutes_between(const Moment& from, const Moment& to);
+// The DTG's day, hour and minutes at `from` or after it, within the month after: a net's
+// later events on their dates.
+std::optional<Moment> later_moment(std::string_view dtg, const Moment& from);
 
 }  // namespace commands

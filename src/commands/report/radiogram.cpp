@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "commands/command_fault.h"
+#include "commands/report/form_text.h"
+#include "commands/report/utf8_text.h"
 #include "console/cp437.h"
 
 namespace commands {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr size_t words_per_line = 5;
 
 std::vector<std::string> words_of(std::string_view text) {
@@ -41,7 +41,7 @@ std::string radiogram_text(const NetTally& net, const RadiogramOptions& options)
     throw CommandFault("the net " + console::cp437_to_utf8(net.net.net_call) + " opened " +
                        console::cp437_to_utf8(net.net.opening_dtg) +
                        " has no close record whose time reads: its session report needs one");
-  std::string ncs = console::cp437_to_utf8(trimmed(net.ncs));
+  std::string ncs = radiogram_words(console::cp437_to_utf8(trimmed(net.ncs)));
   std::string text = "NET " + console::cp437_to_utf8(trimmed(net.net.net_call)) + " QNI " +
                      std::to_string(net.qni()) + " QTC " + std::to_string(net.qtc()) + " QTR " +
                      std::to_string(*net.qtr()) + " NCS " + ncs;
@@ -51,9 +51,10 @@ std::string radiogram_text(const NetTally& net, const RadiogramOptions& options)
                      std::to_string(net.closed->day);
   std::string preamble = "NR " + std::to_string(options.number) + " R " + ncs + " " +
                          std::to_string(radiogram_check(text)) +
-                         (options.place.empty() ? "" : " " + options.place) + " " + filed + " " +
-                         date + "\n";
-  std::string out = preamble + (options.to.empty() ? "NET MANAGER" : options.to) + "\nBT\n";
+                         (options.place.empty() ? "" : " " + radiogram_words(options.place)) +
+                         " " + filed + " " + date + "\n";
+  std::string to = radiogram_words(options.to);
+  std::string out = preamble + (to.empty() ? "NET MANAGER" : to) + "\nBT\n";
   std::vector<std::string> words = words_of(text);
   for (size_t i = 0; i < words.size(); ++i)
     out += words[i] + ((i + 1) % words_per_line == 0 || i + 1 == words.size() ? "\n" : " ");

@@ -1,7 +1,8 @@
 // A net's session report as a radiogram's text: the preamble (number, precedence R, the net
 // control station as station of origin, the check, the place, the filing time and date from
 // the closing DTG), the address, the text "NET <call> QNI <n> QTC <n> QTR <minutes> NCS
-// <call>" five words to a line between the BT breaks, and the signature.
+// <call>" five words to a line between the BT breaks, and the signature. Address, place and
+// signature are written as a radiogram's words: upper case, without punctuation.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace commands {
 
 struct RadiogramOptions {
   std::string to;     // UTF-8; "NET MANAGER" when empty
-  std::string place;  // UTF-8; left out when empty
+  std::string place;  // UTF-8, the place of origin; the command line requires it
   long number = 1;
 };
 

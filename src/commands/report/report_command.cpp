@@ -9,6 +9,7 @@
 #include "commands/report/net_report.h"
 #include "commands/report/radiogram.h"
 #include "commands/report/totals.h"
+#include "commands/report/utf8_text.h"
 #include "console/clock.h"
 #include "console/cp437.h"
 #include "console/fatal_error.h"
@@ -75,6 +76,8 @@ void check_form_options(const ReportOptions& options, const std::vector<std::str
   }
   if (options.csv && options.form == Form::radiogram)
     throw UsageError{"report: --csv does not go with --radiogram"};
+  if (options.form == Form::radiogram && radiogram_words(options.place).empty())
+    throw UsageError{"report: --radiogram needs --place PLACE, the place of origin"};
   size_t logs = options.logs.size();
   if (logs == 0 || (options.form != Form::totals && logs > 1))
     throw UsageError{"report: wrong number of arguments"};
@@ -157,7 +160,8 @@ class NumbersWriter final : public Writer {
 class Ics309Writer final : public Writer {
  public:
   Ics309Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident, options.prepared_by, now}, csv_(options.csv) {
+      : options_{options.incident, options.prepared_by, console::UtcClock().now(), now},
+        csv_(options.csv) {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
@@ -267,7 +271,8 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments) {
                            [&](const ValueOption& o) { return arg == o.name; })) {
       if (i + 1 == arguments.size()) throw UsageError{"report: " + arg + " needs a value"};
       const std::string& value = arguments[++i];
-      if (value.size() > console::max_line_length)
+      if (!is_utf8(value)) throw UsageError{"report: " + arg + " takes UTF-8 text"};
+      if (utf8_length(value) > console::max_line_length)
         throw UsageError{"report: " + arg + " takes at most 255 characters"};
       if (arg == "--number") options.number = whole_number(value);
       for (const ValueOption& option : value_options)
