@@ -77,13 +77,7 @@ const TrafficList& NetState::list(TrafficKind kind) const {
   return const_cast<NetState&>(*this).list(kind);
 }
 
-std::string_view kind_name(const Event& event) {
-  static constexpr std::string_view names[] = {
-      "check_in",       "roger_batch",     "traffic_handled",    "comment",
-      "station_closed", "traffic_added",   "callsign_corrected", "net_closed",
-      "net_resumed",    "ncs_handed_over", "roster_read"};
-  return names[event.index()];
-}
+std::string_view kind_name(const Event& event) { return event_kind_names[event.index()]; }
 
 void apply(NetState& state, const Event& event) {
   std::visit(
@@ -96,7 +90,9 @@ void apply(NetState& state, const Event& event) {
           [&](const TrafficHandled& e) { apply_handled(state, e); },
           [&](const Comment& e) { entry_at(state, e.entry).status_line += comment_mark(e.dtg); },
           [&](const StationClosed& e) {
-            entry_at(state, e.entry).status_line = closing_status(e.dtg);
+            RosterEntry& entry = entry_at(state, e.entry);
+            entry.status_line = closing_status(e.dtg);
+            entry.closed_dtg = e.dtg;
           },
           [&](const TrafficAdded& e) { apply_added(state, e); },
           [&](const CallsignCorrected& e) { apply_corrected(state, e); },

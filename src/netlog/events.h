@@ -13,13 +13,30 @@
 // "* NET CLOSED" with the member list, NetClosed; "* NET RESUMED", NetResumed; and the line
 // "* NET CONTROL STATION - " behind it, NcsHandedOver. RosterRead writes no log line.
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <variant>
 #include <vector>
 
 #include "netlog/net_state.h"
 
 namespace netlog {
+
+// One value of an event as the journal holds it: its member name and, for a number, the
+// highest value it may take (the lowest is 1). Each event lists its values in `fields()`, in
+// the order the journal's reader takes them; the journal writes and reads every kind from it.
+template <class Event, class Value>
+struct Field {
+  std::string_view name;
+  Value Event::*member;
+  int high = 0;
+};
+template <class Event, class Value>
+constexpr Field<Event, Value> field(std::string_view name, Value Event::*member, int high = 0) {
+  return {name, member, high};
+}
 
 // A station checks in as entry `entry` (the roster's count + 1). `entered` is the callsign as
 // the roster prompt took it (blank-filled); the four identity texts are those found in the
@@ -37,12 +54,26 @@ struct CheckIn {
   std::string dtg;
   bool net_control = false;
   friend bool operator==(const CheckIn&, const CheckIn&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("entry", &CheckIn::entry, roster_capacity),
+                      field("entered", &CheckIn::entered),
+                      field("callsign", &CheckIn::callsign),
+                      field("name", &CheckIn::name),
+                      field("location", &CheckIn::location),
+                      field("state_zip", &CheckIn::state_zip),
+                      field("dtg", &CheckIn::dtg),
+                      field("net_control", &CheckIn::net_control),
+                      field("traffic", &CheckIn::traffic)};
+  }
 };
 
 // The check-ins after `last_rogered` up to `through` are rogered.
 struct RogerBatch {
   int through = 0;
   friend bool operator==(const RogerBatch&, const RogerBatch&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("through", &RogerBatch::through, roster_capacity)};
+  }
 };
 
 // Item `item` of the list is passed to the station `passed_to` at `dtg`; the item gains the
@@ -53,6 +84,12 @@ struct TrafficHandled {
   std::string passed_to;
   std::string dtg;
   friend bool operator==(const TrafficHandled&, const TrafficHandled&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("list", &TrafficHandled::list),
+                      field("item", &TrafficHandled::item, traffic_capacity),
+                      field("passed_to", &TrafficHandled::passed_to),
+                      field("dtg", &TrafficHandled::dtg)};
+  }
 };
 
 struct Comment {
@@ -60,12 +97,20 @@ struct Comment {
   std::string text;
   std::string dtg;
   friend bool operator==(const Comment&, const Comment&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("entry", &Comment::entry, roster_capacity),
+                      field("text", &Comment::text), field("dtg", &Comment::dtg)};
+  }
 };
 
 struct StationClosed {
   int entry = 0;
   std::string dtg;
   friend bool operator==(const StationClosed&, const StationClosed&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("entry", &StationClosed::entry, roster_capacity),
+                      field("dtg", &StationClosed::dtg)};
+  }
 };
 
 // One line of traffic added to an entry ("R-3 TO OMAHA"), filed in the list its letter names;
@@ -75,6 +120,10 @@ struct TrafficAdded {
   std::string line;
   std::string dtg;
   friend bool operator==(const TrafficAdded&, const TrafficAdded&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("entry", &TrafficAdded::entry, roster_capacity),
+                      field("line", &TrafficAdded::line), field("dtg", &TrafficAdded::dtg)};
+  }
 };
 
 // The entry takes the identity found for the corrected callsign; summary and status stay.
@@ -85,17 +134,26 @@ struct CallsignCorrected {
   std::string location;
   std::string state_zip;
   friend bool operator==(const CallsignCorrected&, const CallsignCorrected&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("entry", &CallsignCorrected::entry, roster_capacity),
+                      field("callsign", &CallsignCorrected::callsign),
+                      field("name", &CallsignCorrected::name),
+                      field("location", &CallsignCorrected::location),
+                      field("state_zip", &CallsignCorrected::state_zip)};
+  }
 };
 
 struct NetClosed {
   std::string dtg;
   friend bool operator==(const NetClosed&, const NetClosed&) = default;
+  static constexpr auto fields() { return std::tuple{field("dtg", &NetClosed::dtg)}; }
 };
 
 // The net is carried on by a new run of the program, after a crash or on another machine.
 struct NetResumed {
   std::string dtg;
   friend bool operator==(const NetResumed&, const NetResumed&) = default;
+  static constexpr auto fields() { return std::tuple{field("dtg", &NetResumed::dtg)}; }
 };
 
 // A relief station takes over as net control.
@@ -103,6 +161,10 @@ struct NcsHandedOver {
   std::string callsign;
   std::string dtg;
   friend bool operator==(const NcsHandedOver&, const NcsHandedOver&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("callsign", &NcsHandedOver::callsign),
+                      field("dtg", &NcsHandedOver::dtg)};
+  }
 };
 
 // The roster was read through to its last page, or paged on: the pending roger may clear
@@ -111,11 +173,33 @@ struct RosterRead {
   int next_page_start = 1;
   bool roger_cleared = false;
   friend bool operator==(const RosterRead&, const RosterRead&) = default;
+  static constexpr auto fields() {
+    return std::tuple{field("next_page_start", &RosterRead::next_page_start, roster_capacity),
+                      field("roger_cleared", &RosterRead::roger_cleared)};
+  }
 };
 
 using Event =
     std::variant<CheckIn, RogerBatch, TrafficHandled, Comment, StationClosed, TrafficAdded,
                  CallsignCorrected, NetClosed, NetResumed, NcsHandedOver, RosterRead>;
+
+// The journal's name of each kind of event, in the variant's order: one name for every kind.
+inline constexpr std::array event_kind_names{
+    std::string_view("check_in"),       std::string_view("roger_batch"),
+    std::string_view("traffic_handled"), std::string_view("comment"),
+    std::string_view("station_closed"), std::string_view("traffic_added"),
+    std::string_view("callsign_corrected"), std::string_view("net_closed"),
+    std::string_view("net_resumed"),    std::string_view("ncs_handed_over"),
+    std::string_view("roster_read")};
+static_assert(event_kind_names.size() == std::variant_size_v<Event>,
+              "every kind of event needs its journal name in event_kind_names");
+constexpr bool names_distinct() {
+  for (std::size_t i = 0; i < event_kind_names.size(); ++i)
+    for (std::size_t j = i + 1; j < event_kind_names.size(); ++j)
+      if (event_kind_names[i] == event_kind_names[j]) return false;
+  return true;
+}
+static_assert(names_distinct(), "two kinds of event share a journal name");
 
 // The event's kind as the journal names it: "check_in", "roger_batch", ...
 std::string_view kind_name(const Event& event);

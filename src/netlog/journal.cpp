@@ -1,13 +1,15 @@
 #include "netlog/journal.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "console/cp437.h"
 #include "netlog/event_check.h"
-#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
@@ -24,47 +26,43 @@ struct BadLine {
 // The program's texts are PC bytes; the journal holds them as the UTF-8 of their glyphs.
 json text(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
-const json& field(const json& object, const char* name) {
-  auto found = object.find(name);
-  if (found == object.end()) throw BadLine{std::string("no \"") + name + "\""};
+const json& field(const json& object, std::string_view name) {
+  auto found = object.find(std::string(name));
+  if (found == object.end()) throw BadLine{"no \"" + std::string(name) + "\""};
   return *found;
 }
 
-std::string text_field(const json& object, const char* name) {
+std::string text_field(const json& object, std::string_view name) {
   const json& value = field(object, name);
-  if (!value.is_string()) throw BadLine{std::string("\"") + name + "\" is not a text"};
+  if (!value.is_string()) throw BadLine{"\"" + std::string(name) + "\" is not a text"};
   std::string fault;
   std::optional<std::string> bytes =
       console::utf8_to_cp437(value.get_ref<const std::string&>(), fault);
-  if (!bytes) throw BadLine{std::string("\"") + name + "\": " + fault};
+  if (!bytes) throw BadLine{"\"" + std::string(name) + "\": " + fault};
   return *bytes;
 }
 
-long long whole_field(const json& object, const char* name, long long low, long long high) {
+long long whole_field(const json& object, std::string_view name, long long low, long long high) {
   const json& value = field(object, name);
   if (!value.is_number_integer() || value.get<long long>() < low || value.get<long long>() > high)
-    throw BadLine{std::string("\"") + name + "\" is not a whole number from " +
+    throw BadLine{"\"" + std::string(name) + "\" is not a whole number from " +
                   std::to_string(low) + " to " + std::to_string(high)};
   return value.get<long long>();
 }
 
-int entry_field(const json& object, const char* name) {
-  return static_cast<int>(whole_field(object, name, 1, roster_capacity));
-}
-
-bool bool_field(const json& object, const char* name) {
+bool bool_field(const json& object, std::string_view name) {
   const json& value = field(object, name);
-  if (!value.is_boolean()) throw BadLine{std::string("\"") + name + "\" is not true or false"};
+  if (!value.is_boolean()) throw BadLine{"\"" + std::string(name) + "\" is not true or false"};
   return value.get<bool>();
 }
 
 constexpr const char* list_names[] = {"priority", "routine", "contacts"};
 
-TrafficKind list_field(const json& object) {
-  std::string name = text_field(object, "list");
+TrafficKind list_field(const json& object, std::string_view member) {
+  std::string name = text_field(object, member);
   for (int i = 0; i < 3; ++i)
     if (name == list_names[i]) return static_cast<TrafficKind>(i);
-  throw BadLine{"\"list\" is not priority, routine or contacts"};
+  throw BadLine{"\"" + std::string(member) + "\" is not priority, routine or contacts"};
 }
 
 std::string time_text(const console::ClockReading& t) {
@@ -74,7 +72,7 @@ std::string time_text(const console::ClockReading& t) {
   return buffer;
 }
 
-console::ClockReading time_field(const json& object, const char* name) {
+console::ClockReading time_field(const json& object, std::string_view name) {
   std::string value = text_field(object, name);
   console::ClockReading t;
   int used = 0;
@@ -84,7 +82,7 @@ console::ClockReading time_field(const json& object, const char* name) {
       used != 23 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
       t.minute > 59 || t.second > 60 || t.year < 0 || t.hour < 0 || t.minute < 0 || t.second < 0 ||
       t.millisecond < 0)
-    throw BadLine{std::string("\"") + name + "\" is not a time YYYY-MM-DDTHH:MM:SS.mmm"};
+    throw BadLine{"\"" + std::string(name) + "\" is not a time YYYY-MM-DDTHH:MM:SS.mmm"};
   return t;
 }
 
@@ -92,219 +90,149 @@ console::ClockReading time_field(const json& object, const char* name) {
 // text, without the JSON library's tree, byte for byte as the library's compact dump writes
 // it: no blanks, and in strings only '"', '\' and the control characters escaped (the UTF-8
 // of other characters as it is). The dump puts an object's members in the order of their
-// names, so each event's members are given in that order.
-class JsonLine {
- public:
-  JsonLine& number(std::string_view name, long long value) {
-    member(name);
-    out_ += std::to_string(value);
-    return *this;
-  }
-  JsonLine& boolean(std::string_view name, bool value) {
-    member(name);
-    out_ += value ? "true" : "false";
-    return *this;
-  }
-  // A word of the journal's own (a kind or list name): lower-case letters and underscores.
-  JsonLine& word(std::string_view name, std::string_view word) {
-    member(name);
-    out_.append(1, '"').append(word).append(1, '"');
-    return *this;
-  }
-  // PC bytes, held as the UTF-8 of their glyphs.
-  JsonLine& text(std::string_view name, std::string_view bytes) {
-    member(name);
-    append_text(bytes);
-    return *this;
-  }
-  JsonLine& texts(std::string_view name, const std::vector<std::string>& lines) {
-    member(name);
-    out_ += '[';
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) out_ += ',';
-      append_text(lines[i]);
-    }
-    out_ += ']';
-    return *this;
-  }
-  std::string line() && {
-    out_ += "}\n";
-    return std::move(out_);
-  }
+// names; each member is made as "\"name\":value" and the members sorted, which orders them
+// by name because '"' sorts before every character of a name.
 
- private:
-  void member(std::string_view name) {
-    out_ += out_.empty() ? '{' : ',';
-    out_.append(1, '"').append(name).append("\":");
-  }
-
-  void append_text(std::string_view bytes) {
-    out_ += '"';
-    for (char ch : bytes) {
-      auto byte = static_cast<unsigned char>(ch);
-      if (byte >= 0x20 && byte < 0x7f) {  // the PC's glyphs of these are ASCII's
-        if (ch == '"' || ch == '\\') out_ += '\\';
-        out_ += ch;
-      } else {
-        append_escaped(console::cp437_to_utf8(std::string_view(&ch, 1)));
-      }
-    }
-    out_ += '"';
-  }
-
-  void append_escaped(std::string_view utf8) {
-    static constexpr char hex[] = "0123456789abcdef";
-    for (char ch : utf8) {
-      auto byte = static_cast<unsigned char>(ch);
-      switch (ch) {
-        case '"':
-          out_ += "\\\"";
-          break;
-        case '\\':
-          out_ += "\\\\";
-          break;
-        case '\b':
-          out_ += "\\b";
-          break;
-        case '\t':
-          out_ += "\\t";
-          break;
-        case '\n':
-          out_ += "\\n";
-          break;
-        case '\f':
-          out_ += "\\f";
-          break;
-        case '\r':
-          out_ += "\\r";
-          break;
-        default:
-          if (byte < 0x20) {
-            out_.append("\\u00").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
-          } else {
-            out_ += ch;
-          }
-      }
+void append_escaped(std::string& out, std::string_view utf8) {
+  static constexpr char hex[] = "0123456789abcdef";
+  for (char ch : utf8) {
+    auto byte = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (byte < 0x20) {
+          out.append("\\u00").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
+        } else {
+          out += ch;
+        }
     }
   }
+}
 
-  std::string out_;
-};
+// PC bytes, held as the UTF-8 of their glyphs.
+void put_value(std::string& out, const std::string& bytes) {
+  out += '"';
+  for (char ch : bytes) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7f) {  // the PC's glyphs of these are ASCII's
+      if (ch == '"' || ch == '\\') out += '\\';
+      out += ch;
+    } else {
+      append_escaped(out, console::cp437_to_utf8(std::string_view(&ch, 1)));
+    }
+  }
+  out += '"';
+}
+void put_value(std::string& out, const std::vector<std::string>& lines) {
+  out += '[';
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += ',';
+    put_value(out, lines[i]);
+  }
+  out += ']';
+}
+void put_value(std::string& out, long long value) { out += std::to_string(value); }
+void put_value(std::string& out, int value) { out += std::to_string(value); }
+void put_value(std::string& out, bool value) { out += value ? "true" : "false"; }
+// A word of the journal's own (a kind or list name): lower-case letters and underscores.
+void put_word(std::string& out, std::string_view word) {
+  out.append(1, '"').append(word).append(1, '"');
+}
+void put_value(std::string& out, TrafficKind list) {
+  put_word(out, list_names[static_cast<int>(list)]);
+}
 
-// The event's line, its members (the sequence number and kind among them) by name.
-std::string event_line(long seq, std::string_view kind, const Event& event) {
-  JsonLine o;
-  std::visit(
-      Overloaded{
-          [&](const CheckIn& e) {
-            o.text("callsign", e.callsign)
-                .text("dtg", e.dtg)
-                .text("entered", e.entered)
-                .number("entry", e.entry)
-                .word("kind", kind)
-                .text("location", e.location)
-                .text("name", e.name)
-                .boolean("net_control", e.net_control)
-                .number("seq", seq)
-                .text("state_zip", e.state_zip)
-                .texts("traffic", e.traffic);
-          },
-          [&](const RogerBatch& e) {
-            o.word("kind", kind).number("seq", seq).number("through", e.through);
-          },
-          [&](const TrafficHandled& e) {
-            o.text("dtg", e.dtg)
-                .number("item", e.item)
-                .word("kind", kind)
-                .word("list", list_names[static_cast<int>(e.list)])
-                .text("passed_to", e.passed_to)
-                .number("seq", seq);
-          },
-          [&](const Comment& e) {
-            o.text("dtg", e.dtg)
-                .number("entry", e.entry)
-                .word("kind", kind)
-                .number("seq", seq)
-                .text("text", e.text);
-          },
-          [&](const StationClosed& e) {
-            o.text("dtg", e.dtg).number("entry", e.entry).word("kind", kind).number("seq", seq);
-          },
-          [&](const TrafficAdded& e) {
-            o.text("dtg", e.dtg)
-                .number("entry", e.entry)
-                .word("kind", kind)
-                .text("line", e.line)
-                .number("seq", seq);
-          },
-          [&](const CallsignCorrected& e) {
-            o.text("callsign", e.callsign)
-                .number("entry", e.entry)
-                .word("kind", kind)
-                .text("location", e.location)
-                .text("name", e.name)
-                .number("seq", seq)
-                .text("state_zip", e.state_zip);
-          },
-          [&](const NetClosed& e) { o.text("dtg", e.dtg).word("kind", kind).number("seq", seq); },
-          [&](const NetResumed& e) { o.text("dtg", e.dtg).word("kind", kind).number("seq", seq); },
-          [&](const NcsHandedOver& e) {
-            o.text("callsign", e.callsign).text("dtg", e.dtg).word("kind", kind).number("seq", seq);
-          },
-          [&](const RosterRead& e) {
-            o.word("kind", kind)
-                .number("next_page_start", e.next_page_start)
-                .boolean("roger_cleared", e.roger_cleared)
-                .number("seq", seq);
-          },
+std::string member(std::string_view name) {
+  std::string out(1, '"');
+  out.append(name).append("\":");
+  return out;
+}
+
+// The event's line: its values, its kind and the sequence number, in the order of their names.
+template <class E>
+std::string event_line(long seq, std::string_view kind, const E& event) {
+  std::vector<std::string> members;
+  std::apply(
+      [&](const auto&... f) {
+        ((members.push_back(member(f.name)), put_value(members.back(), event.*(f.member))), ...);
       },
-      event);
-  return std::move(o).line();
+      E::fields());
+  members.push_back(member("kind"));
+  put_word(members.back(), kind);
+  members.push_back(member("seq"));
+  put_value(members.back(), static_cast<long long>(seq));
+  std::sort(members.begin(), members.end());
+  std::string line = "{";
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) line += ',';
+    line += members[i];
+  }
+  line += "}\n";
+  return line;
 }
 
-CheckIn check_in_from(const json& o) {
-  CheckIn e{entry_field(o, "entry"),
-            text_field(o, "entered"),
-            text_field(o, "callsign"),
-            text_field(o, "name"),
-            text_field(o, "location"),
-            text_field(o, "state_zip"),
-            {},
-            text_field(o, "dtg"),
-            bool_field(o, "net_control")};
-  const json& lines = field(o, "traffic");
-  if (!lines.is_array()) throw BadLine{"\"traffic\" is not a list"};
-  for (const json& line : lines) {
-    json holder{{"traffic line", line}};
-    e.traffic.push_back(text_field(holder, "traffic line"));
-  }
-  return e;
+// Each kind of value taken from its member, as the event's fields name them.
+void take_value(const json& o, std::string_view name, int& value, int high) {
+  value = static_cast<int>(whole_field(o, name, 1, high));
 }
+void take_value(const json& o, std::string_view name, std::string& value, int) {
+  value = text_field(o, name);
+}
+void take_value(const json& o, std::string_view name, bool& value, int) {
+  value = bool_field(o, name);
+}
+void take_value(const json& o, std::string_view name, TrafficKind& value, int) {
+  value = list_field(o, name);
+}
+void take_value(const json& o, std::string_view name, std::vector<std::string>& value, int) {
+  const json& lines = field(o, name);
+  if (!lines.is_array()) throw BadLine{"\"" + std::string(name) + "\" is not a list"};
+  const std::string line_name = std::string(name) + " line";
+  for (const json& line : lines) {
+    json holder{{line_name, line}};
+    value.push_back(text_field(holder, line_name));
+  }
+}
+
+template <class E>
+Event read_kind(const json& o) {
+  E event;
+  std::apply([&](const auto&... f) { (take_value(o, f.name, event.*(f.member), f.high), ...); },
+             E::fields());
+  return event;
+}
+
+// The reader of each kind, in the variant's order, as the kind names are.
+template <size_t... I>
+constexpr auto make_readers(std::index_sequence<I...>) {
+  return std::array<Event (*)(const json&), sizeof...(I)>{
+      &read_kind<std::variant_alternative_t<I, Event>>...};
+}
+constexpr auto kind_readers = make_readers(std::make_index_sequence<std::variant_size_v<Event>>{});
 
 Event event_from(std::string_view kind, const json& o) {
-  if (kind == "check_in") return check_in_from(o);
-  if (kind == "roger_batch")
-    return RogerBatch{static_cast<int>(whole_field(o, "through", 1, roster_capacity))};
-  if (kind == "traffic_handled")
-    return TrafficHandled{list_field(o),
-                          static_cast<int>(whole_field(o, "item", 1, traffic_capacity)),
-                          text_field(o, "passed_to"), text_field(o, "dtg")};
-  if (kind == "comment")
-    return Comment{entry_field(o, "entry"), text_field(o, "text"), text_field(o, "dtg")};
-  if (kind == "station_closed") return StationClosed{entry_field(o, "entry"), text_field(o, "dtg")};
-  if (kind == "traffic_added")
-    return TrafficAdded{entry_field(o, "entry"), text_field(o, "line"), text_field(o, "dtg")};
-  if (kind == "callsign_corrected")
-    return CallsignCorrected{entry_field(o, "entry"), text_field(o, "callsign"),
-                             text_field(o, "name"), text_field(o, "location"),
-                             text_field(o, "state_zip")};
-  if (kind == "net_closed") return NetClosed{text_field(o, "dtg")};
-  if (kind == "net_resumed") return NetResumed{text_field(o, "dtg")};
-  if (kind == "ncs_handed_over")
-    return NcsHandedOver{text_field(o, "callsign"), text_field(o, "dtg")};
-  if (kind == "roster_read")
-    return RosterRead{static_cast<int>(whole_field(o, "next_page_start", 1, roster_capacity)),
-                      bool_field(o, "roger_cleared")};
+  for (size_t i = 0; i < event_kind_names.size(); ++i)
+    if (kind == event_kind_names[i]) return kind_readers[i](o);
   throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
 }
 
@@ -383,7 +311,7 @@ std::string journal_header_line(const JournalHeader& h) {
 }
 
 std::string journal_event_line(long seq, const Event& event) {
-  return event_line(seq, kind_name(event), event);
+  return std::visit([&](const auto& e) { return event_line(seq, kind_name(event), e); }, event);
 }
 
 std::string JournalFold::take(std::string_view line) {

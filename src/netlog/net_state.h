@@ -37,6 +37,8 @@ struct RosterEntry {
   std::string status_line;
   // The DTG the station checked in at; the status line loses it when the station is closed.
   std::string check_in_dtg = {};
+  // The DTG the station was closed at; empty while it is not closed.
+  std::string closed_dtg = {};
 
   friend bool operator==(const RosterEntry&, const RosterEntry&) = default;
 };

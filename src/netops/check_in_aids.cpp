@@ -12,21 +12,9 @@
 namespace netops {
 namespace {
 
-constexpr std::string_view closed_status = "* CLOSED STATION ";
-constexpr std::string_view check_in_status = "   * IN ";
-constexpr size_t dtg_length = 7;
-
-// An entry made without its DTG kept apart still carries it in an unclosed status line.
-std::string check_in_dtg_of(const netlog::RosterEntry& entry) {
-  if (!entry.check_in_dtg.empty()) return entry.check_in_dtg;
-  if (entry.status_line.starts_with(check_in_status))
-    return entry.status_line.substr(check_in_status.size(), dtg_length);
-  return {};
-}
-
 std::string already_in_line(int n, const netlog::RosterEntry& entry) {
-  std::string line = "ALREADY IN AS #" + std::to_string(n) + " AT " + check_in_dtg_of(entry);
-  if (entry.status_line.starts_with(closed_status)) line += " (CLOSED)";
+  std::string line = "ALREADY IN AS #" + std::to_string(n) + " AT " + entry.check_in_dtg;
+  if (!entry.closed_dtg.empty()) line += " (CLOSED)";
   return line;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "members/member_directory.h"
+#include "netlog/events.h"
 #include "netops/netops.h"
 #include "netops/roster_test_support.h"
 
@@ -149,15 +150,18 @@ TEST(CallsignAid, NamesTheLatestEntryOfAStationCheckedInTwiceAndAClosedOne) {
   AidsFixture f;
   netlog::RosterEntry again = member_entry(2);
   again.status_line = "   * IN 100845Z ";
+  again.check_in_dtg = "100845Z";
   f.program.roster.append(again);
-  f.program.roster.at(3).status_line = "* CLOSED STATION 221440Z * Comments 221452Z";
   f.program.roster.at(3).check_in_dtg = "100803Z";
+  netlog::apply(f.program.net_state(), netlog::StationClosed{3, "221440Z"});
+  netlog::apply(f.program.net_state(), netlog::Comment{3, "QSY", "221452Z"});
   f.type_callsign("W2AB");
   EXPECT_EQ(f.row(6), aid_row("ALREADY IN AS #11 AT 100845Z"));
 
   AidsFixture closed;
-  closed.program.roster.at(3).status_line = "* CLOSED STATION 221440Z * Comments 221452Z";
   closed.program.roster.at(3).check_in_dtg = "100803Z";
+  netlog::apply(closed.program.net_state(), netlog::StationClosed{3, "221440Z"});
+  netlog::apply(closed.program.net_state(), netlog::Comment{3, "QSY", "221452Z"});
   closed.type_callsign("W3AB");
   EXPECT_EQ(closed.row(6), aid_row("ALREADY IN AS #3 AT 100803Z (CLOSED)"));
 }

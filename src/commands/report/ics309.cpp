@@ -93,7 +93,8 @@ class RowsOfNet {
             [&](const NcsHandedOver& e) {
               add(e.dtg, trimmed(e.callsign), "ALL", "NET CONTROL TAKEN OVER FROM " + ncs());
             },
-            [&](const auto&) {},
+            [&](const RogerBatch&) {},
+            [&](const RosterRead&) {},
         },
         event);
   }

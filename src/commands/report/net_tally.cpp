@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "commands/report/form_text.h"
-#include "netlog/log_records.h"
+#include "netlog/events.h"
 #include "netlog/overloaded.h"
 
 namespace commands {
@@ -103,83 +103,61 @@ std::string known_name(std::string_view name) {
   return text == "???" ? std::string() : text;
 }
 
-// The numbers counted event by event; the roster's rows kept as the events leave them.
+// The numbers counted event by event while the events fold into the net's state; the
+// roster's rows and stations are the state's entries as the events leave them.
 struct Counter {
   NetTally tally;
-  bool rows = false;
+  netlog::NetState state;
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
-  // Each entry's callsign and name as they last stood, by entry number from 1.
-  std::vector<std::pair<std::string, std::string>> entries;
-
-  CheckInRow& row(int entry) { return tally.check_ins[static_cast<std::size_t>(entry) - 1]; }
-  void file(std::string_view line) {
-    if (std::optional<netlog::TrafficKind> kind = netlog::traffic_kind_of(line))
-      ++tally.traffic[static_cast<std::size_t>(*kind)].listed;
-  }
 
   void take(const netlog::Event& event) {
+    count(event);
+    netlog::apply(state, event);
+  }
+
+  void count(const netlog::Event& event) {
     using namespace netlog;
     std::visit(
         netlog::Overloaded{
             [&](const CheckIn& e) {
               ++tally.check_in_count;
-              entries.resize(std::max<size_t>(entries.size(), static_cast<size_t>(e.entry)));
-              entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
               if (e.net_control) tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
-              if (!rows) {
-                for (const std::string& line : e.traffic) file(line);
-                return;
-              }
-              CheckInRow added{e.entry, e.callsign, e.name, e.location, e.state_zip, e.dtg, {}, {}};
-              for (const std::string& line : e.traffic) {
-                file(line);
-                added.summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
-              }
-              if (!e.net_control) added.summary += summary_end;
-              tally.check_ins.push_back(std::move(added));
             },
+            [&](const RogerBatch&) {},
             [&](const TrafficHandled& e) {
               handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
             },
             [&](const Comment&) { ++tally.comments; },
-            [&](const StationClosed& e) {
-              closed.set(static_cast<std::size_t>(e.entry));
-              if (rows) row(e.entry).closed_dtg = e.dtg;
-            },
-            [&](const TrafficAdded& e) {
-              if (!traffic_kind_of(e.line)) return;
-              file(e.line);
-              if (rows) row(e.entry).summary += " " + e.line;
-            },
-            [&](const CallsignCorrected& e) {
-              if (static_cast<size_t>(e.entry) <= entries.size())
-                entries[static_cast<size_t>(e.entry) - 1] = {trimmed(e.callsign), e.name};
-              if (!rows) return;
-              CheckInRow& r = row(e.entry);
-              r.callsign = e.callsign;
-              r.name = e.name;
-              r.location = e.location;
-              r.state_zip = e.state_zip;
-            },
+            [&](const StationClosed& e) { closed.set(static_cast<std::size_t>(e.entry)); },
+            [&](const TrafficAdded&) {},
+            [&](const CallsignCorrected&) {},
             [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
+            [&](const NetResumed&) {},
             [&](const NcsHandedOver& e) {
-              tally.ncs = e.callsign;
               tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
             },
-            [&](const auto&) {},
+            [&](const RosterRead&) {},
         },
         event);
   }
 
-  void finish() {
-    for (CheckInRow& r : tally.check_ins)
-      r.callsign = r.callsign.substr(0, r.callsign.find_last_not_of(' ') + 1);
-    for (std::size_t list = 0; list < 3; ++list)
+  void finish(bool with_rows) {
+    for (std::size_t list = 0; list < 3; ++list) {
+      tally.traffic[list].listed = state.list(static_cast<netlog::TrafficKind>(list)).count();
       tally.traffic[list].handled = static_cast<int>(handled[list].count());
+    }
     tally.stations_closed = static_cast<int>(closed.count());
+    tally.ncs = state.net.ncs_callsign;
     count_stations();
+    if (!with_rows) return;
+    for (int n = 1; n <= state.roster.count(); ++n) {
+      const netlog::RosterEntry& e = state.roster.at(n);
+      tally.check_ins.push_back({n, e.callsign.substr(0, e.callsign.find_last_not_of(' ') + 1),
+                                 e.name, e.location, e.state_zip, e.check_in_dtg,
+                                 e.traffic_summary, e.closed_dtg});
+    }
   }
 
   // Each callsign once; a net control station takes the name of its entry.
@@ -187,12 +165,15 @@ struct Counter {
     auto seen = [&](const std::string& call) {
       return std::find(tally.stations.begin(), tally.stations.end(), call) != tally.stations.end();
     };
-    for (const auto& [call, name] : entries)
+    for (int n = 1; n <= state.roster.count(); ++n) {
+      std::string call = trimmed(state.roster.at(n).callsign);
       if (!call.empty() && !seen(call)) tally.stations.push_back(call);
+    }
     for (NetControl& control : tally.net_controls) {
       if (!seen(control.callsign)) tally.stations.push_back(control.callsign);
-      for (const auto& [call, name] : entries)
-        if (call == control.callsign && control.name.empty()) control.name = known_name(name);
+      for (int n = 1; n <= state.roster.count() && control.name.empty(); ++n)
+        if (trimmed(state.roster.at(n).callsign) == control.callsign)
+          control.name = known_name(state.roster.at(n).name);
     }
   }
 };
@@ -229,12 +210,11 @@ std::optional<long> NetTally::qtr() const {
 NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
                    const console::ClockReading& today, bool with_rows) {
   Counter counter;
-  counter.rows = with_rows;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
-  counter.tally.ncs = reading.net.ncs_callsign;
+  counter.state.net = reading.net;
   for (const netlog::Event& event : reading.events) counter.take(event);
-  counter.finish();
+  counter.finish(with_rows);
   NetTally tally = std::move(counter.tally);
   for (std::size_t list = 0; list < 3; ++list)
     tally.traffic[list].uncertain = reading.uncertain[list];
