@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "commands/member_csv.h"
 #include "commands/subcommands.h"
 #include "console/disk.h"
 #include "console/host_disk.h"
@@ -108,22 +109,16 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
   std::_Exit(128 + SIGPIPE);
 }
 
-// A relief station's callsign: printable characters, as the callsign prompt would take them.
-bool is_callsign(std::string_view call) {
-  if (call.empty() || call.size() > 255) return false;
-  for (char c : call)
-    if (c < ' ' || c > '~') return false;
-  return true;
-}
-
 // The arguments of "resume"; the error, or empty.
 std::string take_resume_arguments(Invocation& invocation, const std::vector<std::string>& arguments,
                                   size_t& i) {
   const std::string& arg = arguments[i];
   if (arg == "--ncs") {
     if (i + 1 == arguments.size()) return "--ncs needs a callsign";
-    invocation.resume_ncs = arguments[++i];
-    if (!is_callsign(invocation.resume_ncs)) return "--ncs needs a callsign";
+    // The relief station is looked up as a member is: the import's rule and its words.
+    TypedCallsign typed = typed_callsign(arguments[++i]);
+    if (!typed.fault.empty()) return "--ncs: " + typed.fault;
+    invocation.resume_ncs = typed.callsign;
     return {};
   }
   if (!arg.starts_with("-") && invocation.resume_log.empty()) {

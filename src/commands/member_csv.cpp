@@ -56,6 +56,34 @@ std::string lower_case(std::string text) {
   return text;
 }
 
+}  // namespace
+
+TypedCallsign typed_callsign(const std::string& text) {
+  TypedCallsign typed;
+  std::optional<std::string> bytes = console::utf8_to_cp437(text, typed.fault);
+  if (!bytes) return typed;
+  typed.callsign = upper_case(trimmed(*bytes));
+  const std::string& callsign = typed.callsign;
+  size_t width = members::callsign_field.width;
+  if (callsign.empty()) {
+    typed.fault = "empty; every member needs a callsign";
+  } else if (callsign.size() > width) {
+    typed.fault = std::to_string(callsign.size()) + " characters; the field holds " +
+                  std::to_string(width);
+  }
+  for (size_t i = 0; i < callsign.size() && typed.fault.empty(); ++i) {
+    if (is_callsign_character(callsign[i])) continue;
+    std::string what = callsign[i] == ' '
+                           ? std::string("a blank")
+                           : "\"" + console::cp437_to_utf8(callsign.substr(i, 1)) + "\"";
+    typed.fault = console::cp437_to_utf8(callsign) + " holds " + what + " as character " +
+                  std::to_string(i + 1) + "; a callsign holds only letters, digits and /";
+  }
+  return typed;
+}
+
+namespace {
+
 class Refuser {
  public:
   explicit Refuser(std::string_view csv_name) : csv_name_(csv_name) {}
@@ -107,23 +135,10 @@ std::string field_value(const std::string& text, const Column& column, int line,
   return value;
 }
 
-// The callsign as stations are looked up: blanks around it taken off, in upper case. A
-// callsign is letters, digits and "/"; anything else inside it is refused.
 std::string callsign_value(const std::string& text, int line, const Refuser& refuse) {
-  const Column& column = columns[0];
-  std::string callsign = upper_case(trimmed(pc_bytes(text, column, line, refuse)));
-  if (callsign.empty()) refuse.field(line, "callsign", "empty; every member needs a callsign");
-  check_width(callsign, column, line, refuse);
-  for (size_t i = 0; i < callsign.size(); ++i) {
-    if (is_callsign_character(callsign[i])) continue;
-    std::string what = callsign[i] == ' '
-                           ? std::string("a blank")
-                           : "\"" + console::cp437_to_utf8(callsign.substr(i, 1)) + "\"";
-    refuse.field(line, column.name,
-                 console::cp437_to_utf8(callsign) + " holds " + what + " as character " +
-                     std::to_string(i + 1) + "; a callsign holds only letters, digits and /");
-  }
-  return callsign;
+  TypedCallsign typed = typed_callsign(text);
+  if (!typed.fault.empty()) refuse.field(line, columns[0].name, typed.fault);
+  return typed.callsign;
 }
 
 void check_callsign(const std::string& callsign, int line, std::map<std::string, int>& seen,

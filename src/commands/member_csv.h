@@ -21,4 +21,13 @@ std::string members_to_csv(std::string_view member_file, std::string_view file_n
 std::string members_from_csv(std::string_view csv, std::string_view csv_name,
                              int* callsigns_changed = nullptr);
 
+// A callsign given as text (UTF-8), as stations are looked up: blanks around it taken off, in
+// upper case, in the PC character set. `fault` says what a callsign cannot hold (empty,
+// longer than the field, a character other than letters, digits and "/"), else is empty.
+struct TypedCallsign {
+  std::string callsign;
+  std::string fault;
+};
+TypedCallsign typed_callsign(const std::string& text);
+
 }  // namespace commands

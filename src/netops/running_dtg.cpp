@@ -7,6 +7,8 @@
 namespace netops {
 namespace {
 
+constexpr int early_opening_minutes = 15;
+
 struct DayHour {
   int day;
   int hour;
@@ -45,6 +47,26 @@ int advance_day(int day, long long days, int year, int month) {
   return day;
 }
 
+// A net is often opened in the quarter hour before its scheduled time with that time typed:
+// a DTG of the set-up clock's next hour, at most 15 minutes ahead of it, names that hour
+// from its start, so the clock counts from the hour before it until then. The same DTG
+// typed in its own hour is a net opened late, as is one the clock's hour does not match
+// (a zone other than the clock's): those count from the hour typed.
+bool typed_just_before_its_hour(DayHour typed, std::string_view opening_dtg,
+                                const console::ClockReading& setup) {
+  if (opening_dtg.size() < 6 || typed.hour != (setup.hour + 1) % 24) return false;
+  std::optional<int> typed_minute = two_digits(opening_dtg.substr(4, 2));
+  if (!typed_minute || *typed_minute > 59) return false;
+  return *typed_minute + 60 - setup.minute <= early_opening_minutes;
+}
+
+// The hour before the typed one; the day before the first goes back to the set-up month's end.
+DayHour hour_before(DayHour typed, const console::ClockReading& setup) {
+  if (typed.hour > 0) return {typed.day, typed.hour - 1};
+  int day = typed.day > 1 ? typed.day - 1 : console::days_in_month(setup.year, setup.month);
+  return {day, 23};
+}
+
 void put_two_digits(std::string& dtg, size_t at, int value) {
   const char digits[] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
   for (size_t i = 0; i < 2 && at + i < dtg.size(); ++i) dtg[at + i] = digits[i];
@@ -59,6 +81,7 @@ std::string running_dtg(std::string_view current_dtg, std::string_view opening_d
   // Without a set-up time (no net was set up) there is nothing to count from.
   bool set_up = setup.month >= 1 && setup.month <= 12;
   if (typed && set_up) {
+    if (typed_just_before_its_hour(*typed, opening_dtg, setup)) typed = hour_before(*typed, setup);
     // A clock set back before set-up never stamps an event before the opening hour.
     long long hours = std::max(0LL, console::calendar_hour(now) - console::calendar_hour(setup));
     long long hour_total = typed->hour + hours;

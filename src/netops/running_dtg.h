@@ -12,6 +12,8 @@ namespace netops {
 // (day, hour) advanced by the hour boundaries passed since `setup`: hour 23 rolls to 00 and
 // the day on, the day after the last of the month (by the system calendar) is 01. An opening
 // DTG whose first four characters are not a day and an hour keeps them as they stand.
+// A DTG typed 1 to 15 minutes before the hour it names (111900Z at 18:45 to 18:59) names
+// that hour from its start: until then the clock shows the hour before (111859Z).
 // Characters 5 and 6 take the minutes, as far as the DTG reaches; the rest stays.
 std::string running_dtg(std::string_view current_dtg, std::string_view opening_dtg,
                         const console::ClockReading& setup, const console::ClockReading& now);

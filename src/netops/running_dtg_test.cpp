@@ -25,7 +25,9 @@ TEST(RunningDtg, DayAndHourFollowTheHoursPassedSinceSetUp) {
       {"over the hour", "221459Z", at(2026, 12, 22, 14, 59, 30), at(2026, 12, 22, 15, 0),
        "221500Z"},
       {"typed ahead of the clock", "100800Z JAN 88", at(1988, 1, 10, 7, 58), at(1988, 1, 10, 8, 1),
-       "100901Z"},
+       "100801Z"},
+      {"typed with the clock hours off", "100800Z JAN 88", at(1988, 1, 10, 14, 37),
+       at(1988, 1, 10, 14, 37), "100837Z"},
       {"two hours on", "221350Z", at(2026, 12, 22, 13, 50), at(2026, 12, 22, 15, 10), "221510Z"},
       {"midnight", "222350Z", at(2026, 12, 22, 23, 50), at(2026, 12, 23, 0, 10), "230010Z"},
       {"end of the year", "312350Z", at(2026, 12, 31, 23, 50), at(2027, 1, 1, 0, 5), "010005Z"},
@@ -54,6 +56,46 @@ TEST(RunningDtg, DayAndHourFollowTheHoursPassedSinceSetUp) {
     SCOPED_TRACE(c.what);
     std::string current = c.opening.substr(0, 7);
     EXPECT_EQ(running_dtg(current, c.opening, c.setup, c.now), c.expected);
+  }
+}
+
+// A net opened in the quarter hour before the time typed counts from the hour that time names.
+TEST(RunningDtg, DtgTypedJustBeforeItsHourNamesThatHourFromItsStart) {
+  struct Case {
+    const char* what;
+    std::string opening;
+    ClockReading setup, now;
+    std::string expected;
+  } cases[] = {
+      {"before the hour", "111900Z JAN 27", at(2027, 1, 11, 18, 59, 30), at(2027, 1, 11, 18, 59, 50),
+       "111859Z"},
+      {"just after it", "111900Z JAN 27", at(2027, 1, 11, 18, 59, 30), at(2027, 1, 11, 19, 0, 10),
+       "111900Z"},
+      {"the hour's end", "111900Z JAN 27", at(2027, 1, 11, 18, 59, 30), at(2027, 1, 11, 19, 59),
+       "111959Z"},
+      {"the next hour", "111900Z JAN 27", at(2027, 1, 11, 18, 59, 30), at(2027, 1, 11, 20, 0),
+       "112000Z"},
+      {"a quarter hour early", "111900Z", at(2027, 1, 11, 18, 45), at(2027, 1, 11, 18, 45),
+       "111845Z"},
+      {"a quarter hour early, on the hour", "111900Z", at(2027, 1, 11, 18, 45),
+       at(2027, 1, 11, 19, 0), "111900Z"},
+      {"minutes typed", "111905Z", at(2027, 1, 11, 18, 50), at(2027, 1, 11, 19, 2), "111902Z"},
+      {"sixteen minutes early", "111900Z", at(2027, 1, 11, 18, 44), at(2027, 1, 11, 19, 0),
+       "112000Z"},
+      {"on time", "111900Z", at(2027, 1, 11, 19, 0), at(2027, 1, 11, 19, 59), "111959Z"},
+      {"late", "111900Z", at(2027, 1, 11, 19, 5), at(2027, 1, 11, 20, 1), "112001Z"},
+      {"fifty minutes late", "111900Z", at(2027, 1, 11, 19, 50), at(2027, 1, 11, 20, 1),
+       "112001Z"},
+      {"another zone", "111400Z", at(2027, 1, 11, 18, 50), at(2027, 1, 11, 19, 1), "111501Z"},
+      {"before midnight", "120000Z", at(2027, 1, 11, 23, 50), at(2027, 1, 11, 23, 55), "112355Z"},
+      {"after midnight", "120000Z", at(2027, 1, 11, 23, 50), at(2027, 1, 12, 0, 10), "120010Z"},
+      {"before a new month", "010000Z", at(2027, 1, 31, 23, 50), at(2027, 1, 31, 23, 58),
+       "312358Z"},
+      {"into the new month", "010000Z", at(2027, 1, 31, 23, 50), at(2027, 2, 1, 0, 1), "010001Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(running_dtg(c.opening.substr(0, 7), c.opening, c.setup, c.now), c.expected);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/fatal_error.h"
 #include "console/line_entry.h"
 #include "flow/banner.h"
 #include "flow/member_file_stop.h"
@@ -86,9 +87,27 @@ void check_in_net_control(flow::Program& program) {
   netops::show_recorded_check_in(program);
 }
 
+// The disk's fault for a file another running copy holds.
+constexpr std::string_view held_by_another_copy = "in use by another copy of the program";
+
+// One net runs in a directory at a time: a log that another running copy holds is refused
+// before the printer is asked for, not after the values are typed. A log that cannot be
+// locked for another reason (read-only, not a file) holds no running net.
+void refuse_when_another_copy_runs_a_net(const console::Disk& disk) {
+  for (const console::DirectoryEntry& entry : disk.list("N*.LOG")) {
+    if (entry.is_directory) continue;
+    try {
+      disk.lock_for_edit(entry.name);
+    } catch (const console::PlatformFault& fault) {
+      if (fault.fault() == held_by_another_copy) throw;
+    }
+  }
+}
+
 }  // namespace
 
 flow::ScreenId net_setup(flow::Program& program) {
+  refuse_when_another_copy_runs_a_net(program.console.disk);
   program.console.screen.clear();
   program.screen().line().line("                       PROGRAM INITIALIZATION").line();
   ask_printer_online(program);

@@ -293,6 +293,36 @@ TEST(NetSetUp, MissingMemberFileStopsBeforeAnythingIsPrintedOrLogged) {
   EXPECT_FALSE(f.directory.exists(ProgramFixture::printer_file));
 }
 
+// A second copy in a directory where a net runs is refused before anything is asked, printed
+// or logged; logs that no copy holds, or that cannot be locked at all, do not stop a new net.
+TEST(NetSetUp, ALogAnotherCopyHoldsIsRefusedBeforeThePrinterQuestion) {
+  SetUpFixture f;
+  f.directory.write("N0101006.LOG", "an older net\r\n");
+  f.directory.write("N1105086.LOG", "a net another copy runs\r\n");
+  auto other_copy = f.directory.lock_for_edit("N1105086.LOG");
+  f.type_set_up('Y', net_31abc);
+  size_t typed = f.keys.remaining();
+  try {
+    f.run();
+    ADD_FAILURE() << "the second copy was not refused";
+  } catch (const console::PlatformFault& fault) {
+    EXPECT_EQ(fault.report(), "N1105086.LOG: in use by another copy of the program");
+  }
+  EXPECT_EQ(f.keys.remaining(), typed);
+  EXPECT_EQ(f.file("N1105086.LOG"), "a net another copy runs\r\n");
+  EXPECT_FALSE(f.directory.exists(log_name));
+  f.console.printer.flush();
+  EXPECT_FALSE(f.directory.exists(ProgramFixture::printer_file));
+
+  SetUpFixture g;
+  g.directory.write("N0101006.LOG", "a read-only net\r\n");
+  g.directory.set_mode("N0101006.LOG", 0444);
+  g.directory.make_directory("N0202006.LOG");
+  g.type_set_up('N', net_31abc);
+  g.run();
+  EXPECT_EQ(g.file(log_name), ncs_log_line + "\r\n" + log_header);
+}
+
 // Typed text names files, so a name that would leave the working directory, or that DOS
 // would refuse, is a bad file name: the program stops with the report and creates nothing.
 TEST(NetSetUp, NamesThatWouldLeaveTheWorkingDirectoryAreBadFileNames) {

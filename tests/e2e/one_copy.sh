@@ -1,7 +1,8 @@
 #!/bin/bash
-# One copy of the program per net log: a second copy that opens a net under the log another
-# running copy holds ends at once with the report that it is in use and writes nothing to
-# it; once the first copy has been killed, the lock is gone with it.
+# One net at a time in a directory: a second copy asked to run a net while another running
+# copy holds its log ends at once, before the printer question, with the report that the log
+# is in use, and writes nothing to it; once the first copy has been killed, the lock is gone
+# with it.
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -28,12 +29,13 @@ cp "$log" "$E2E_TMP/first.LOG"
 as_second_copy
 start_program
 reach_main_menu
-begin_net N 31ABC CALLX/1 "100800Z JAN 88"
+send_keys R
 wait_for_exit 5
 [ "$EXIT_CODE" != 0 ] || fail "the second copy ended with status 0"
 last=$(grep -v '^ *$' <<<"$(screen_text)" | tail -n 1)
 [ "$last" = "N1210086.LOG: in use by another copy of the program" ] ||
     fail "the second copy ends with \"$last\""
+[[ "$(screen_text)" != *"Page Printer On-Line"* ]] || fail "the second copy asked for the printer"
 assert_file_bytes "$log" "$E2E_TMP/first.LOG"
 
 # The first copy goes on, is killed, and its lock goes with it.

@@ -98,6 +98,32 @@ TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
   }
 }
 
+// A net opened a minute before the time typed (111900Z at 18:59) stamps what comes before 19:00
+// 111859Z: its minutes count from there, also when it closes before 19:00.
+TEST(NetTally, MinutesOfANetOpenedBeforeTheTimeTyped) {
+  struct Case {
+    std::string check_in, closing;
+    long minutes;
+  };
+  const Case cases[] = {
+      {"111900Z", "111900Z", 0},  // nothing stamped before the time typed
+      {"111859Z", "111900Z", 1},
+      {"111859Z", "111859Z", 0},  // closed before the hour: not in the next month
+      {"111859Z", "112000Z", 61},
+      {"111845Z", "111930Z", 45},
+  };
+  for (const Case& c : cases) {
+    netlog::NetReading net;
+    net.net.opening_dtg = "111900Z JAN 27";
+    net.events = {
+        netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "111900Z", true},
+        netlog::CheckIn{2, "K5XYZ  ", "K5XYZ  ", "???", "???", "???", {}, c.check_in, false},
+        netlog::NetClosed{c.closing}};
+    NetTally tally = tally_net(net, "N0111197.LOG", {2027, 1, 12, 8, 0});
+    EXPECT_EQ(tally.qtr(), c.minutes) << c.check_in << " to " << c.closing;
+  }
+}
+
 netlog::CheckIn check_in(int entry, const std::string& call, std::vector<std::string> traffic = {}) {
   std::string filled = call + std::string(call.size() < 7 ? 7 - call.size() : 0, ' ');
   return {entry, filled, filled, "???", "???", "???", std::move(traffic), "102335Z", entry == 1};

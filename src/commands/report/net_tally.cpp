@@ -178,6 +178,30 @@ struct Counter {
   }
 };
 
+
+// A net opened in the quarter hour before the time typed stamps its first events before that
+// time (111859Z for 111900Z): the net's minutes count from the earliest of them.
+Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
+                      std::pair<int, int> month) {
+  constexpr long early_opening_minutes = 15;
+  Moment earliest = opened;
+  for (const netlog::Event& event : events) {
+    std::visit(
+        [&](const auto& e) {
+          if constexpr (requires { e.dtg; }) {
+            std::optional<Moment> stamp = moment_of(e.dtg, month.first, month.second);
+            if (!stamp) return;
+            long before = minutes_between(*stamp, opened);
+            if (before > 0 && before <= early_opening_minutes &&
+                minutes_between(*stamp, earliest) > 0)
+              earliest = *stamp;
+          }
+        },
+        event);
+  }
+  return earliest;
+}
+
 }  // namespace
 
 std::optional<Moment> moment_of(std::string_view dtg, int year, int month) {
@@ -227,7 +251,9 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   if (!month) month = month_of_name(log_name, today.year);
   if (!month) return tally;
   tally.opened = moment_of(reading.net.opening_dtg, month->first, month->second);
-  if (!tally.opened || !tally.closing_dtg) return tally;
+  if (!tally.opened) return tally;
+  tally.opened = earliest_stamp(reading.events, *tally.opened, *month);
+  if (!tally.closing_dtg) return tally;
   tally.closed = later_moment(*tally.closing_dtg, *tally.opened);
   return tally;
 }
