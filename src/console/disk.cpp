@@ -214,6 +214,8 @@ void SyncedAppendFile::open(const Disk& disk, std::string_view name) {
   name_ = std::string(name);
   std::unique_ptr<OpenFile> file = disk.open(name, OpenMode::append);
   size_ = file->size();
+  // A file just made keeps its name across a crash only once its directory is synced.
+  if (size_ == 0) disk.sync_directory();
   reserved_end_ = size_;
   // A file system that cannot keep room is written to as it comes.
   if (file->reserve(size_, reserved_room)) reserved_end_ = size_ + reserved_room;

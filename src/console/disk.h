@@ -231,7 +231,8 @@ class SyncedAppendFile {
   SyncedAppendFile(const SyncedAppendFile&) = delete;
   SyncedAppendFile& operator=(const SyncedAppendFile&) = delete;
 
-  // Opens for appending to what the file already holds. A file that another copy of the
+  // Opens for appending to what the file already holds; a file made by the opening keeps
+  // its name across a crash (its directory is synced). A file that another copy of the
   // program holds open throws "in use by another copy of the program", and is left as it
   // was; a disk without the room to keep throws "disk full".
   void open(const Disk& disk, std::string_view name);
