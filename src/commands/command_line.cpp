@@ -27,6 +27,8 @@ const char* const usage_text =
     "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
+    "       tallynet import-licences [--db FILE] [--daily] FILE...\n"
+    "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
@@ -50,6 +52,14 @@ const char* const usage_text =
     "                  there is one); --csv: one row per check-in; --ics309: the\n"
     "                  ICS-309 communications log; --radiogram: the session report;\n"
     "                  --totals: the sessions and totals of many logs.\n"
+    "  import-licences the FCC's amateur files (l_amat.zip, or EN.dat HD.dat AM.dat)\n"
+    "                  and ISED's list (amateur_delim.zip or .txt) into the licence\n"
+    "                  database; a full set replaces it, a day's changes (l_am_*.zip,\n"
+    "                  or the files with --daily) are applied to it.\n"
+    "  lookup          each callsign's licence on one line (--csv: as CSV); status 1\n"
+    "                  when one is not found.\n"
+    "  --db FILE       the licence database; else TALLYNET_LICENCES, else\n"
+    "                  $XDG_DATA_HOME/tallynet/licences.sqlite (~/.local/share/...).\n"
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
@@ -65,7 +75,7 @@ constexpr int usage_status = 2;
 
 bool is_subcommand(std::string_view name) {
   return name == "export-members" || name == "import-members" || name == "report" ||
-         name == "init";
+         name == "init" || name == "import-licences" || name == "lookup";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {

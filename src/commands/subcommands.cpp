@@ -8,6 +8,7 @@
 
 #include "commands/command_fault.h"
 #include "commands/init.h"
+#include "commands/licence_commands.h"
 #include "commands/member_csv.h"
 #include "commands/report/report_command.h"
 #include "console/cp437.h"
@@ -200,6 +201,8 @@ SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
     if (name == "import-members") return import_members(arguments);
     if (name == "report") return run_report(arguments);
     if (name == "init") return init(arguments);
+    if (name == "import-licences") return import_licences(arguments);
+    if (name == "lookup") return lookup(arguments);
     return {2, "unknown subcommand " + name};
   } catch (const UsageError& error) {
     return {2, error.message};

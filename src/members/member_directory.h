@@ -13,7 +13,7 @@ namespace members {
 using MemberDirectory = MemberTable;
 
 // The member a lookup found, or the callsign with "???" for the other three fields.
-using FoundMember = MemberRecord;
+using FoundMember = StationIdentity;
 
 // Loads the net's member file; nothing when it has no end record among its first 51 records.
 std::optional<MemberDirectory> load_member_directory(const console::Disk& disk,

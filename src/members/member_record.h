@@ -24,13 +24,18 @@ inline constexpr std::string_view deleted_marker = "XXXXXXX";
 inline constexpr int max_members = 50;
 inline constexpr int member_scan_limit = 51;
 
-struct MemberRecord {
+// Who a station is: its callsign, name, location and state/ZIP. A member file's record, a
+// member found in the directory, a roster entry and the events that name a station all hold
+// it as this one value.
+struct StationIdentity {
   std::string callsign;
   std::string name;
   std::string location;
   std::string state_zip;
-  bool operator==(const MemberRecord&) const = default;
+  bool operator==(const StationIdentity&) const = default;
 };
+
+using MemberRecord = StationIdentity;
 
 // The value blank-filled on the right to the width, or cut to it.
 std::string fit_to_width(std::string_view value, std::size_t width);

@@ -36,8 +36,8 @@ std::string entry_fault(const NetState& state, int entry) {
 
 // A station's identity as the member directory gives it: a member's fields at their widths,
 // or the callsign looked up and "???" three times.
-std::string identity_fault(const std::string& callsign, const std::string& name,
-                           const std::string& location, const std::string& state_zip) {
+std::string identity_fault(const members::StationIdentity& station) {
+  const auto& [callsign, name, location, state_zip] = station;
   if (std::string fault = typed_fault("callsign", callsign); !fault.empty()) return fault;
   if (name == "???" && location == "???" && state_zip == "???") return {};
   struct Field {
@@ -78,10 +78,10 @@ std::string check_in_fault(const NetState& state, const CheckIn& e) {
                          : "\"net_control\" is false for the first entry";
   // The items of the lists begin with the callsign as the prompt took it, the roster's
   // identity with the member found for it: the two are one callsign.
-  if (e.entered != e.callsign) return "\"entered\" is not the check-in's \"callsign\"";
+  if (e.entered != e.identity.callsign) return "\"entered\" is not the check-in's \"callsign\"";
   if (e.net_control && !e.traffic.empty()) return "\"traffic\" is not empty for the net control station";
   for (const std::string& fault : {dtg_fault(state, e.dtg),
-                                   identity_fault(e.callsign, e.name, e.location, e.state_zip),
+                                   identity_fault(e.identity),
                                    traffic_fault(state, e)})
     if (!fault.empty()) return fault;
   return {};
@@ -146,7 +146,7 @@ std::string event_fault(const NetState& state, const Event& event) {
           [&](const TrafficAdded& e) { return added_fault(state, e); },
           [&](const CallsignCorrected& e) {
             return first_fault({entry_fault(state, e.entry),
-                                identity_fault(e.callsign, e.name, e.location, e.state_zip)});
+                                identity_fault(e.identity)});
           },
           [&](const NetClosed& e) { return dtg_fault(state, e.dtg); },
           [&](const NetResumed& e) { return dtg_fault(state, e.dtg); },

@@ -21,7 +21,7 @@ void file_item(NetState& state, std::string_view line, std::string item) {
 
 void apply_check_in(NetState& state, const CheckIn& e) {
   if (e.entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
-  RosterEntry entry{e.callsign, e.name, e.location, e.state_zip, {}, {}, e.dtg};
+  RosterEntry entry{e.identity, {}, {}, e.dtg};
   for (const std::string& line : e.traffic) {
     file_item(state, line, e.entered + " " + line);
     entry.traffic_summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
@@ -52,11 +52,7 @@ void apply_added(NetState& state, const TrafficAdded& e) {
 }
 
 void apply_corrected(NetState& state, const CallsignCorrected& e) {
-  RosterEntry& entry = entry_at(state, e.entry);
-  entry.callsign = e.callsign;
-  entry.name = e.name;
-  entry.location = e.location;
-  entry.state_zip = e.state_zip;
+  static_cast<members::StationIdentity&>(entry_at(state, e.entry)) = e.identity;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 namespace netlog {
 
 // One value of an event as the journal holds it: its member name and, for a number, the
-// highest value it may take (the lowest is 1). Each event lists its values in `fields()`, in
+// highest value it may take (the lowest is 1). A station's identity is held as its four
+// members "callsign", "name", "location" and "state_zip". Each event lists its values in `fields()`, in
 // the order the journal's reader takes them; the journal writes and reads every kind from it.
 template <class Event, class Value>
 struct Field {
@@ -39,17 +40,14 @@ constexpr Field<Event, Value> field(std::string_view name, Value Event::*member,
 }
 
 // A station checks in as entry `entry` (the roster's count + 1). `entered` is the callsign as
-// the roster prompt took it (blank-filled); the four identity texts are those found in the
-// member directory, or the callsign and "???". `traffic` holds the lines filed, one by one as
+// the roster prompt took it (blank-filled); the identity is the one found in the member
+// directory, or the callsign and "???" three times. `traffic` holds the lines filed, one by one as
 // typed ("P-1 TO PARIS"); a line the full list refused is not among them. The net control
 // station (entry 1, at set-up) has no summary and no status line and is never rogered.
 struct CheckIn {
   int entry = 0;
   std::string entered;
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
+  members::StationIdentity identity;
   std::vector<std::string> traffic;
   std::string dtg;
   bool net_control = false;
@@ -57,10 +55,7 @@ struct CheckIn {
   static constexpr auto fields() {
     return std::tuple{field("entry", &CheckIn::entry, roster_capacity),
                       field("entered", &CheckIn::entered),
-                      field("callsign", &CheckIn::callsign),
-                      field("name", &CheckIn::name),
-                      field("location", &CheckIn::location),
-                      field("state_zip", &CheckIn::state_zip),
+                      field("identity", &CheckIn::identity),
                       field("dtg", &CheckIn::dtg),
                       field("net_control", &CheckIn::net_control),
                       field("traffic", &CheckIn::traffic)};
@@ -129,17 +124,11 @@ struct TrafficAdded {
 // The entry takes the identity found for the corrected callsign; summary and status stay.
 struct CallsignCorrected {
   int entry = 0;
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
+  members::StationIdentity identity;
   friend bool operator==(const CallsignCorrected&, const CallsignCorrected&) = default;
   static constexpr auto fields() {
     return std::tuple{field("entry", &CallsignCorrected::entry, roster_capacity),
-                      field("callsign", &CallsignCorrected::callsign),
-                      field("name", &CallsignCorrected::name),
-                      field("location", &CallsignCorrected::location),
-                      field("state_zip", &CallsignCorrected::state_zip)};
+                      field("identity", &CallsignCorrected::identity)};
   }
 };
 

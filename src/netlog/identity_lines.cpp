@@ -35,16 +35,17 @@ void print_lead(console::PrintChannel& out, const IdentityLead& lead) {
 }  // namespace
 
 void print_identity_line(console::PrintChannel& out, const IdentityLead& lead,
-                         const RosterEntry& entry) {
+                         const members::StationIdentity& station) {
   print_lead(out, lead);
-  out.text(entry.callsign);
-  out.zone().text(entry.name).zone().text(entry.location).zone().text(entry.state_zip);
+  out.text(station.callsign);
+  out.zone().text(station.name).zone().text(station.location).zone().text(station.state_zip);
   out.end_line();
 }
 
-void print_columned_identity(console::PrintChannel& out, int n, const RosterEntry& entry) {
-  out.number(n).tab(callsign_column).text(entry.callsign).tab(name_column).text(entry.name);
-  out.tab(location_column).text(entry.location).tab(state_zip_column).text(entry.state_zip);
+void print_columned_identity(console::PrintChannel& out, int n,
+                             const members::StationIdentity& station) {
+  out.number(n).tab(callsign_column).text(station.callsign).tab(name_column).text(station.name);
+  out.tab(location_column).text(station.location).tab(state_zip_column).text(station.state_zip);
   out.end_line();
 }
 

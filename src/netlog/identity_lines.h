@@ -28,10 +28,11 @@ struct IdentityLead {
 // The lead, the callsign, then name, location and state/ZIP each after a zone advance, and
 // the line end.
 void print_identity_line(console::PrintChannel& out, const IdentityLead& lead,
-                         const RosterEntry& entry);
+                         const members::StationIdentity& station);
 
 // The printer's identity line: the number, then the callsign, name, location and state/ZIP
 // at columns 5, 15, 40 and 60, and the line end.
-void print_columned_identity(console::PrintChannel& out, int n, const RosterEntry& entry);
+void print_columned_identity(console::PrintChannel& out, int n,
+                             const members::StationIdentity& station);
 
 }  // namespace netlog

@@ -168,15 +168,25 @@ std::string member(std::string_view name) {
   return out;
 }
 
+template <class Value>
+void put_member(std::vector<std::string>& members, std::string_view name, const Value& value) {
+  members.push_back(member(name));
+  put_value(members.back(), value);
+}
+void put_member(std::vector<std::string>& members, std::string_view,
+                const members::StationIdentity& station) {
+  put_member(members, "callsign", station.callsign);
+  put_member(members, "name", station.name);
+  put_member(members, "location", station.location);
+  put_member(members, "state_zip", station.state_zip);
+}
+
 // The event's line: its values, its kind and the sequence number, in the order of their names.
 template <class E>
 std::string event_line(long seq, std::string_view kind, const E& event) {
   std::vector<std::string> members;
-  std::apply(
-      [&](const auto&... f) {
-        ((members.push_back(member(f.name)), put_value(members.back(), event.*(f.member))), ...);
-      },
-      E::fields());
+  std::apply([&](const auto&... f) { (put_member(members, f.name, event.*(f.member)), ...); },
+             E::fields());
   members.push_back(member("kind"));
   put_word(members.back(), kind);
   members.push_back(member("seq"));
@@ -203,6 +213,10 @@ void take_value(const json& o, std::string_view name, bool& value, int) {
 }
 void take_value(const json& o, std::string_view name, TrafficKind& value, int) {
   value = list_field(o, name);
+}
+void take_value(const json& o, std::string_view, members::StationIdentity& value, int) {
+  value = {text_field(o, "callsign"), text_field(o, "name"), text_field(o, "location"),
+           text_field(o, "state_zip")};
 }
 void take_value(const json& o, std::string_view name, std::vector<std::string>& value, int) {
   const json& lines = field(o, name);

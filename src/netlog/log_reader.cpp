@@ -400,15 +400,7 @@ class LogNets {
                    log_header(out, net_);
                  }),
                  "the net's opening");
-    push(CheckIn{1,
-                 ncs.callsign,
-                 ncs.callsign,
-                 ncs.name,
-                 ncs.location,
-                 ncs.state_zip,
-                 {},
-                 net_.current_dtg,
-                 true});
+    push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
   }
 
   void hand_over() {
@@ -466,15 +458,7 @@ class LogNets {
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
     listings_.push_back(std::move(listing));
-    push(CheckIn{n,
-                 entry.callsign,
-                 entry.callsign,
-                 entry.name,
-                 entry.location,
-                 entry.state_zip,
-                 {},
-                 std::string(*dtg),
-                 false},
+    push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
          {static_cast<int>(listings_.size()) - 1, -1});
     roster_.push_back(std::move(entry));
   }
@@ -653,15 +637,12 @@ class LogNets {
       fail("entry " + std::to_string(number->value) + " has not checked in");
     int n = number->value;
     RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
-    entry.callsign = identity->callsign;
-    entry.name = identity->name;
-    entry.location = identity->location;
-    entry.state_zip = identity->state_zip;
+    static_cast<members::StationIdentity&>(entry) = *identity;
     if (!entry.traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
     check_record(written([&](auto& out) { log_mistaken_entry(out, n, entry); }),
                  "a mistaken-entry record");
-    push(CallsignCorrected{n, entry.callsign, entry.name, entry.location, entry.state_zip});
+    push(CallsignCorrected{n, entry});
   }
 
   // The close record and the member list behind it; a log cut inside the list keeps the

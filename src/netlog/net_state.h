@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/clock.h"
+#include "members/member_record.h"
 #include "netlog/fixed_table.h"
 
 namespace netlog {
@@ -28,11 +29,9 @@ struct NetParameters {
   friend bool operator==(const NetParameters&, const NetParameters&) = default;
 };
 
-struct RosterEntry {
-  std::string callsign;
-  std::string name;
-  std::string location;
-  std::string state_zip;
+// A station checked in: who it is (as the member directory gave it), its traffic summary and
+// its status line.
+struct RosterEntry : members::StationIdentity {
   std::string traffic_summary;
   std::string status_line;
   // The DTG the station checked in at; the status line loses it when the station is closed.

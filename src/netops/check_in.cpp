@@ -75,10 +75,8 @@ ScreenId check_in_listing(flow::Program& program) {
 
 netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
   program.found_member = members::lookup_member(program.directory, program.entry);
-  const members::FoundMember& m = program.found_member;
-  return netlog::CheckIn{program.roster.count() + 1, program.entry, m.callsign, m.name,
-                         m.location, m.state_zip, program.traffic_lines, program.net.current_dtg,
-                         net_control};
+  return netlog::CheckIn{program.roster.count() + 1, program.entry, program.found_member,
+                         program.traffic_lines, program.net.current_dtg, net_control};
 }
 
 void show_recorded_check_in(flow::Program& program) {

@@ -54,8 +54,7 @@ bool confirms_correction(flow::Program& program, int n) {
 // its summary and status line stay.
 void correct_entry(flow::Program& program, int n, const std::string& typed) {
   program.found_member = members::lookup_member(program.directory, members::pad_callsign(typed));
-  const members::FoundMember& m = program.found_member;
-  flow::record(program, netlog::CallsignCorrected{n, m.callsign, m.name, m.location, m.state_zip});
+  flow::record(program, netlog::CallsignCorrected{n, program.found_member});
 }
 
 }  // namespace

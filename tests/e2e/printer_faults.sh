@@ -49,7 +49,11 @@ wait_for_exit 20
 assert_report "|sleep 15.3717: device timeout"
 assert_log_whole
 sleep 0.2
+# Only a spooler started in this test's directory counts: other runs of this test on the
+# same machine have their own.
+work_dir=$(realpath "$WORK_DIR")
 for cmdline in /proc/[0-9]*/cmdline; do
+    [ "$(readlink "${cmdline%/cmdline}/cwd" 2>/dev/null)" = "$work_dir" ] || continue
     case "$({ tr '\0' ' ' <"$cmdline"; } 2>/dev/null)" in
         "sleep 15.3717 " | "sh -c sleep 15.3717 ")
             fail "the timed-out spooler is still running: ${cmdline%/cmdline}" ;;

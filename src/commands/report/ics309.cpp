@@ -61,11 +61,11 @@ class RowsOfNet {
         netlog::Overloaded{
             [&](const CheckIn& e) {
               for (const std::string& line : e.traffic)
-                file(*traffic_kind_of(line), trimmed(e.callsign), line);
+                file(*traffic_kind_of(line), trimmed(e.identity.callsign), line);
               if (e.net_control)
                 return add(e.dtg, ncs(), "ALL",
                            "NET OPENED, NET DESIGNATOR " + state_.net.net_designator);
-              add(e.dtg, trimmed(e.callsign), ncs(),
+              add(e.dtg, trimmed(e.identity.callsign), ncs(),
                   e.traffic.empty() ? "CHECKED IN, NO TRAFFIC"
                                     : "CHECKED IN WITH TRAFFIC: " + joined(e.traffic, " / "));
             },
@@ -84,9 +84,9 @@ class RowsOfNet {
             [&](const StationClosed& e) { add(e.dtg, callsign(e.entry), ncs(), "STATION CLOSED"); },
             [&](const CallsignCorrected& e) {
               // The correction carries no time of its own in the log or the journal.
-              rows_.push_back({"", trimmed(e.callsign), ncs(),
+              rows_.push_back({"", trimmed(e.identity.callsign), ncs(),
                                "CALLSIGN CORRECTED: ENTRY " + std::to_string(e.entry) + " WAS " +
-                                   callsign(e.entry) + ", NOW " + trimmed(e.callsign)});
+                                   callsign(e.entry) + ", NOW " + trimmed(e.identity.callsign)});
             },
             [&](const NetClosed& e) { add(e.dtg, ncs(), "ALL", "NET CLOSED"); },
             [&](const NetResumed& e) { add(e.dtg, ncs(), "ALL", "NET RESUMED"); },

@@ -123,7 +123,8 @@ struct Counter {
         netlog::Overloaded{
             [&](const CheckIn& e) {
               ++tally.check_in_count;
-              if (e.net_control) tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
+              if (e.net_control)
+                tally.net_controls.push_back({trimmed(e.identity.callsign), {}, e.dtg});
             },
             [&](const RogerBatch&) {},
             [&](const TrafficHandled& e) {
@@ -154,9 +155,9 @@ struct Counter {
     if (!with_rows) return;
     for (int n = 1; n <= state.roster.count(); ++n) {
       const netlog::RosterEntry& e = state.roster.at(n);
-      tally.check_ins.push_back({n, e.callsign.substr(0, e.callsign.find_last_not_of(' ') + 1),
-                                 e.name, e.location, e.state_zip, e.check_in_dtg,
-                                 e.traffic_summary, e.closed_dtg});
+      CheckInRow row{e, n, e.check_in_dtg, e.traffic_summary, e.closed_dtg};
+      row.callsign.erase(row.callsign.find_last_not_of(' ') + 1);
+      tally.check_ins.push_back(std::move(row));
     }
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/clock.h"
+#include "members/member_record.h"
 #include "netlog/net_reading.h"
 
 namespace commands {
@@ -21,9 +22,9 @@ struct ListTally {
   bool uncertain = false;  // the listed count rests on a guessed split (log only)
 };
 
-struct CheckInRow {
+// A check-in as the entry last stood: its identity (PC bytes), number, times and summary.
+struct CheckInRow : members::StationIdentity {
   int number = 0;
-  std::string callsign, name, location, state_zip;  // PC bytes, as the entry last stood
   std::string check_in_dtg;
   std::string summary;     // the traffic summary as it last stood
   std::string closed_dtg;  // empty while the station is not closed
