@@ -5,6 +5,7 @@
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
+#include "netops/licence_texts.h"
 #include "netops/netops.h"
 #include "traffic/traffic_filing.h"
 
@@ -73,10 +74,23 @@ ScreenId check_in_listing(flow::Program& program) {
   return ScreenId::roster_prompt;
 }
 
+// A station in no member record takes its licence's identity when the net fills from the
+// licences; the event says so, for the journal to mark.
+netlog::IdentitySource fill_from_licence(flow::Program& program) {
+  members::FoundMember& found = program.found_member;
+  if (!program.fill_from_licences || program.licences == nullptr || found.name != "???")
+    return netlog::IdentitySource::member_file;
+  members::LicenceAnswer answer = program.licences->look_up(program.entry);
+  if (!answer.licence) return netlog::IdentitySource::member_file;
+  found = identity_from_licence(found.callsign, *answer.licence);
+  return netlog::IdentitySource::licences;
+}
+
 netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
   program.found_member = members::lookup_member(program.directory, program.entry);
+  netlog::IdentitySource from = fill_from_licence(program);
   return netlog::CheckIn{program.roster.count() + 1, program.entry, program.found_member,
-                         program.traffic_lines, program.net.current_dtg, net_control};
+                         program.traffic_lines, program.net.current_dtg, net_control, from};
 }
 
 void show_recorded_check_in(flow::Program& program) {

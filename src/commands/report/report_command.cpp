@@ -193,11 +193,11 @@ class RadiogramWriter final : public Writer {
 
 class TotalsWriter final : public Writer {
  public:
-  explicit TotalsWriter(bool csv) : totals_(csv) { out(totals_.header()); }
+  explicit TotalsWriter(bool csv) : totals_(csv) {}
   void net(const std::string& log, const netlog::NetReading&, const NetTally& tally) override {
-    out(totals_.session(tally, log));
+    totals_.add(tally, log);
   }
-  void finish() override { out(totals_.summary()); }
+  void finish() override { out(totals_.text()); }
 
  private:
   Totals totals_;
