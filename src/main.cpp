@@ -24,12 +24,13 @@
 namespace {
 
 // Runs the program; gives the exit status and the report to show after the last screen.
-int run(console::Console& console, const commands::Invocation& options, std::string& report) {
+int run(console::Console& console, const commands::Invocation& options, std::string& report,
+        std::optional<netlog::ResumePlan> plan) {
   flow::Program program(console);
   program.check_in_aids = options.check_in_aids;
   try {
     if (options.resume)
-      shell::resume_program(program, options.resume_log, options.resume_ncs);
+      shell::resume_program(program, options.resume_log, options.resume_ncs, std::move(plan));
     else
       shell::run_program(program);
     return EXIT_SUCCESS;
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
                                  [](const char* name) { return std::getenv(name); });
   if (options.action != commands::Invocation::Action::run_screens)
     return commands::run_without_screens(options);
+  std::optional<netlog::ResumePlan> plan;
   if (options.resume) {
     // A net that cannot be resumed is reported before the screens start; nothing is written.
     commands::ResumeTarget target = commands::find_resume_target(options);
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
       return EXIT_SUCCESS;
     }
     options.resume_log = target.log_name;
+    plan = std::move(target.plan);
   }
   console::install_signal_handlers();
   console::SystemClock clock;
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
         options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
-    status = run(console, options, report);
+    status = run(console, options, report, std::move(plan));
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);
