@@ -1,6 +1,6 @@
 // Recording the net's events: each goes to the journal and is synced there first, then its
 // log lines are printed to the log (made durable before the next key is read), then the net's
-// state changes. The printer's lines are the screens' own.
+// state changes; last, when the printer is on-line, the event's lines on paper.
 #pragma once
 #include <string_view>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "members/licence_book.h"
 #include "members/member_directory.h"
 #include "netlog/net_state.h"
 #include "netlog/resume.h"
@@ -80,6 +81,10 @@ struct Program : ProgramState {
   // The check-in aids at the callsign prompt and the listing: chosen on the command line,
   // kept across restarts.
   bool check_in_aids = false;
+  // The licence database when there is one, asked by the check-in aids and, with
+  // fill_from_licences, for a non-member's identity. Chosen at start, kept across restarts.
+  const members::LicenceBook* licences = nullptr;
+  bool fill_from_licences = false;
 
   // Empties every value of the program; the console stays.
   void reset() { static_cast<ProgramState&>(*this) = ProgramState{}; }

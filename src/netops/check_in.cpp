@@ -2,9 +2,11 @@
 
 #include "console/line_entry.h"
 #include "netlog/identity_lines.h"
+#include "netlog/log_records.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
+#include "netops/licence_texts.h"
 #include "netops/netops.h"
 #include "traffic/traffic_filing.h"
 
@@ -33,7 +35,7 @@ bool take_traffic_line(flow::Program& program, const TrafficTarget& target,
     if (earlier.front() == line.front()) ++taken;
   if (target.list->count() + taken >= target.list->capacity) return false;
   program.traffic_lines.push_back(line);
-  program.traffic_summary += target.summary_indent + line;
+  program.traffic_summary += netlog::summary_part(line);
   return true;
 }
 
@@ -42,14 +44,6 @@ void show_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry&
   netlog::print_identity_line(out, {.number = n, .gap = netlog::NumberGap::callsign_column}, e);
   out.text(" ").zone().text(e.traffic_summary).end_line();
   out.line(e.status_line);
-}
-
-// The printer lines up its own columns; the net control station has no summary line.
-void print_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry& e) {
-  netlog::print_columned_identity(out, n, e);
-  if (!e.traffic_summary.empty()) out.tab(5).text(e.traffic_summary).end_line();
-  out.tab(5).text(e.status_line).end_line();
-  out.text(" ").end_line();
 }
 
 }  // namespace
@@ -73,10 +67,23 @@ ScreenId check_in_listing(flow::Program& program) {
   return ScreenId::roster_prompt;
 }
 
+// A station in no member record takes its licence's identity when the net fills from the
+// licences; the event says so, for the journal to mark.
+netlog::IdentitySource fill_from_licence(flow::Program& program) {
+  members::FoundMember& found = program.found_member;
+  if (!program.fill_from_licences || program.licences == nullptr || found.name != "???")
+    return netlog::IdentitySource::member_file;
+  members::LicenceAnswer answer = program.licences->look_up(program.entry);
+  if (!answer.licence) return netlog::IdentitySource::member_file;
+  found = identity_from_licence(found.callsign, *answer.licence);
+  return netlog::IdentitySource::licences;
+}
+
 netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
   program.found_member = members::lookup_member(program.directory, program.entry);
+  netlog::IdentitySource from = fill_from_licence(program);
   return netlog::CheckIn{program.roster.count() + 1, program.entry, program.found_member,
-                         program.traffic_lines, program.net.current_dtg, net_control};
+                         program.traffic_lines, program.net.current_dtg, net_control, from};
 }
 
 void show_recorded_check_in(flow::Program& program) {
@@ -84,7 +91,6 @@ void show_recorded_check_in(flow::Program& program) {
   const netlog::RosterEntry& entry = program.roster.at(n);
   program.console.screen.clear();
   show_check_in(program.screen(), n, entry);
-  if (program.printing()) print_check_in(program.printer(), n, entry);
 }
 
 void record_check_in(flow::Program& program, bool net_control) {

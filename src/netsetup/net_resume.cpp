@@ -68,10 +68,6 @@ std::string cut_torn_line(flow::Program& program, const netlog::ResumePlan& plan
   return journal + " ended inside a line: cut off, kept in " + kept;
 }
 
-void print_line(flow::Program& program, const std::string& text) {
-  if (program.printing()) program.printer().line(text).line(" ");
-}
-
 }  // namespace
 
 flow::ScreenId resume_net(flow::Program& program) {
@@ -90,11 +86,8 @@ flow::ScreenId resume_net(flow::Program& program) {
   c.journal.open(c.disk, netlog::journal_name(program.resume_log));
   const std::string dtg = program.net.current_dtg;
   flow::record(program, netlog::NetResumed{dtg});
-  print_line(program, std::string(netlog::resumed_text) + dtg);
-  if (!program.resume_ncs.empty()) {
+  if (!program.resume_ncs.empty())
     flow::record(program, netlog::NcsHandedOver{program.resume_ncs, dtg});
-    print_line(program, std::string(netlog::ncs_handover_text) + program.resume_ncs + "  " + dtg);
-  }
   show_ready(program);
   if (!torn_note.empty()) program.screen().line(torn_note);
   return flow::ScreenId::roster_prompt;

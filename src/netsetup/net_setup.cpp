@@ -8,6 +8,7 @@
 #include "flow/member_file_stop.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
+#include "netlog/log_records.h"
 #include "netops/netops.h"
 
 namespace netsetup {
@@ -51,8 +52,9 @@ void reset_net_counters(flow::Program& program) {
 }
 
 // Prints a header line on paper when the printer is on-line.
-void print_header_line(flow::Program& program, std::string_view label, std::string_view value) {
-  if (program.printing()) program.printer().text(label).text(value).end_line();
+void print_header_line(flow::Program& program, netlog::HeaderLine line, std::string_view value) {
+  if (program.printing())
+    netlog::write_header_line(program.printer(), netlog::Layout::paper, line, value);
 }
 
 // The values of the net, the member directory, the log file and the paper's title and header.
@@ -61,21 +63,18 @@ void take_net_values(flow::Program& program) {
   net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
   program.directory = flow::require_end_record(
       program, members::load_member_directory(program.console.disk, net.net_designator));
-  if (program.printing()) {
-    program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
-  }
-  print_header_line(program, "NET DESIGNATOR - ", net.net_designator);
+  if (program.printing()) netlog::write_paper_title(program.printer());
+  print_header_line(program, netlog::HeaderLine::net_designator, net.net_designator);
   net.net_call = console::enter_item(program.console, "     Net Call <CALLX/1> ");
-  print_header_line(program, "NET CALL - ", net.net_call);
+  print_header_line(program, netlog::HeaderLine::net_call, net.net_call);
   net.opening_dtg = console::enter_item(program.console, "     Opening DTG <100800Z JAN 88> ");
   net.current_dtg = net.opening_dtg.substr(0, 7);
   net.setup_time = program.console.clock.now();
-  print_header_line(program, "NET OPEN DTG - ", net.opening_dtg);
+  print_header_line(program, netlog::HeaderLine::opening_dtg, net.opening_dtg);
   net.log_file_name = log_file_name(program.console.clock.now(), net.opening_dtg);
   program.console.log.open(program.console.disk, net.log_file_name);
   net.ncs_callsign = console::enter_item(program.console, "     Net Control Station <CALLX> ");
-  print_header_line(program, "NET CONTROL STATION - ", net.ncs_callsign);
-  if (program.printing()) program.printer().text(" ").end_line();
+  print_header_line(program, netlog::HeaderLine::net_control_station, net.ncs_callsign);
 }
 
 // Entry 1, with neither traffic summary nor status line; it is never rogered. It is the
