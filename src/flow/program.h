@@ -3,6 +3,7 @@
 // its keys and returns the id of the next screen; it never calls the next screen itself.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "members/licence_book.h"
 #include "members/member_directory.h"
 #include "netlog/net_state.h"
+#include "netlog/resume.h"
 
 namespace flow {
 
@@ -57,6 +59,8 @@ struct ScreenScratch {
   // The net log a resume carries on, and the relief net control station taking over, if any.
   std::string resume_log;
   std::string resume_ncs;
+  // The plan made for it before the screens (by the start-up's offer or the command line).
+  std::optional<netlog::ResumePlan> resume_plan;
   // What the start-up did before the main menu, shown on it once (a net's log completed).
   std::string start_up_note;
 };
