@@ -111,6 +111,8 @@ std::string first_fault(const Link& link, int status, const std::string& errors)
   if (source.remote && status == 127)
     return source.host + ": tallynet is not installed on the far side (" + said + ")";
   if (source.remote && status == 255) return source.host + ": " + said;
+  // The stream names the directory itself.
+  if (said.starts_with(source.directory + ": ")) return source.remote ? source.host + ":" + said : said;
   return source.shown + ": " + said;
 }
 
