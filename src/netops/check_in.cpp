@@ -18,7 +18,8 @@ void show_listing_screen(flow::Program& program, std::string_view aid) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line().line().line();
-  out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
+  out.text("    ").text(program.entry).text(":    ");
+  out.text(program.check_in.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
   show_listing_aid(program, aid);
@@ -29,11 +30,11 @@ void show_listing_screen(flow::Program& program, std::string_view aid) {
 bool take_traffic_line(flow::Program& program, const TrafficTarget& target,
                        const std::string& line) {
   int taken = 0;
-  for (const std::string& earlier : program.traffic_lines)
+  for (const std::string& earlier : program.check_in.traffic_lines)
     if (earlier.front() == line.front()) ++taken;
   if (target.list->count() + taken >= target.list->capacity) return false;
-  program.traffic_lines.push_back(line);
-  program.traffic_summary += target.summary_indent + line;
+  program.check_in.traffic_lines.push_back(line);
+  program.check_in.traffic_summary += target.summary_indent + line;
   return true;
 }
 
@@ -50,6 +51,14 @@ void print_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry
   if (!e.traffic_summary.empty()) out.tab(5).text(e.traffic_summary).end_line();
   out.tab(5).text(e.status_line).end_line();
   out.text(" ").end_line();
+}
+
+// The check-in of the current entry, looked up in the member directory, as an event.
+netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
+  flow::CheckInScratch& c = program.check_in;
+  c.found_member = members::lookup_member(program.directory, program.entry);
+  return netlog::CheckIn{program.roster.count() + 1, program.entry, c.found_member,
+                         c.traffic_lines, program.net.current_dtg, net_control};
 }
 
 }  // namespace
@@ -71,12 +80,6 @@ ScreenId check_in_listing(flow::Program& program) {
   }
   record_check_in(program, false);
   return ScreenId::roster_prompt;
-}
-
-netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
-  program.found_member = members::lookup_member(program.directory, program.entry);
-  return netlog::CheckIn{program.roster.count() + 1, program.entry, program.found_member,
-                         program.traffic_lines, program.net.current_dtg, net_control};
 }
 
 void show_recorded_check_in(flow::Program& program) {

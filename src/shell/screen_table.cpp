@@ -83,8 +83,8 @@ void run_program(flow::Program& program) {
 
 void resume_program(flow::Program& program, const std::string& log_name,
                     const std::string& ncs_callsign) {
-  program.resume_log = log_name;
-  program.resume_ncs = ncs_callsign;
+  program.resume.log = log_name;
+  program.resume.ncs = ncs_callsign;
   flow::run_screens(program, ScreenId::resume_net, screen_for);
 }
 

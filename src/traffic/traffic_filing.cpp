@@ -2,7 +2,8 @@
 
 namespace traffic {
 
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
+std::optional<TrafficTarget> traffic_target_for(const flow::Program& program,
+                                                std::string_view line) {
   if (line.empty()) return std::nullopt;
   switch (line.front()) {
     case 'P':
