@@ -24,31 +24,40 @@ std::string path_in(const std::string& directory, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> init_directory(const std::string& directory, bool with_example) {
+InitResult init_directory(const std::string& directory, bool with_example) {
   struct NewFile {
     std::string_view name;
     std::string_view bytes;
   };
   std::vector<NewFile> files = {{"TALLYNET.CFG", example_configuration}};
   if (with_example) files.push_back({"N31ABC.DAT", example_member_file});
-  // All are looked for first, so that a refusal leaves the directory as it was.
+  // All are looked for first: when every one is there, the refusal leaves all as it was.
   const std::string where = directory.empty() ? "." : directory;
   console::HostDisk disk(where);
-  for (const NewFile& file : files)
-    if (disk.exists(file.name)) refuse(path_in(directory, file.name));
-  console::make_directory(where);
-  std::vector<std::string> written;
+  std::vector<NewFile> missing;
+  InitResult result;
   for (const NewFile& file : files) {
+    if (disk.exists(file.name))
+      result.kept.push_back(path_in(directory, file.name));
+    else
+      missing.push_back(file);
+  }
+  if (missing.empty()) refuse(result.kept.front());
+  console::make_directory(where);
+  for (const NewFile& file : missing) {
     std::string path = path_in(directory, file.name);
     try {
       console::create_new_file(path, file.bytes);
     } catch (const console::PlatformFault& fault) {
-      if (fault.fault() == "file exists") refuse(path);
-      throw;
+      // One that appeared since it was looked for is kept as well.
+      if (fault.fault() != "file exists") throw;
+      result.kept.push_back(path);
+      continue;
     }
-    written.push_back(path);
+    result.written.push_back(path);
   }
-  return written;
+  if (result.written.empty()) refuse(result.kept.front());
+  return result;
 }
 
 }  // namespace commands

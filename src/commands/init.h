@@ -6,9 +6,15 @@
 
 namespace commands {
 
+// The paths written and the paths kept because a file was there, each in order.
+struct InitResult {
+  std::vector<std::string> written;
+  std::vector<std::string> kept;
+};
+
 // Writes TALLYNET.CFG (and with_example N31ABC.DAT) into the directory, made when it is
-// missing. When any of them exists already, nothing is written and a CommandFault names it.
-// Gives the paths written, in order.
-std::vector<std::string> init_directory(const std::string& directory, bool with_example);
+// missing, each unless a file of its name exists already: that one is kept as it is. When
+// every one exists, nothing is written and a CommandFault names the first.
+InitResult init_directory(const std::string& directory, bool with_example);
 
 }  // namespace commands

@@ -180,10 +180,11 @@ SubcommandResult import_members(const std::vector<std::string>& arguments) {
 SubcommandResult init(const std::vector<std::string>& arguments) {
   Arguments args = split(arguments, {"--example"}, 0, 1);
   std::string directory = args.values.empty() ? "." : args.values[0];
-  std::string written;
-  for (const std::string& path : init_directory(directory, has_flag(args, "--example")))
-    written += path + ": written\n";
-  console::write_standard_output(written);
+  InitResult result = init_directory(directory, has_flag(args, "--example"));
+  std::string said;
+  for (const std::string& path : result.written) said += path + ": written\n";
+  for (const std::string& path : result.kept) said += path + ": kept; the file exists\n";
+  console::write_standard_output(said);
   return {};
 }
 

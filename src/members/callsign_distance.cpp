@@ -11,14 +11,16 @@ namespace {
 
 // The characters an operator takes one for another; within each group every pair counts.
 // By ear (phonetics not used or not heard): the letters whose names end in "ee" (B C D E G
-// P T V Z), M and N, F and S, I and Y, G and J, 5 and 9. In Morse: the closest pairs of
+// P T V Z), those ending in "ay" (A J K), M and N, F and S, I and Y, G and J, Q and U, S and
+// X, 5 and 9, the letter O and the digit 0 (said "oh"). In Morse: the closest pairs of
 // Rothkopf's confusion study of 36 Morse signals (Journal of Experimental Psychology 53,
-// 1957): B-6, D-K, 9-0, B-X, J-P, C-Y, G-O, H-5, 6-7, Q-Z, 7-8, V-4, 1-2, R-W, M-N, and the
-// run of dots S, H, 5.
+// 1957): B-6, D-K, 9-0, B-X, J-P, C-Y, G-O, H-5, 6-7, Q-Z, 7-8, V-4, 1-2, R-W, S-H, 7-Z, 2-3,
+// 1-9, B-L, 8-9, L-Z, 6-X. Pairs further down the study (S-5 among them) are not confused
+// more often than ordinary mistakes are made.
 constexpr std::string_view confusion_groups[] = {
-    "BCDEGPTVZ", "MN", "FS", "IY", "GJ", "59",                             // by ear
+    "BCDEGPTVZ", "AJK", "MN", "FS", "IY", "GJ", "QU", "SX", "59", "O0",     // by ear
     "B6", "DK", "90", "BX", "JP", "CY", "GO", "H5", "67", "QZ", "78", "V4",  // in Morse
-    "12", "RW", "SH5",
+    "12", "RW", "SH", "7Z", "23", "19", "BL", "89", "LZ", "6X",
 };
 
 constexpr int alphabet_size = 36;  // A to Z, then 0 to 9

@@ -1,7 +1,7 @@
 // How far a typed callsign is from a member's, counted as the operator's likely mistakes: a
 // wrong character, a missing or an extra one, two neighbours swapped; a wrong character
-// that is often confused with the right one, by ear or in Morse, counts half. The member
-// calls a misheard callsign was most likely meant to be are ranked by it.
+// that is often confused with the right one, by ear or in Morse, counts three quarters. The
+// member calls a misheard callsign was most likely meant to be are ranked by it.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,17 +11,20 @@
 
 namespace members {
 
-// Distances are counted in half edits: one ordinary edit costs 2, a confused substitution 1.
-inline constexpr int edit_cost = 2;
-inline constexpr int confused_substitution_cost = 1;
-// A member is offered as close when it is at most two edits away.
+// Distances are counted in quarter edits: one ordinary edit costs 4, a confused substitution
+// 3, so that confused mistakes rank first and yet three of them (9) are never as near as two
+// edits of any kind.
+inline constexpr int edit_cost = 4;
+inline constexpr int confused_substitution_cost = 3;
+// A member is offered as close when it is at most two edits away, whatever their kind.
 inline constexpr int close_distance_limit = 2 * edit_cost;
+static_assert(3 * confused_substitution_cost > close_distance_limit);
 inline constexpr size_t close_callsign_count = 5;
 
 // True when the two characters are a pair the operator often takes one for the other.
 bool often_confused(char a, char b);
 
-// The weighted edit distance between two texts, in half edits, exact up to
+// The weighted edit distance between two texts, in quarter edits, exact up to
 // close_distance_limit: texts farther apart (lengths too far apart, or every way through
 // beyond the limit) come out as some value above it without being compared in full.
 int callsign_distance(std::string_view typed, std::string_view callsign);

@@ -20,20 +20,21 @@ MemberDirectory directory_of(const std::vector<std::string>& callsigns) {
 }
 
 // Every pair the operator is known to confuse: by ear, the letters ending in "ee" with each
-// other, M-N, F-S, I-Y, G-J, 5-9; in Morse, the closest pairs of the 1957 confusion study
-// and the dots S, H, 5.
+// other, A-J-K, M-N, F-S, I-Y, G-J, Q-U, S-X, 5-9, O-0; in Morse, the closest pairs of the
+// 1957 confusion study.
 std::vector<std::pair<char, char>> confused_pairs() {
   std::vector<std::pair<char, char>> pairs;
   const std::string ee = "BCDEGPTVZ";
   for (size_t i = 0; i < ee.size(); ++i)
     for (size_t j = i + 1; j < ee.size(); ++j) pairs.emplace_back(ee[i], ee[j]);
-  for (std::string pair : {"MN", "FS", "IY", "GJ", "59", "B6", "DK", "90", "BX", "JP", "CY",
-                           "GO", "H5", "67", "QZ", "78", "V4", "12", "RW", "SH", "S5"})
+  for (std::string pair : {"AJ", "AK", "JK", "MN", "FS", "IY", "GJ", "QU", "SX", "59", "O0",
+                           "B6", "DK", "90", "BX", "JP", "CY", "GO", "H5", "67", "QZ", "78",
+                           "V4", "12", "RW", "SH", "7Z", "23", "19", "BL", "89", "LZ", "6X"})
     pairs.emplace_back(pair[0], pair[1]);
   return pairs;
 }
 
-TEST(CallsignDistance, AConfusedPairCostsHalfAnEditEitherWay) {
+TEST(CallsignDistance, AConfusedPairCostsLessThanAnEditEitherWay) {
   for (auto [a, b] : confused_pairs()) {
     SCOPED_TRACE(std::string{a} + "-" + b);
     EXPECT_TRUE(often_confused(a, b));
@@ -48,7 +49,7 @@ TEST(CallsignDistance, AConfusedPairCostsHalfAnEditEitherWay) {
 TEST(CallsignDistance, PairsOutsideTheTableCostAWholeEdit) {
   // Near in shape or on the keyboard, but not heard alike: each is an ordinary mistake.
   const std::vector<std::pair<char, char>> plain = {
-      {'A', 'B'}, {'K', 'N'}, {'O', 'Q'}, {'0', 'O'}, {'M', 'W'}, {'3', '8'}, {'L', '1'},
+      {'A', 'B'}, {'K', 'N'}, {'O', 'Q'}, {'S', '5'}, {'M', 'W'}, {'3', '8'}, {'L', '1'},
       {'A', 'E'}, {'S', 'Z'}, {'1', '7'}, {'U', 'V'}, {'W', 'V'}, {'X', 'Z'}, {'Y', 'I' + 1},
       {'a', 'A'}, {'/', '1'}, {'M', 'M' + 32},
   };
@@ -61,7 +62,7 @@ TEST(CallsignDistance, PairsOutsideTheTableCostAWholeEdit) {
   EXPECT_FALSE(often_confused('B', 'B'));
 }
 
-TEST(CallsignDistance, CountsEachKindOfEditInHalfEdits) {
+TEST(CallsignDistance, CountsEachKindOfEditInQuarterEdits) {
   constexpr int beyond = -1;  // more than two edits: only that it is above the limit counts
   struct Case {
     std::string typed, callsign;
@@ -69,17 +70,18 @@ TEST(CallsignDistance, CountsEachKindOfEditInHalfEdits) {
   };
   const std::vector<Case> cases = {
       {"W1ABC", "W1ABC", 0},
-      {"W1ACB", "W1ABC", 2},   // neighbours swapped
-      {"1WABC", "W1ABC", 2},
-      {"W1AC", "W1ABC", 2},    // a character missing
-      {"W1ABCD", "W1ABC", 2},  // one extra
-      {"M5XYZ", "N5XYZ", 1},   // M-N
-      {"B5XYZ", "D9XYZ", 2},   // two confused pairs
-      {"M5XYZ", "K5XYZ", 2},
-      {"K5XZY", "N5XYZ", 4},   // a plain substitution and a swap
-      {"W1ABC", "K1DBC", 4},
+      {"W1ACB", "W1ABC", 4},   // neighbours swapped
+      {"1WABC", "W1ABC", 4},
+      {"W1AC", "W1ABC", 4},    // a character missing
+      {"W1ABCD", "W1ABC", 4},  // one extra
+      {"M5XYZ", "N5XYZ", 3},   // M-N
+      {"B5XYZ", "D9XYZ", 6},   // two confused pairs
+      {"M5XYZ", "K5XYZ", 4},
+      {"K5XZY", "N5XYZ", 8},   // a plain substitution and a swap
+      {"W1ABC", "K1DBC", 8},
+      {"W1ABC", "K1DBE", beyond},   // W-K, A-D, C-E: three places
+      {"KT9PTV", "KE9CTP", beyond},  // T-E, P-C, V-P: three confused places are three
       {"W1", "W1ABC", beyond},
-      {"W1ABC", "K1DBE", beyond},  // W-K, A-D, C-E: two and a half edits
       {"W1ABC", "K5XBC", beyond},
       {"w1abc", "W1ABC", beyond},  // case counts: four plain substitutions
       {"", "ABC", beyond},
@@ -87,7 +89,7 @@ TEST(CallsignDistance, CountsEachKindOfEditInHalfEdits) {
       {"W1", "W1ABCDE", beyond},
       {std::string(255, 'A'), "AAAAA", beyond},
       {"QQQQQQ", "W1ABC", beyond},
-      {std::string(19, 'A') + "B", std::string(20, 'A'), 2},  // longer than any member
+      {std::string(19, 'A') + "B", std::string(20, 'A'), 4},  // longer than any member
   };
   for (const auto& c : cases) {
     int distance = callsign_distance(c.typed, c.callsign);
@@ -110,8 +112,9 @@ TEST(CloseCallsigns, NearestFirstThenInMemberFileOrder) {
       {{"K5XYZ", "N5XYZ", "W1ABC"}, "M5XYZ", {"N5XYZ", "K5XYZ"}},
       // At the same distance, the member file's order.
       {{"W1ABD", "W1ABE", "W1ABB"}, "W1ABC", {"W1ABD", "W1ABE", "W1ABB"}},
-      // Exactly two edits is offered; two and a half is not.
+      // Exactly two edits is offered; three places are not, though each is a confused pair.
       {{"K1DBE", "K1DBC"}, "W1ABC", {"K1DBC"}},
+      {{"KE9CTP", "KT9PTB"}, "KT9PTV", {"KT9PTB"}},
       // Five at most; a member filed twice is offered once.
       {{"AAAAB", "AAAAC", "AAAAC", "AAAAD", "AAAAE", "AAAAF", "AAAAG"},
        "AAAAA",

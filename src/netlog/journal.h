@@ -48,6 +48,9 @@ JournalReading read_journal(std::string_view bytes);
 // made at that point of the net. A line taken is applied to the net's state.
 class JournalFold {
  public:
+  // `lines_before`: the journal's lines before the first one taken, so that faults name the
+  // line's number in the whole journal.
+  explicit JournalFold(long lines_before = 0) : lines_(lines_before) {}
   // Takes the next line (without its line end); the fault, naming the line's number and
   // what is wrong, is empty when it is taken. After a fault the fold takes nothing more.
   std::string take(std::string_view line);
@@ -55,6 +58,7 @@ class JournalFold {
   // The last net as its events so far leave it.
   const NetState& state() const { return state_; }
   long lines() const { return lines_; }
+  const std::string& fault() const { return fault_; }
 
  private:
   std::vector<JournalNet> nets_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "netlog/journal.h"
+#include "netlog/resume.h"
 
 namespace netlog {
 namespace {
@@ -13,8 +14,8 @@ constexpr char end_of_text = 26;  // Ctrl-Z
 
 }  // namespace
 
-LineReader::LineReader(ReadPiece read, std::string name, Ends ends)
-    : read_(std::move(read)), name_(std::move(name)), ends_(ends) {}
+LineReader::LineReader(ReadPiece read, std::string name, Ends ends, long first_number)
+    : read_(std::move(read)), name_(std::move(name)), ends_(ends), number_(first_number) {}
 
 void LineReader::fail(long line, const std::string& why) const {
   throw ReadFault(name_ + " line " + std::to_string(line) + ": " + why);
@@ -58,6 +59,11 @@ std::optional<std::string_view> LineReader::next() {
     if (!read_more()) break;
   }
   if (start_ == buffer_.size()) return std::nullopt;
+  if (keep_torn_) {
+    torn_ = buffer_.substr(start_);
+    start_ = buffer_.size();
+    return std::nullopt;
+  }
   fail(number_ + 1, "the line has no line end: the file was cut inside it");
 }
 
@@ -144,6 +150,167 @@ JournalSpan journal_span(LineReader& lines) {
     ++span.nets;
   }
   return span;
+}
+
+namespace {
+
+// A journal's header line as the first pass finds it: the net's offset in the log, or bad.
+struct HeaderMark {
+  bool good = false;
+  std::uint64_t offset = 0;
+};
+
+class CheckedNets {
+ public:
+  CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take)
+      : files_(files), names_(names), take_(take), log_size_(files.log_size()) {}
+
+  void read() {
+    std::string why_not = find_kept_nets();
+    if (!why_not.empty()) return read_log(0, log_size_, why_not);
+    read_log(0, marks_[kept_.front()].offset, names_.journal + " does not hold this net");
+    read_journal_pass();
+  }
+
+ private:
+  // The first pass: the header lines only. Gives why the journal cannot be used at all.
+  std::string find_kept_nets() {
+    std::size_t first_kept = 0;
+    try {
+      LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
+      lines.keep_torn_last_line();
+      std::optional<std::uint64_t> last;
+      while (std::optional<std::string_view> line = lines.next()) {
+        if (!is_header(*line)) continue;
+        JournalFold header;
+        HeaderMark mark;
+        if (header.take(*line).empty()) mark = {true, header.nets().front().header.log_offset};
+        // A log emptied and written again starts its nets at offset 0 again: the journal's
+        // nets before that are of a log that is gone.
+        if (mark.good && last && mark.offset <= *last) first_kept = marks_.size();
+        if (mark.good) last = mark.offset;
+        marks_.push_back(mark);
+      }
+      torn_ = !lines.torn().empty();
+    } catch (const ReadFault& fault) {
+      return fault.what();
+    }
+    for (std::size_t i = first_kept; i < marks_.size(); ++i)
+      if (marks_[i].good) kept_.push_back(i);
+    if (kept_.empty()) return names_.journal + " holds no net of it";
+    if (marks_[kept_.back()].offset > log_size_) return "the journal " + names_.journal + " is not this log's";
+    return {};
+  }
+
+  // The second pass: each kept net's lines folded, then checked against its log bytes.
+  void read_journal_pass() {
+    LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
+    lines.keep_torn_last_line();
+    long header = -1;
+    std::optional<JournalFold> fold;
+    while (std::optional<std::string_view> line = lines.next()) {
+      if (is_header(*line)) {
+        finish(header, fold);
+        ++header;
+        fold.reset();
+        if (is_kept(header)) fold.emplace(lines.number() - 1);
+      }
+      if (fold) fold->take(*line);
+    }
+    finish(header, fold);
+  }
+
+  bool is_kept(long header) const {
+    return header >= 0 && std::find(kept_.begin(), kept_.end(), std::size_t(header)) != kept_.end();
+  }
+
+  // The log's bytes of a kept net: from its offset to the next kept net's, or the log's end.
+  std::uint64_t end_of(std::size_t header) const {
+    auto at = std::find(kept_.begin(), kept_.end(), header);
+    return at + 1 == kept_.end() ? log_size_ : marks_[*(at + 1)].offset;
+  }
+
+  void finish(long header, std::optional<JournalFold>& fold) {
+    if (!fold) return;
+    auto h = static_cast<std::size_t>(header);
+    std::uint64_t start = marks_[h].offset, end = std::max(start, end_of(h));
+    bool last = h == kept_.back();
+    std::string bytes;
+    std::string why_not = check_net(*fold, start, end, last, bytes);
+    if (!why_not.empty()) return read_log(start, end, why_not);
+    JournalNet& net = fold->nets().front();
+    NetReading reading;
+    reading.net = net.header.net;
+    reading.source = NetSource::journal;
+    reading.events = std::move(net.events);
+    if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
+    log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    take_(std::move(reading));
+  }
+
+  // Why the net cannot be taken from the journal; empty when it can.
+  std::string check_net(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last,
+                        std::string& bytes) {
+    if (!fold.fault().empty()) return names_.journal + ": " + fold.fault();
+    return check_lines(fold, start, end, last, bytes);
+  }
+
+  std::string check_lines(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last,
+                          std::string& bytes) {
+    if (fold.nets().size() != 1) return names_.journal + " does not match the log";
+    const JournalNet& net = fold.nets().front();
+    if (net.header.net.log_file_name != names_.log_file)
+      return names_.journal + " is the journal of another net's log (" +
+             net.header.net.log_file_name + ")";
+    if (end - start > resume_read_limit) return names_.journal + " does not match the log";
+    bytes.resize(end - start);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      std::size_t n = files_.read_log_at(start + got, bytes.data() + got, bytes.size() - got);
+      if (n == 0) break;
+      got += n;
+    }
+    bytes.resize(got);
+    NetMatch match = match_net(net, bytes, names_.journal);
+    if (!match.fault.empty()) return match.fault;
+    if (last && torn_ && !match.missing_log_lines.empty())
+      return names_.journal + " ends inside a line, and the log lacks the lines of the event before it";
+    return {};
+  }
+
+  // The nets of the log's bytes from start to end, read from the log.
+  void read_log(std::uint64_t start, std::uint64_t end, const std::string& why_not) {
+    if (start >= end) return;
+    std::uint64_t at = start;
+    ReadPiece piece = [this, &at, end](char* buffer, std::size_t size) -> std::size_t {
+      if (at >= end) return 0;
+      std::size_t n = files_.read_log_at(at, buffer, std::min<std::uint64_t>(size, end - at));
+      at += n;
+      return n;
+    };
+    LineReader lines(piece, names_.log, LineReader::Ends::crlf_to_ctrl_z, log_lines_);
+    read_log_nets(lines, [&](NetReading&& reading) {
+      reading.source_note = why_not;
+      take_(std::move(reading));
+    });
+    log_lines_ = lines.number();
+  }
+
+  LogAndJournal& files_;
+  const LogAndJournalNames& names_;
+  const TakeNet& take_;
+  std::uint64_t log_size_;
+  std::vector<HeaderMark> marks_;
+  std::vector<std::size_t> kept_;
+  bool torn_ = false;
+  long log_lines_ = 0;  // the log's lines before the bytes read next
+};
+
+}  // namespace
+
+void read_checked_nets(LogAndJournal& files, const LogAndJournalNames& names,
+                       const TakeNet& take) {
+  CheckedNets(files, names, take).read();
 }
 
 }  // namespace netlog

@@ -34,11 +34,16 @@ class LineReader {
   // No line the program writes comes near this; a longer one is not a line of its files.
   static constexpr std::size_t max_line = 8 << 20;
 
-  LineReader(ReadPiece read, std::string name, Ends ends);
+  // `first_number`: the lines before the first one read, where the bytes begin inside a file.
+  LineReader(ReadPiece read, std::string name, Ends ends, long first_number = 0);
   // The next line without its line end, valid until the next call; nothing at the end. A line
   // cut short, one ended by LF alone in a log, or one longer than max_line throws ReadFault.
   std::optional<std::string_view> next();
   long number() const { return number_; }  // the line just read
+  // A last line without its line end (a stop inside the write of a journal's last line) ends
+  // the lines instead of throwing; its bytes are then torn().
+  void keep_torn_last_line() { keep_torn_ = true; }
+  const std::string& torn() const { return torn_; }
   const std::string& name() const { return name_; }
   [[noreturn]] void fail(long line, const std::string& why) const;
 
@@ -53,6 +58,8 @@ class LineReader {
   std::size_t scanned_ = 0;  // bytes from start_ on already searched for the line end
   bool ended_ = false;
   long number_ = 0;
+  bool keep_torn_ = false;
+  std::string torn_;
 };
 
 // Bytes in memory as a ReadPiece, for tests and for bytes read whole.
@@ -67,6 +74,10 @@ struct NetReading {
   // From a log: the lists whose count of listed traffic rests on a guessed split of a
   // check-in's traffic lines. Never set from a journal.
   std::array<bool, 3> uncertain{};
+  // Where a journal stands beside the log: why this net was read from the log and not from
+  // it ("N0110086.JNL does not match the log: ..."), or, read from the journal, what of the
+  // journal was left unread. Empty otherwise.
+  std::string source_note;
 };
 
 using TakeNet = std::function<void(NetReading&&)>;
@@ -75,6 +86,30 @@ using TakeNet = std::function<void(NetReading&&)>;
 // close record and member list, at the next net's opening, at the end of the log). A line
 // that fits no record throws ReadFault naming the line and what was expected there.
 void read_log_nets(LineReader& lines, const TakeNet& take);
+
+// A log and its journal as their reader asks for them: the log at any offset, the journal
+// from its start once for each pass over it.
+class LogAndJournal {
+ public:
+  virtual ~LogAndJournal() = default;
+  virtual std::uint64_t log_size() = 0;
+  virtual std::size_t read_log_at(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+  virtual ReadPiece journal() = 0;
+};
+
+struct LogAndJournalNames {
+  std::string log;           // as the faults name it (a path)
+  std::string log_file;      // the name the journal's headers give the log
+  std::string journal;       // as the faults name it
+};
+
+// Reads every net of the log, in order: from the journal where replaying the net's events
+// writes the log's bytes from where the net begins to where the next begins (as resume
+// checks them: the log may lack the last event's lines, save where the journal's last line
+// is torn, which is not read), else from the log, the reason given as the net's source_note.
+// A line of the log that fits no record throws ReadFault.
+void read_checked_nets(LogAndJournal& files, const LogAndJournalNames& names,
+                       const TakeNet& take);
 
 // Which of a journal's nets its log still holds: a log emptied and written again (or removed
 // and made anew) starts its nets at offset 0 again, and the journal's nets before that are

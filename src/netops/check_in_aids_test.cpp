@@ -178,26 +178,38 @@ TEST(CallsignAid, ACheckInKeepsItsDtgForTheAid) {
 }
 
 TEST(CallsignAid, AMisheardCallFromEachConfusionGroupIsOfferedFirst) {
-  // The member K?AA filed behind KLAA: typed with the character it is taken for, it is half
-  // an edit away and KLAA a whole one.
+  // The member K?AA filed behind K/AA: typed with the character it is taken for, it is a
+  // confused substitution away and K/AA a whole edit ("/" is confused with nothing).
   struct Case {
     char member, typed;
   };
   const std::vector<Case> cases = {
       {'B', 'P'}, {'D', 'T'}, {'Z', 'E'}, {'M', 'N'}, {'F', 'S'}, {'I', 'Y'}, {'G', 'J'},
-      {'5', '9'},  // by ear
+      {'5', '9'}, {'J', 'A'}, {'A', 'K'}, {'Q', 'U'}, {'X', 'S'}, {'O', '0'},  // by ear
       {'B', '6'}, {'D', 'K'}, {'9', '0'}, {'B', 'X'}, {'J', 'P'}, {'C', 'Y'}, {'G', 'O'},
       {'H', '5'}, {'6', '7'}, {'Q', 'Z'}, {'7', '8'}, {'V', '4'}, {'1', '2'}, {'R', 'W'},
-      {'N', 'M'}, {'S', 'H'}, {'5', 'S'},  // in Morse
+      {'N', 'M'}, {'S', 'H'}, {'Z', '7'}, {'3', '2'}, {'9', '1'}, {'L', 'B'}, {'8', '9'},
+      {'Z', 'L'}, {'X', '6'},  // in Morse
   };
   for (const auto& c : cases) {
     std::string member = std::string("K") + c.member + "AA";
     std::string typed = std::string("K") + c.typed + "AA";
     SCOPED_TRACE(member + " typed as " + typed);
-    AidsFixture f({"KLAA", member});
+    AidsFixture f({"K/AA", member});
     f.type_callsign(typed);
-    EXPECT_EQ(f.row(6), aid_row("CLOSE: " + member + " KLAA"));
+    EXPECT_EQ(f.row(6), aid_row("CLOSE: " + member + " K/AA"));
   }
+  // S and 5 are no pair: each is a whole edit, and the file's order holds.
+  AidsFixture f({"K/AA", "K5AA"});
+  f.type_callsign("KSAA");
+  EXPECT_EQ(f.row(6), aid_row("CLOSE: K/AA K5AA"));
+}
+
+TEST(CallsignAid, ACloseCallDiffersInTwoPlacesAtMost) {
+  // T-E, P-C and V-P are each a confused pair, but three places are not a near miss.
+  AidsFixture f({"KE9CTP", "KT9PTB"});
+  f.type_callsign("KT9PTV");
+  EXPECT_EQ(f.row(6), aid_row("CLOSE: KT9PTB"));
 }
 
 TEST(CallsignAid, ListsAsManyMembersAsFitInSeventyFiveColumns) {

@@ -95,30 +95,51 @@ for day in $(seq -w 1 31); do
     logs+=("N12${day}206.LOG")
 done
 printf 'NOT A LOG\r\n' >"$WORK_DIR/N1299996.LOG"
-run_tool report --totals "${logs[@]:0:10}" N1299996.LOG "${logs[@]:10}"
+# Named in no order of dates: the sessions come in date order all the same.
+run_tool report --totals "${logs[@]:20}" N1299996.LOG "${logs[@]:0:20}"
 expect_status 1
 expect_stderr 'tallynet: N1299996.LOG line 1: expected the check-in of entry 1, the net control station, that opens a net (left out)\n'
 {
     echo "Sessions"
-    echo "NET CALL   DATE        QNI LISTED  QTC   QTR NCS      LOG"
+    echo "NET CALL   DATE        QNI LISTED  QTC CONTACTS   QTR NCS      LOG"
     for day in $(seq -w 1 31); do
         qtr=45
         [ "$day" = 15 ] && qtr=250
         [ "$day" = 31 ] && qtr=255
-        printf 'CALLX/1    2026-12-%s %4d      0    0 %5d W1ABC    N12%s206.LOG\n' \
+        printf 'CALLX/1    2026-12-%s %4d      0    0        0 %5d W1ABC    N12%s206.LOG\n' \
             "$day" $((1 + 10#$day % 3)) "$qtr" "$day"
     done
     echo
     echo "Totals by net call"
-    echo "NET CALL   SESSIONS   QNI   QTC    QTR AVERAGE QNI"
-    echo "CALLX/1          31    62     0   1810         2.0"
+    echo "NET CALL   SESSIONS   QNI   QTC CONTACTS    QTR AVERAGE QNI"
+    echo "CALLX/1          31    62     0        0   1810         2.0"
+    echo
+    echo "Stations"
+    echo "STATION   SESSIONS AS NCS"
+    echo "W1ABC           31     31"
+    echo "W2XX            21      0"
+    echo "W3XX            10      0"
 } >"$TOOL_TMP/expected.txt"
 cmp "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt" || { diff "$TOOL_TMP/stdout" "$TOOL_TMP/expected.txt"; fail "the totals differ"; }
-run_tool report --totals --csv "${logs[@]:0:2}"
+run_tool report --totals --csv "${logs[1]}" "${logs[0]}"
 expect_status 0
-expect_stdout '%s\r\n' "net_call,date,qni,qtc_listed,qtc,qtr,ncs,log" \
-    "CALLX/1,2026-12-01,2,0,0,45,W1ABC,N1201206.LOG" "CALLX/1,2026-12-02,3,0,0,45,W1ABC,N1202206.LOG" \
-    "" "net_call,sessions,qni,qtc,qtr,average_qni" "CALLX/1,2,5,0,90,2.5"
+expect_stdout '%s\r\n' "net_call,date,qni,qtc_listed,qtc,contacts,qtr,ncs,log" \
+    "CALLX/1,2026-12-01,2,0,0,0,45,W1ABC,N1201206.LOG" "CALLX/1,2026-12-02,3,0,0,0,45,W1ABC,N1202206.LOG" \
+    "" "net_call,sessions,qni,qtc,contacts,qtr,average_qni" "CALLX/1,2,5,0,0,90,2.5" \
+    "" "station,sessions,sessions_as_ncs" "W1ABC,2,2" "W2XX,2,0" "W3XX,1,0"
+
+# A net handed over counts once for each station that ran it; a corrected callsign (W9ZZ,
+# really N0QQQ) is the station it was corrected to.
+run_tool report --totals N1210238.LOG N1210236.LOG
+expect_status 0
+expect_stdout '%s\n' "Sessions" \
+    "NET CALL   DATE        QNI LISTED  QTC CONTACTS   QTR NCS      LOG" \
+    "CALLX/1    2026-12-10    3      1    0        0    15 W1ABC    N1210238.LOG" \
+    "CALLX/1    2026-12-10    3      8    3        1    45 W1ABC/K5XYZ N1210236.LOG" \
+    "" "Totals by net call" "NET CALL   SESSIONS   QNI   QTC CONTACTS    QTR AVERAGE QNI" \
+    "CALLX/1           2     6     3        1     60         3.0" \
+    "" "Stations" "STATION   SESSIONS AS NCS" "K5XYZ            2      1" \
+    "N0QQQ            1      0" "W1ABC            2      2" "W1XYZ            1      0"
 
 for call in "report --radiogram A.LOG --incident X" "report --ics309 --totals A.LOG" \
     "report --radiogram --csv A.LOG" "report --number 0 --radiogram A.LOG" "report --to" \

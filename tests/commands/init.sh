@@ -1,8 +1,9 @@
 #!/bin/bash
 # tallynet init: writes the example's TALLYNET.CFG (and with --example N31ABC.DAT) byte for
 # byte into the directory given or the current one, makes the directory when it is missing,
-# and refuses, writing nothing, when a file it would write exists; the program then starts
-# on the files written.
+# writes those that are missing beside those that exist (named as kept), refuses, writing
+# nothing, when every file it would write exists; the program then starts on the files
+# written.
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 examples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
 
@@ -23,14 +24,28 @@ cmp "$WORK_DIR/net/N31ABC.DAT" "$examples/N31ABC.DAT" || fail "net/N31ABC.DAT di
 [ "$(stat -c %a "$WORK_DIR/net/N31ABC.DAT")" = "$(printf '%o' $((0666 & ~$(umask))))" ] ||
     fail "N31ABC.DAT has mode $(stat -c %a "$WORK_DIR/net/N31ABC.DAT")"
 
-# A refusal names the file and leaves every file as it was.
+# Where some of the files exist, the missing ones are written and the others named as kept.
 printf 'mine\r\n' >"$WORK_DIR/net2-N31ABC.DAT"
 mkdir "$WORK_DIR/net2" && mv "$WORK_DIR/net2-N31ABC.DAT" "$WORK_DIR/net2/N31ABC.DAT"
+run_tool init net2 --example
+expect_status 0
+expect_stdout 'net2/TALLYNET.CFG: written\nnet2/N31ABC.DAT: kept; the file exists\n'
+expect_stderr ''
+cmp "$WORK_DIR/net2/TALLYNET.CFG" "$examples/TALLYNET.CFG" || fail "net2/TALLYNET.CFG differs"
+mkdir "$WORK_DIR/net3"
+printf '0,15,0\r\n' >"$WORK_DIR/net3/TALLYNET.CFG"
+run_tool init net3 --example
+expect_status 0
+expect_stdout 'net3/N31ABC.DAT: written\nnet3/TALLYNET.CFG: kept; the file exists\n'
+cmp "$WORK_DIR/net3/N31ABC.DAT" "$examples/N31ABC.DAT" || fail "net3/N31ABC.DAT differs"
+assert_bytes "$WORK_DIR/net3/TALLYNET.CFG" '0,15,0\r\n'
+
+# Where every file exists, the refusal names the first and leaves every file as it was.
 refusals=(
     "init|TALLYNET.CFG"
     "init net|net/TALLYNET.CFG"
     "init net/ --example|net/TALLYNET.CFG"
-    "init net2 --example|net2/N31ABC.DAT"
+    "init net2 --example|net2/TALLYNET.CFG"
 )
 for refusal in "${refusals[@]}"; do
     IFS='|' read -r arguments path <<<"$refusal"
@@ -42,7 +57,6 @@ for refusal in "${refusals[@]}"; do
 done
 assert_bytes "$WORK_DIR/TALLYNET.CFG" '0,14,1\r\n'
 assert_bytes "$WORK_DIR/net2/N31ABC.DAT" 'mine\r\n'
-[ ! -e "$WORK_DIR/net2/TALLYNET.CFG" ] || fail "a refused init wrote net2/TALLYNET.CFG"
 [ -z "$(find "$WORK_DIR" -name '.tallynet-new*')" ] || fail "init left a temporary file"
 
 # A directory that cannot be made is named with its fault.

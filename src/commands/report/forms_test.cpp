@@ -146,6 +146,15 @@ netlog::NetReading journal_net(std::vector<netlog::Event> events) {
   return net;
 }
 
+// The CSV row of the session in the totals of it alone.
+std::string totals_row(const NetTally& tally, const std::string& log) {
+  Totals totals(true);
+  totals.add(tally, log);
+  std::string text = totals.text();
+  size_t start = text.find("\r\n") + 2;
+  return text.substr(start, text.find("\r\n", start) - start);
+}
+
 // QNI counts stations, not entries; QTC counts the messages handled, not the contacts made.
 TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
   using netlog::TrafficKind;
@@ -198,10 +207,10 @@ TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
     std::string text = radiogram.substr(radiogram.find("BT\n") + 3);
     for (char& ch : text) ch = ch == '\n' ? ' ' : ch;
     EXPECT_NE(text.find(counts), std::string::npos) << c.what << ": " << radiogram;
-    Totals totals(true);
-    std::string row = totals.session(tally, "N1210238.LOG");
+    std::string row = totals_row(tally, "N1210238.LOG");
     std::string expected = "CALLX/1,2026-12-10," + std::to_string(c.qni) + "," +
-                           std::to_string(tally.listed()) + "," + std::to_string(c.qtc) + ",45,";
+                           std::to_string(tally.listed()) + "," + std::to_string(c.qtc) + "," +
+                           std::to_string(c.contacts) + ",45,";
     EXPECT_EQ(row.substr(0, expected.size()), expected) << c.what;
   }
 }
@@ -240,8 +249,7 @@ TEST(NetDates, FromTheTypedDtgThenTheSetUpClockThenTheLogsName) {
     net.net.setup_time = c.source == netlog::NetSource::journal ? c.setup : console::ClockReading{};
     net.events.back() = netlog::NetClosed{c.closing};
     NetTally tally = tally_net(net, c.log, {2026, 12, 24, 17, 6});
-    Totals totals(true);
-    std::string row = totals.session(tally, c.log);
+    std::string row = totals_row(tally, c.log);
     EXPECT_EQ(row.substr(0, row.find(',', 8)), "CALLX/1," + c.date) << c.what;
     std::string radiogram = radiogram_text(tally, {"", "SPRINGFIELD", 1});
     EXPECT_NE(radiogram.find(" " + c.filed + "\n"), std::string::npos) << c.what << radiogram;

@@ -34,13 +34,13 @@ void traffic_line(std::string& text, std::string_view label, const ListTally& co
 }  // namespace
 
 std::string report_source_line(netlog::NetSource source, std::string_view read_path,
-                               std::string_view unused_journal) {
-  if (source == netlog::NetSource::journal)
-    return "Read from the journal " + std::string(read_path) + "\n";
-  if (!unused_journal.empty())
-    return "Read from the log " + std::string(read_path) + " (the journal " +
-           std::string(unused_journal) + " is not this log's)\n";
-  return "Read from the log " + std::string(read_path) + " (no journal)\n";
+                               std::string_view note) {
+  std::string line = source == netlog::NetSource::journal ? "Read from the journal "
+                                                          : "Read from the log ";
+  line.append(read_path);
+  if (source == netlog::NetSource::log && note.empty()) note = "no journal";
+  if (!note.empty()) line.append(" (").append(note).append(")");
+  return line + "\n";
 }
 
 std::string report_block(const NetTally& net, long n, std::string_view log_name) {

@@ -9,10 +9,11 @@
 
 namespace commands {
 
-// The first line of the text report: which file the numbers come from.
-// A journal beside the log that does not match it is named.
+// The line before the nets of the text report read from one file: which file the numbers
+// come from, and the note of why not the journal beside the log, or what of it was not read.
+// A log read without a note has no journal.
 std::string report_source_line(netlog::NetSource source, std::string_view read_path,
-                               std::string_view unused_journal = {});
+                               std::string_view note = {});
 
 // The block of the n-th net of the log, in UTF-8.
 std::string report_block(const NetTally& net, long n, std::string_view log_name);

@@ -92,6 +92,8 @@ class Writer {
   virtual void end_log(const std::string&, long) {}
   virtual void finish() {}
   virtual bool wants_rows() const { return false; }
+  // Whether the output itself says which file each net was read from.
+  virtual bool names_sources() const { return false; }
 };
 
 // Standard output in pieces of some 64 KiB: one write per net would cost more than the net's
@@ -122,21 +124,36 @@ class NumbersWriter final : public Writer {
     if (csv_) out(report_csv_header());
   }
   bool wants_rows() const override { return csv_; }
-  // The source is named with the first net read, so that a log refused at once shows nothing.
+  bool names_sources() const override { return !csv_; }
+  // The source is named with the first net read from it, so that a log refused at once shows
+  // nothing, and again where the next net comes from elsewhere.
   void begin_log(const std::string&, const NetFile& file) override {
-    source_ = report_source_line(file.source, file.path, file.unused_journal);
+    file_ = file;
+    source_.clear();
   }
-  void net(const std::string& log, const netlog::NetReading&, const NetTally& tally) override {
-    if (n_++ == 0 && !csv_) out(source_);
+  void net(const std::string& log, const netlog::NetReading& reading,
+           const NetTally& tally) override {
+    ++n_;
+    if (!csv_) {
+      bool journal = reading.source == netlog::NetSource::journal;
+      std::string source =
+          report_source_line(reading.source, journal ? file_.journal : file_.log, reading.source_note);
+      if (source != source_) out(source);
+      source_ = std::move(source);
+    }
     out(csv_ ? report_csv_rows(tally, n_) : report_block(tally, n_, log));
   }
   void end_log(const std::string& log, long nets) override {
-    if (!csv_ && nets == 0) out(source_ + report_no_net(log));
+    if (csv_ || nets > 0) return;
+    out((file_.journal.empty() ? report_source_line(netlog::NetSource::log, file_.log)
+                               : report_source_line(netlog::NetSource::journal, file_.journal)) +
+        report_no_net(log));
   }
 
  private:
   bool csv_;
   long n_ = 0;
+  NetFile file_;
   std::string source_;
 };
 
@@ -176,11 +193,11 @@ class RadiogramWriter final : public Writer {
 
 class TotalsWriter final : public Writer {
  public:
-  explicit TotalsWriter(bool csv) : totals_(csv) { out(totals_.header()); }
+  explicit TotalsWriter(bool csv) : totals_(csv) {}
   void net(const std::string& log, const netlog::NetReading&, const NetTally& tally) override {
-    out(totals_.session(tally, log));
+    totals_.add(tally, log);
   }
-  void finish() override { out(totals_.summary()); }
+  void finish() override { out(totals_.text()); }
 
  private:
   Totals totals_;
@@ -201,13 +218,20 @@ std::unique_ptr<Writer> writer_for(const ReportOptions& options, const console::
 }
 
 // Reads one log into the writer; gives the fault that stopped it, empty when it read.
-std::string report_log(const std::string& log, Writer& writer, const console::ClockReading& now) {
+// A form without a source line says on the error output which nets were read from the log
+// though a journal stands beside it, and why.
+std::string report_log(const std::string& log, Writer& writer, const console::ClockReading& now,
+                       std::string& notes) {
   long nets = 0;
   try {
     read_nets_of(
         log, [&](const NetFile& file) { writer.begin_log(log, file); },
         [&](netlog::NetReading&& reading) {
           ++nets;
+          if (!writer.names_sources() && reading.source == netlog::NetSource::log &&
+              !reading.source_note.empty())
+            notes += (notes.empty() ? "" : "\ntallynet: ") + log + " net " +
+                     std::to_string(nets) + " read from the log: " + reading.source_note;
           writer.net(log, reading, tally_net(reading, log, now, writer.wants_rows()));
         });
   } catch (const netlog::ReadFault& fault) {
@@ -274,10 +298,13 @@ class PathReader {
     offset_ += n;
     return n;
   }
+  size_t read_at(std::uint64_t offset, char* buffer, size_t size) {
+    return file_->read_at(offset, buffer, size);
+  }
   std::uint64_t size() { return file_->size(); }
-  static bool exists(const std::string& path) {
+  static console::FileKind kind(const std::string& path) {
     console::HostDisk disk(directory_of(path), console::HostDisk::Names::host);
-    return disk.kind(name_of(path)) != console::FileKind::missing;
+    return disk.kind(name_of(path));
   }
 
  private:
@@ -294,40 +321,50 @@ class PathReader {
   std::uint64_t offset_ = 0;
 };
 
-netlog::LineReader lines_of(PathReader& reader, const NetFile& file) {
-  return netlog::LineReader(
-      [&reader](char* buffer, size_t size) { return reader.read(buffer, size); }, file.path,
-      file.source == netlog::NetSource::log ? netlog::LineReader::Ends::crlf_to_ctrl_z
-                                            : netlog::LineReader::Ends::lf);
-}
+// The log read at any offset, the journal from its start for each pass.
+class PathFiles final : public netlog::LogAndJournal {
+ public:
+  PathFiles(const std::string& log, const std::string& journal) : log_(log), journal_(journal) {}
+  std::uint64_t log_size() override { return log_.size(); }
+  std::size_t read_log_at(std::uint64_t offset, char* buffer, std::size_t size) override {
+    return log_.read_at(offset, buffer, size);
+  }
+  netlog::ReadPiece journal() override {
+    reader_ = std::make_unique<PathReader>(journal_);
+    return [this](char* buffer, size_t size) { return reader_->read(buffer, size); };
+  }
+
+ private:
+  PathReader log_;
+  std::string journal_;
+  std::unique_ptr<PathReader> reader_;
+};
 
 }  // namespace
 
-// The journal is read twice: its headers first, to find the nets the log still holds and to
-// see that the log reaches where the last one begins; then those nets.
 void read_nets_of(const std::string& log_path, const std::function<void(const NetFile&)>& begin,
                   const netlog::TakeNet& take) {
-  PathReader log(log_path);
-  NetFile file{netlog::NetSource::journal, netlog::journal_name(log_path), {}};
-  netlog::JournalSpan span;
-  if (PathReader::exists(file.path)) {
-    PathReader headers(file.path);
-    netlog::LineReader lines = lines_of(headers, file);
-    span = netlog::journal_span(lines);
-    if (span.nets > 0 && span.last_offset > log.size()) {
-      file = {netlog::NetSource::log, log_path, file.path};
-    }
-  } else {
-    file = {netlog::NetSource::log, log_path, {}};
-  }
-  begin(file);
-  if (file.source == netlog::NetSource::log) {
-    netlog::LineReader lines = lines_of(log, file);
+  NetFile file{log_path, netlog::journal_name(log_path)};
+  console::FileKind journal = PathReader::kind(file.journal);
+  // A pipe or device is never read as a journal: opening it could wait for ever.
+  if (journal != console::FileKind::missing && journal != console::FileKind::regular)
+    throw console::PlatformFault(journal == console::FileKind::directory ? "is a directory"
+                                                                         : "not a regular file",
+                                 file.journal);
+  if (journal == console::FileKind::missing) {
+    file.journal.clear();
+    PathReader log(log_path);
+    begin(file);
+    netlog::LineReader lines(
+        [&log](char* buffer, size_t size) { return log.read(buffer, size); }, log_path,
+        netlog::LineReader::Ends::crlf_to_ctrl_z);
     return netlog::read_log_nets(lines, take);
   }
-  PathReader journal(file.path);
-  netlog::LineReader lines = lines_of(journal, file);
-  netlog::read_journal_nets(lines, take, span.first_kept);
+  PathFiles files(log_path, file.journal);
+  begin(file);
+  netlog::LogAndJournalNames names{log_path, std::filesystem::path(log_path).filename().string(),
+                                   file.journal};
+  netlog::read_checked_nets(files, names, take);
 }
 
 SubcommandResult run_report(const std::vector<std::string>& arguments) {
@@ -335,9 +372,9 @@ SubcommandResult run_report(const std::vector<std::string>& arguments) {
   console::SystemClock clock;
   console::ClockReading now = clock.now();
   std::unique_ptr<Writer> writer = writer_for(options, now);
-  std::string faults;
+  std::string faults, notes;
   for (const std::string& log : options.logs) {
-    std::string fault = report_log(log, *writer, now);
+    std::string fault = report_log(log, *writer, now, notes);
     if (fault.empty()) continue;
     // A log of many that does not read is named and left out; one alone is the fault.
     if (options.logs.size() == 1) {
@@ -348,7 +385,9 @@ SubcommandResult run_report(const std::vector<std::string>& arguments) {
   }
   writer->finish();
   output.flush();
-  return {faults.empty() ? 0 : 1, faults};
+  int status = faults.empty() ? 0 : 1;
+  if (!notes.empty()) faults = notes + (faults.empty() ? "" : "\ntallynet: " + faults);
+  return {status, faults};
 }
 
 }  // namespace commands

@@ -26,15 +26,16 @@ struct ReportOptions {
 // throws UsageError.
 ReportOptions parse_report_options(const std::vector<std::string>& arguments);
 
-// Which file a log's nets are read from.
+// The files of a log: the log's path, and its journal's when one stands beside it.
 struct NetFile {
-  netlog::NetSource source = netlog::NetSource::log;
-  std::string path;
-  std::string unused_journal;  // a journal beside the log that is not the log's
+  std::string log;
+  std::string journal;
 };
 
-// Reads the log's nets, through its journal when there is one, handing each to `take`
-// after `begin` has been told which file is read. A file that does not read throws.
+// Reads the log's nets, each from the journal where it stands beside the log and replaying
+// the net's events writes the log's bytes of the net, else from the log; hands each to `take`
+// after `begin` has been told the files. A file that does not read throws; a journal that is
+// not an ordinary file throws "not a regular file".
 void read_nets_of(const std::string& log_path, const std::function<void(const NetFile&)>& begin,
                   const netlog::TakeNet& take);
 

@@ -1,8 +1,12 @@
 #include "commands/report/totals.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "commands/csv.h"
+#include "commands/report/utf8_text.h"
 #include "console/cp437.h"
 
 namespace commands {
@@ -11,16 +15,12 @@ namespace {
 std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
 // The text in a column of the width, to the left; a longer one pushes the rest on.
-std::string left(std::string_view text, size_t width) {
-  std::string cell(text);
-  if (cell.size() < width) cell.resize(width, ' ');
-  return cell + " ";
-}
+std::string left(std::string_view text, size_t width) { return pad_utf8(text, width) + " "; }
 std::string right(std::string_view text, size_t width) {
-  std::string cell(text);
-  if (cell.size() < width) cell.insert(0, width - cell.size(), ' ');
-  return cell + " ";
+  size_t length = utf8_length(text);
+  return std::string(length < width ? width - length : 0, ' ') + std::string(text) + " ";
 }
+std::string right(long number, size_t width) { return right(std::to_string(number), width); }
 
 std::string date_of(const NetTally& net) {
   if (!net.opened) return "?";
@@ -32,7 +32,7 @@ std::string date_of(const NetTally& net) {
 
 std::string without_blanks_at_end(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return text + "\n";
 }
 
 std::string average(long qni, long sessions) {
@@ -41,57 +41,104 @@ std::string average(long qni, long sessions) {
   return text;
 }
 
+// The stations that ran the net, each once: "W1ABC/K5XYZ".
+std::string ncs_of(const NetTally& net) {
+  std::vector<std::string> seen;
+  std::string calls;
+  for (const NetControl& control : net.net_controls) {
+    if (std::find(seen.begin(), seen.end(), control.callsign) != seen.end()) continue;
+    seen.push_back(control.callsign);
+    calls += (calls.empty() ? "" : "/") + utf8(control.callsign);
+  }
+  return calls.empty() ? utf8(net.ncs) : calls;
+}
+
 }  // namespace
 
-std::string Totals::header() const {
-  if (csv_) return csv_row({"net_call", "date", "qni", "qtc_listed", "qtc", "qtr", "ncs", "log"});
-  return "Sessions\n" +
-         without_blanks_at_end(left("NET CALL", 10) + left("DATE", 10) + right("QNI", 4) +
-                               right("LISTED", 6) + right("QTC", 4) + right("QTR", 5) +
-                               left("NCS", 8) + "LOG") +
-         "\n";
-}
-
-std::string Totals::session(const NetTally& net, std::string_view log) {
-  Sum& sum = sums_[net.net.net_call];
+void Totals::add(const NetTally& net, std::string_view log) {
+  Session s{utf8(net.net.net_call), date_of(net), ncs_of(net), std::string(log), net.opened,
+            net.qni(), net.listed(), net.qtc(), net.contacts_made(), net.qtr()};
+  Sum& sum = sums_[s.call];
   ++sum.sessions;
-  sum.qni += net.qni();
-  sum.qtc += net.qtc();
-  sum.qtr += net.qtr().value_or(0);
-  std::string qtr = net.qtr() ? std::to_string(*net.qtr()) : "open";
-  std::string call = utf8(net.net.net_call), ncs = utf8(net.ncs);
-  if (csv_)
-    return csv_row({call, date_of(net), std::to_string(net.qni()), std::to_string(net.listed()),
-                    std::to_string(net.qtc()), net.qtr() ? qtr : "", ncs, std::string(log)});
-  return without_blanks_at_end(
-             left(call, 10) + left(date_of(net), 10) + right(std::to_string(net.qni()), 4) +
-             right(std::to_string(net.listed()), 6) + right(std::to_string(net.qtc()), 4) +
-             right(qtr, 5) + left(ncs, 8) + std::string(log)) +
-         "\n";
+  sum.qni += s.qni;
+  sum.qtc += s.qtc;
+  sum.contacts += s.contacts;
+  sum.qtr += s.qtr.value_or(0);
+  for (const std::string& station : net.stations) ++stations_[utf8(station)].sessions;
+  std::set<std::string> ran;
+  for (const NetControl& control : net.net_controls) ran.insert(utf8(control.callsign));
+  for (const std::string& station : ran) ++stations_[station].as_ncs;
+  sessions_.push_back(std::move(s));
 }
 
-std::string Totals::summary() const {
+// By the date and time of the opening; a session whose date does not read comes last.
+std::vector<Totals::Session> Totals::sorted_sessions() const {
+  std::vector<Session> sorted = sessions_;
+  auto key = [](const Session& s) {
+    const Moment m = s.opened.value_or(Moment{});
+    return std::make_tuple(!s.opened, m.year, m.month, m.day, m.hour, m.minute);
+  };
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const Session& a, const Session& b) { return key(a) < key(b); });
+  return sorted;
+}
+
+std::string Totals::session_row(const Session& s) const {
+  std::string qtr = s.qtr ? std::to_string(*s.qtr) : "";
+  if (csv_)
+    return csv_row({s.call, s.date, std::to_string(s.qni), std::to_string(s.listed),
+                    std::to_string(s.qtc), std::to_string(s.contacts), qtr, s.ncs, s.log});
+  return without_blanks_at_end(left(s.call, 10) + left(s.date, 10) + right(s.qni, 4) +
+                               right(s.listed, 6) + right(s.qtc, 4) + right(s.contacts, 8) +
+                               right(s.qtr ? qtr : "open", 5) + left(s.ncs, 8) + s.log);
+}
+
+std::string Totals::sums_text() const {
   std::string text =
-      csv_ ? "\r\n" + csv_row({"net_call", "sessions", "qni", "qtc", "qtr", "average_qni"})
+      csv_ ? csv_row({"net_call", "sessions", "qni", "qtc", "contacts", "qtr", "average_qni"})
            : "\nTotals by net call\n" +
                  without_blanks_at_end(left("NET CALL", 10) + right("SESSIONS", 8) +
-                                       right("QNI", 5) + right("QTC", 5) + right("QTR", 6) +
-                                       "AVERAGE QNI") +
-                 "\n";
+                                       right("QNI", 5) + right("QTC", 5) + right("CONTACTS", 8) +
+                                       right("QTR", 6) + "AVERAGE QNI");
   for (const auto& [call, sum] : sums_) {
     if (csv_) {
-      text += csv_row({utf8(call), std::to_string(sum.sessions), std::to_string(sum.qni),
-                       std::to_string(sum.qtc), std::to_string(sum.qtr),
-                       average(sum.qni, sum.sessions)});
+      text += csv_row({call, std::to_string(sum.sessions), std::to_string(sum.qni),
+                       std::to_string(sum.qtc), std::to_string(sum.contacts),
+                       std::to_string(sum.qtr), average(sum.qni, sum.sessions)});
       continue;
     }
-    text += without_blanks_at_end(
-                left(utf8(call), 10) + right(std::to_string(sum.sessions), 8) +
-                right(std::to_string(sum.qni), 5) + right(std::to_string(sum.qtc), 5) +
-                right(std::to_string(sum.qtr), 6) + right(average(sum.qni, sum.sessions), 11)) +
-            "\n";
+    text += without_blanks_at_end(left(call, 10) + right(sum.sessions, 8) + right(sum.qni, 5) +
+                                  right(sum.qtc, 5) + right(sum.contacts, 8) + right(sum.qtr, 6) +
+                                  right(average(sum.qni, sum.sessions), 11));
   }
   return text;
+}
+
+std::string Totals::stations_text() const {
+  std::string text = csv_ ? csv_row({"station", "sessions", "sessions_as_ncs"})
+                          : "\nStations\n" + without_blanks_at_end(left("STATION", 9) +
+                                                                   right("SESSIONS", 8) + "AS NCS");
+  for (const auto& [call, sum] : stations_) {
+    text += csv_ ? csv_row({call, std::to_string(sum.sessions), std::to_string(sum.as_ncs)})
+                 : without_blanks_at_end(left(call, 9) + right(sum.sessions, 8) +
+                                         right(sum.as_ncs, 6));
+  }
+  return text;
+}
+
+std::string Totals::text() const {
+  std::string text =
+      csv_ ? csv_row({"net_call", "date", "qni", "qtc_listed", "qtc", "contacts", "qtr", "ncs",
+                      "log"})
+           : "Sessions\n" + without_blanks_at_end(left("NET CALL", 10) + left("DATE", 10) +
+                                                  right("QNI", 4) + right("LISTED", 6) +
+                                                  right("QTC", 4) + right("CONTACTS", 8) +
+                                                  right("QTR", 5) + left("NCS", 8) + "LOG");
+  for (const Session& s : sorted_sessions()) text += session_row(s);
+  text += csv_ ? "\r\n" : "";
+  text += sums_text();
+  text += csv_ ? "\r\n" : "";
+  return text + stations_text();
 }
 
 }  // namespace commands

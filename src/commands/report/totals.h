@@ -1,10 +1,12 @@
-// The totals of many nets: one row per session (net call, date, QNI, traffic listed, QTC,
-// QTR, the net control station, the log), then per net call the sessions, QNI, QTC, QTR and
-// the average QNI; as a table or as CSV (the sessions, an empty line, the totals).
+// The totals of many nets: one row per session in date order (net call, date, QNI, traffic
+// listed, QTC, contacts made, QTR, the net control stations, the log), then per net call the
+// sessions, QNI, QTC, contacts, QTR and the average QNI, then per station the sessions it was
+// in and those it ran; as tables or as CSV (the three parts between empty lines).
 #pragma once
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/report/net_tally.h"
 
@@ -13,17 +15,33 @@ namespace commands {
 class Totals {
  public:
   explicit Totals(bool csv) : csv_(csv) {}
-  std::string header() const;
-  // The session's row, counted into its net call's totals.
-  std::string session(const NetTally& net, std::string_view log);
-  std::string summary() const;
+  // The session counted in; nothing is written before all are in, as their order is the
+  // dates'.
+  void add(const NetTally& net, std::string_view log);
+  std::string text() const;
 
  private:
-  struct Sum {
-    long sessions = 0, qni = 0, qtc = 0, qtr = 0;
+  struct Session {
+    std::string call, date, ncs, log;  // UTF-8
+    std::optional<Moment> opened;
+    long qni = 0, listed = 0, qtc = 0, contacts = 0;
+    std::optional<long> qtr;
   };
+  struct Sum {
+    long sessions = 0, qni = 0, qtc = 0, contacts = 0, qtr = 0;
+  };
+  struct StationSum {
+    long sessions = 0, as_ncs = 0;
+  };
+  std::vector<Session> sorted_sessions() const;
+  std::string session_row(const Session& s) const;
+  std::string sums_text() const;
+  std::string stations_text() const;
+
   bool csv_;
-  std::map<std::string, Sum> sums_;  // by net call, in PC bytes
+  std::vector<Session> sessions_;
+  std::map<std::string, Sum> sums_;              // by net call, UTF-8
+  std::map<std::string, StationSum> stations_;  // by callsign, UTF-8
 };
 
 }  // namespace commands

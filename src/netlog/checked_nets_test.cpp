@@ -1,0 +1,169 @@
+// A log read beside its journal: each net from the journal where replaying its events writes
+// the log's bytes of the net, else from the log with the reason; every net of the log read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/print_channel.h"
+#include "netlog/journal.h"
+#include "netlog/log_records.h"
+#include "netlog/net_reading.h"
+
+namespace netlog {
+namespace {
+
+const std::string log_name = "N1210086.LOG";
+const std::string jnl = "N1210086.JNL";
+
+std::vector<Event> net_events(int stations, bool closed) {
+  std::vector<Event> events{
+      CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "100800Z", true},
+      CheckIn{2, "K5XYZ  ", "K5XYZ  ", "???", "???", "???", {"P-1 AUSTIN"}, "100837Z", false},
+      CheckIn{3, "N0QQQ  ", "N0QQQ  ", "???", "???", "???", {}, "100837Z", false},
+      CheckIn{4, "W9ZZ   ", "W9ZZ   ", "???", "???", "???", {}, "100837Z", false},
+      CheckIn{5, "KB2QRS ", "KB2QRS ", "???", "???", "???", {}, "100837Z", false},
+      CheckIn{6, "AC4DE  ", "AC4DE  ", "???", "???", "???", {}, "100837Z", false}};
+  events.resize(static_cast<std::size_t>(stations) + 1);
+  events.push_back(RogerBatch{stations + 1});
+  if (closed) events.push_back(NetClosed{"100850Z"});
+  return events;
+}
+
+// The log and journal of nets written one after another into the same log.
+struct Files final : LogAndJournal {
+  std::string log, jnl_bytes;
+
+  void add_net(const std::vector<Event>& events, bool journalled = true) {
+    JournalHeader h;
+    h.net = {"31ABC", "CALLX/1", "100800Z JAN 88", "", log_name, "W1ABC", 0,
+             {2026, 12, 10, 8, 37, 12, 345}};
+    h.member_file = "N31ABC.DAT";
+    h.log_offset = log.size();
+    NetState state;
+    state.net = h.net;
+    console::StringChannel out;
+    for (const Event& e : events) apply_and_log(state, e, &out);
+    log += out.bytes();
+    if (!journalled) return;
+    jnl_bytes += journal_header_line(h);
+    long seq = 0;
+    for (const Event& e : events) jnl_bytes += journal_event_line(++seq, e);
+  }
+
+  std::uint64_t log_size() override { return log.size(); }
+  std::size_t read_log_at(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset >= log.size()) return 0;
+    std::size_t n = std::min<std::size_t>(size, log.size() - offset);
+    std::memcpy(buffer, log.data() + offset, n);
+    return n;
+  }
+  ReadPiece journal() override { return read_from(jnl_bytes); }
+
+  // Each net read: its source, its note and its count of events.
+  struct Net {
+    NetSource source;
+    std::string note;
+    std::size_t events;
+    friend bool operator==(const Net&, const Net&) = default;
+  };
+  std::vector<Net> read() {
+    std::vector<Net> nets;
+    read_checked_nets(*this, {log_name, log_name, jnl}, [&](NetReading&& r) {
+      nets.push_back({r.source, r.source_note, r.events.size()});
+    });
+    return nets;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Files::Net& n) {
+  return out << (n.source == NetSource::journal ? "journal" : "log") << " \"" << n.note << "\" "
+             << n.events;
+}
+
+using Net = Files::Net;
+constexpr NetSource from_journal = NetSource::journal;
+constexpr NetSource from_log = NetSource::log;
+
+TEST(CheckedNets, ASoundJournalGivesEveryNet) {
+  Files f;
+  f.add_net(net_events(2, true));
+  f.add_net(net_events(1, false));
+  EXPECT_EQ(f.read(), (std::vector<Net>{{from_journal, "", 5}, {from_journal, "", 3}}));
+}
+
+// A journal cut to its first events (or to its header) beside the log of the whole net: the
+// log is read, and the journal's fault named.
+TEST(CheckedNets, AJournalShortOfItsLogIsNotUsed) {
+  Files f;
+  f.add_net(net_events(5, false));
+  std::string whole = f.jnl_bytes;
+  const std::string lacks = jnl + " does not match the log: the log holds lines the journal lacks";
+  for (int lines : {4, 1}) {
+    SCOPED_TRACE(lines);
+    std::size_t end = 0;
+    for (int i = 0; i < lines; ++i) end = whole.find('\n', end) + 1;
+    f.jnl_bytes = whole.substr(0, end);
+    EXPECT_EQ(f.read(), (std::vector<Net>{{from_log, lacks, 7}}));
+  }
+}
+
+TEST(CheckedNets, AJournalOfAnotherLogIsNotUsed) {
+  Files f;
+  f.add_net(net_events(2, true));
+  f.jnl_bytes.replace(f.jnl_bytes.find("N1210086.LOG"), 12, "N1110086.LOG");
+  EXPECT_EQ(f.read(), (std::vector<Net>{
+                          {from_log, jnl + " is the journal of another net's log (N1110086.LOG)", 5}}));
+}
+
+// A log that is not a net's beside a sound journal is not a log that reads.
+TEST(CheckedNets, AGarbageLogBesideASoundJournalIsRefused) {
+  Files f;
+  f.add_net(net_events(2, true));
+  f.log = std::string(f.log.size(), 'X');
+  try {
+    f.read();
+    FAIL() << "read";
+  } catch (const ReadFault& fault) {
+    EXPECT_EQ(std::string(fault.what()), jnl.substr(0, 8) + ".LOG line 1: the line has no line end: the file was cut inside it");
+  }
+}
+
+// The log holds two nets, the journal the second only: the first is read from the log.
+TEST(CheckedNets, ANetTheJournalLacksIsReadFromTheLog) {
+  Files f;
+  f.add_net(net_events(2, true), false);
+  f.add_net(net_events(1, false));
+  EXPECT_EQ(f.read(), (std::vector<Net>{{from_log, jnl + " does not hold this net", 5},
+                                        {from_journal, "", 3}}));
+}
+
+// A last line torn inside its write: not read, said, where the log holds the whole lines.
+TEST(CheckedNets, ATornLastLineIsLeftUnreadWhereTheLogEndsWithTheWholeLines) {
+  Files f;
+  f.add_net(net_events(2, false));
+  f.jnl_bytes += "{\"dtg\":\"100850Z\",\"ki";
+  EXPECT_EQ(f.read(), (std::vector<Net>{
+                          {from_journal, "its last line, cut short inside its write, is not read", 4}}));
+  // The log without the last event's lines: the journal ends short of a stop between them.
+  f.log.resize(f.log.rfind("* ROGERED"));
+  EXPECT_EQ(f.read(), (std::vector<Net>{{from_log,
+                                         jnl + " ends inside a line, and the log lacks the lines "
+                                               "of the event before it",
+                                         3}}));
+}
+
+TEST(CheckedNets, AValueNoScreenCouldMakeIsNamedAndTheLogRead) {
+  Files f;
+  f.add_net(net_events(2, true));
+  f.jnl_bytes.replace(f.jnl_bytes.find("\"through\":3"), 11, "\"through\":51");
+  EXPECT_EQ(f.read(), (std::vector<Net>{{from_log,
+                                         jnl + ": line 5: a roger_batch no screen could have made "
+                                               "here: \"through\" is 51, not the roster's last "
+                                               "entry (3)",
+                                         5}}));
+}
+
+}  // namespace
+}  // namespace netlog
