@@ -17,7 +17,7 @@ namespace commands {
 // The whole usage, in one place: --help prints it and the manual page says the same at length.
 const char* const usage_text =
     "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
-    "                [--check-in-aids]\n"
+    "                [--check-in-aids] [--fill-from-licences]\n"
     "       tallynet init [DIR] [--example]\n"
     "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
@@ -41,7 +41,11 @@ const char* const usage_text =
     "                  (also TALLYNET_CAPS_LOCK=1).\n"
     "  --check-in-aids while a callsign is typed, show a station already checked\n"
     "                  in, the members that match and the calls it was probably\n"
-    "                  meant to be (also TALLYNET_CHECK_IN_AIDS=1).\n"
+    "                  meant to be (also TALLYNET_CHECK_IN_AIDS=1); with a licence\n"
+    "                  database (see --db), what a non-member's licence says.\n"
+    "  --fill-from-licences  a station in no member record is logged with its\n"
+    "                  licence's first name, city, state and ZIP instead of ???\n"
+    "                  (also TALLYNET_FILL_FROM_LICENCES=1).\n"
     "  init            writes TALLYNET.CFG into DIR (default: here); --example also\n"
     "                  the example member file N31ABC.DAT. Overwrites no file.\n"
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or to\n"
@@ -85,6 +89,8 @@ void read_environment(Invocation& invocation, const Environment& environment) {
     invocation.caps_lock = std::string_view(caps) == "1";
   if (const char* aids = environment("TALLYNET_CHECK_IN_AIDS"); aids != nullptr)
     invocation.check_in_aids = std::string_view(aids) == "1";
+  if (const char* fill = environment("TALLYNET_FILL_FROM_LICENCES"); fill != nullptr)
+    invocation.fill_from_licences = std::string_view(fill) == "1";
 }
 
 // One option of the screens; false when it is not one.
@@ -98,6 +104,8 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
     invocation.caps_lock = true;
   } else if (arg == "--check-in-aids") {
     invocation.check_in_aids = true;
+  } else if (arg == "--fill-from-licences") {
+    invocation.fill_from_licences = true;
   } else if (arg == "--printer-utf8") {
     invocation.printer_utf8 = true;
   } else if (arg == "--printer" && i + 1 < arguments.size()) {

@@ -17,6 +17,7 @@ struct Invocation {
   bool caps_lock = false;
   bool printer_utf8 = false;
   bool check_in_aids = false;
+  bool fill_from_licences = false;
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
   // "resume [LOGFILE] [--ncs CALL]": the screens start by carrying on the log's net.
@@ -47,7 +48,7 @@ ResumeTarget find_resume_target(const Invocation& invocation);
 using Environment = std::function<const char*(const char*)>;
 
 // The invocation the arguments ask for; the environment gives TALLYNET_PRINTER,
-// TALLYNET_CAPS_LOCK and TALLYNET_CHECK_IN_AIDS, which the options override.
+// TALLYNET_CAPS_LOCK, TALLYNET_CHECK_IN_AIDS and TALLYNET_FILL_FROM_LICENCES, which the options override.
 Invocation parse_invocation(const std::vector<std::string>& arguments,
                             const Environment& environment);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "members/licence_book.h"
 #include "members/member_directory.h"
 #include "netlog/events.h"
 #include "netlog/net_state.h"
@@ -104,6 +105,10 @@ class Program : public ProgramState {
   // The check-in aids at the callsign prompt and the listing: chosen on the command line,
   // kept across restarts.
   bool check_in_aids = false;
+  // The licence database when there is one, asked by the check-in aids and, with
+  // fill_from_licences, for a non-member's identity. Chosen at start, kept across restarts.
+  const members::LicenceBook* licences = nullptr;
+  bool fill_from_licences = false;
 
  private:
   // Declared before the views that refer into it.

@@ -173,6 +173,12 @@ void put_member(std::vector<std::string>& members, std::string_view name, const 
   members.push_back(member(name));
   put_value(members.back(), value);
 }
+// Only an identity from the licence database is marked: "identity_from":"licences".
+void put_member(std::vector<std::string>& members, std::string_view name, IdentitySource from) {
+  if (from == IdentitySource::member_file) return;
+  members.push_back(member(name));
+  put_word(members.back(), "licences");
+}
 void put_member(std::vector<std::string>& members, std::string_view,
                 const members::StationIdentity& station) {
   put_member(members, "callsign", station.callsign);
@@ -210,6 +216,12 @@ void take_value(const json& o, std::string_view name, std::string& value, int) {
 }
 void take_value(const json& o, std::string_view name, bool& value, int) {
   value = bool_field(o, name);
+}
+void take_value(const json& o, std::string_view name, IdentitySource& value, int) {
+  if (!o.contains(name)) return;
+  if (text_field(o, name) != "licences")
+    throw BadLine{"\"" + std::string(name) + "\" is not licences"};
+  value = IdentitySource::licences;
 }
 void take_value(const json& o, std::string_view name, TrafficKind& value, int) {
   value = list_field(o, name);

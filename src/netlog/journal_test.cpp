@@ -82,6 +82,25 @@ TEST(Journal, ReadsBackEveryEventExactly) {
   EXPECT_EQ(reading.nets[0].events, events());
 }
 
+// A check-in whose identity came from the licence database is marked so, and read back so;
+// one of the member file carries no mark at all.
+TEST(Journal, MarksAnIdentityFromTheLicences) {
+  std::vector<Event> list = events();
+  list.push_back(CheckIn{3, "W9ZZ   ", "W9ZZ   ", "JOHN      ", "PEORIA              ",
+                         "IL 61602      ", {}, "100843Z", false, IdentitySource::licences});
+  std::string journal = journal_of(list);
+  EXPECT_NE(journal.find("\"entry\":3,\"identity_from\":\"licences\",\"kind\":\"check_in\""),
+            std::string::npos);
+  EXPECT_EQ(journal.find("identity_from"), journal.rfind("identity_from"));  // that one only
+  JournalReading reading = read_journal(journal);
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets[0].events, list);
+  std::string other = journal;
+  other.replace(other.find("\"licences\""), 10, "\"members\"");
+  EXPECT_EQ(read_journal(other).fault,
+            "line " + std::to_string(list.size() + 1) + ": \"identity_from\" is not licences");
+}
+
 TEST(Journal, HoldsThePcCharactersAsUtf8) {
   std::string line = journal_event_line(2, events()[1]);
   EXPECT_NE(line.find("\"name\":\"REN\xc3\xa9      \""), std::string::npos) << line;

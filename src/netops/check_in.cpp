@@ -5,6 +5,7 @@
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
+#include "netops/licence_texts.h"
 #include "netops/netops.h"
 #include "traffic/traffic_filing.h"
 
@@ -53,14 +54,6 @@ void print_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry
   out.text(" ").end_line();
 }
 
-// The check-in of the current entry, looked up in the member directory, as an event.
-netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
-  flow::CheckInScratch& c = program.check_in;
-  c.found_member = members::lookup_member(program.directory, program.entry);
-  return netlog::CheckIn{program.roster.count() + 1, program.entry, c.found_member,
-                         c.traffic_lines, program.net.current_dtg, net_control};
-}
-
 }  // namespace
 
 ScreenId check_in_listing(flow::Program& program) {
@@ -82,6 +75,27 @@ ScreenId check_in_listing(flow::Program& program) {
   return ScreenId::roster_prompt;
 }
 
+// A station in no member record takes its licence's identity when the net fills from the
+// licences; the event says so, for the journal to mark.
+netlog::IdentitySource fill_from_licence(flow::Program& program) {
+  members::FoundMember& found = program.check_in.found_member;
+  if (!program.fill_from_licences || program.licences == nullptr || found.name != "???")
+    return netlog::IdentitySource::member_file;
+  members::LicenceAnswer answer = program.licences->look_up(program.entry);
+  if (!answer.licence) return netlog::IdentitySource::member_file;
+  found = identity_from_licence(found.callsign, *answer.licence);
+  return netlog::IdentitySource::licences;
+}
+
+netlog::CheckIn check_in_event(flow::Program& program, int entry, const std::string& dtg,
+                               bool net_control) {
+  flow::CheckInScratch& c = program.check_in;
+  c.found_member = members::lookup_member(program.directory, program.entry);
+  netlog::IdentitySource from = fill_from_licence(program);
+  return netlog::CheckIn{entry, program.entry, c.found_member, c.traffic_lines, dtg,
+                         net_control, from};
+}
+
 void show_recorded_check_in(flow::Program& program) {
   int n = program.roster.count();
   const netlog::RosterEntry& entry = program.roster.at(n);
@@ -93,7 +107,8 @@ void show_recorded_check_in(flow::Program& program) {
 void record_check_in(flow::Program& program, bool net_control) {
   // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
   if (program.roster.full()) return;
-  flow::record(program, check_in_event(program, net_control));
+  flow::record(program, check_in_event(program, program.roster.count() + 1,
+                                       program.net.current_dtg, net_control));
   show_recorded_check_in(program);
 }
 

@@ -12,6 +12,7 @@
 
 #include "members/member_directory.h"
 #include "netlog/events.h"
+#include "netops/licence_test_support.h"
 #include "netops/netops.h"
 #include "netops/roster_test_support.h"
 
@@ -403,6 +404,64 @@ TEST(CallsignAidLine, IsAtMostSeventyFiveCharacters) {
   for (std::string typed : {"W", "W1", "Q", "W1Q", "W0Q", "X1Q"})
     EXPECT_LE(callsign_aid_line(typed, roster, directory).size(), aid_width) << typed;
   EXPECT_EQ(aid_width, 75u);
+}
+
+// With a licence database the row shows, for a call in no member record, what its licence
+// says, behind the member aid and in what is left of the row.
+TEST(CallsignAid, TheLicenceOfACallInNoMemberRecord) {
+  struct Case {
+    std::string keys;
+    std::string aid;
+  };
+  const std::vector<Case> cases = {
+      {"W9ZZ", "LICENCE: JOHN Q SMITH, PEORIA IL (GENERAL)"},
+      {"W9ZZ/4", "LICENCE: JOHN Q SMITH, PEORIA IL (GENERAL)"},  // the base call
+      {"N4EXP", "LICENCE EXPIRED 2024-05-01"},
+      {"K4OLD", "LICENCE CANCELLED"},
+      {"VE3ABC", "LICENCE: MARIE TREMBLAY, MONTR\x82" "AL QC (ADVANCED)"},  // in the PC set
+      // No record in a country whose file was imported: most likely misheard.
+      {"W9ZQ", "NO LICENCE FOUND"},
+      {"VE3ABQ", "NO LICENCE FOUND"},
+      // A country of which nothing was imported says nothing.
+      {"ZS6QQQ", ""},
+      // Behind the member aid, which keeps its place.
+      {"W1A", "MEMBERS: W1ABC W1ABD  NO LICENCE FOUND"},
+      // What is left of the row is all it gets.
+      {"KD9LNG", "LICENCE: BARTHOLOMEW VANDERSCHMIDT-OLSEN, ELIZABETHTOWN NORTH KY (TECHNICIA"},
+      // A member, a station already in, and two characters: nothing of the licences.
+      {"W1ABC", "MEMBERS: W1ABC"},
+      {"W2AB", "ALREADY IN AS #2 AT 100802Z"},
+      {"W9", ""},
+  };
+  netops::testing::LicenceTable licences = netops::testing::sample_licences();
+  for (const auto& c : cases) {
+    SCOPED_TRACE("keys \"" + c.keys + "\"");
+    AidsFixture f;
+    f.program.licences = &licences;
+    f.type_callsign(c.keys);
+    EXPECT_EQ(f.row(6), aid_row(c.aid));
+    EXPECT_EQ(f.row(4).substr(0, prompt.size()), prompt);
+    EXPECT_EQ(f.row(5), blank_row);
+    EXPECT_EQ(f.row(7), blank_row);
+  }
+}
+
+// The licence database is asked once for each callsign typed so far, never again while the
+// line's first item stays what it was; without the aids it is never asked.
+TEST(CallsignAid, TheLicenceDatabaseIsAskedOnceForEachCallTyped) {
+  netops::testing::LicenceTable licences = netops::testing::sample_licences();
+  {
+    AidsFixture f;
+    f.program.licences = &licences;
+    f.type_callsign("W9ZZ,P-1 AUSTIN\b\b");
+    EXPECT_EQ(licences.look_ups, 2);  // W9Z, W9ZZ
+  }
+  licences.look_ups = 0;
+  AidsFixture off(sample_members, false);
+  off.program.licences = &licences;
+  off.type_callsign("W9ZZ");
+  EXPECT_EQ(licences.look_ups, 0);
+  EXPECT_EQ(off.row(6), blank_row);
 }
 
 }  // namespace

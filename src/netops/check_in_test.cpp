@@ -7,6 +7,8 @@
 
 #include "members/member_directory.h"
 #include "netops/netops.h"
+#include "netlog/journal.h"
+#include "netops/licence_test_support.h"
 #include "netops/roster_test_support.h"
 
 namespace netops {
@@ -333,6 +335,66 @@ TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
     EXPECT_EQ(done.log().find(c.refused), std::string::npos);
     EXPECT_EQ(done.printer_output().find(c.refused), std::string::npos);
     EXPECT_NE(done.log().find("\r\n" + c.summary + "\r\n"), std::string::npos);
+  }
+}
+
+// With --fill-from-licences a station in no member record takes its licence's first name,
+// city, and state with ZIP in the member columns, cut to the member record's widths; without
+// it, or for a member, or with no licence found, the check-in is as ever.
+TEST(RecordCheckIn, AStationInNoMemberRecordFilledFromItsLicence) {
+  struct Case {
+    std::string typed;
+    bool fill;
+    std::string screen_row, log_line, journal_mark;
+  } cases[] = {
+      {"W9ZZ", true,
+       row_of({{2, "2"}, {5, "W9ZZ   "}, {15, "JOHN      "}, {29, "PEORIA              "},
+               {57, "IL 61602      "}}),
+       placed({{2, "2"}, {4, "."}, {6, "W9ZZ   "}, {15, "JOHN      "},
+               {29, "PEORIA              "}, {57, "IL 61602      "}}),
+       ",\"identity_from\":\"licences\","},
+      // Cut to the widths: the first name to 10, the city to 20, state and ZIP+4 to 14.
+      {"KD9LNG", true,
+       row_of({{2, "2"}, {5, "KD9LNG "}, {15, "BARTHOLOME"}, {29, "ELIZABETHTOWN NORTH "},
+               {57, "KY 42701-1234"}}),
+       placed({{2, "2"}, {4, "."}, {6, "KD9LNG "}, {15, "BARTHOLOME"},
+               {29, "ELIZABETHTOWN NORTH "}, {57, "KY 42701-1234 "}}),
+       ",\"identity_from\":\"licences\","},
+      // The city in the PC character set.
+      {"VE3ABC", true,
+       row_of({{2, "2"}, {5, "VE3ABC "}, {15, "MARIE     "}, {29, "MONTR\x82" "AL            "},
+               {57, "QC H2X1Y4     "}}),
+       placed({{2, "2"}, {4, "."}, {6, "VE3ABC "}, {15, "MARIE     "},
+               {29, "MONTR\x82" "AL            "}, {57, "QC H2X1Y4     "}}),
+       ",\"identity_from\":\"licences\","},
+      {"W9ZZ", false, row_of({{2, "2"}, {5, "W9ZZ   "}, {15, "???"}, {29, "???"}, {43, "???"}}),
+       placed({{2, "2"}, {4, "."}, {6, "W9ZZ   "}, {15, "???"}, {29, "???"}, {43, "???"}}), ""},
+      {"W9ZQ", true, row_of({{2, "2"}, {5, "W9ZQ   "}, {15, "???"}, {29, "???"}, {43, "???"}}),
+       placed({{2, "2"}, {4, "."}, {6, "W9ZQ   "}, {15, "???"}, {29, "???"}, {43, "???"}}), ""},
+      {"W2DEF", true,
+       row_of({{2, "2"}, {5, callsign}, {15, name}, {29, location}, {57, state_zip}}),
+       placed({{2, "2"}, {4, "."}, {6, callsign}, {15, name}, {29, location}, {57, state_zip}}),
+       ""},
+  };
+  netops::testing::LicenceTable licences = netops::testing::sample_licences();
+  licences.add({"W2DEF", "OTHER", "", "NAME", "ELSEWHERE", "ZZ", "99999", "", "A", "", "", ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"" + (c.fill ? " filled" : ""));
+    NetFixture f;
+    f.program.licences = &licences;
+    f.program.fill_from_licences = c.fill;
+    f.check_in(c.typed, {"P-1 AUSTIN", ""});
+    f.run_from(ScreenId::roster_prompt);
+    EXPECT_EQ(f.row(2), c.screen_row);
+    EXPECT_EQ(f.log(), c.log_line + "\r\n P-1 AUSTIN   \r\n" + status + "\r\n");
+    // The journal's line of the same check-in marks what came from the licences.
+    f.program.entry = f.program.roster.at(2).callsign;
+    std::string line = netlog::journal_event_line(
+        2, check_in_event(f.program, 2, f.program.net.current_dtg, false));
+    if (c.journal_mark.empty())
+      EXPECT_EQ(line.find("identity_from"), std::string::npos) << line;
+    else
+      EXPECT_NE(line.find(c.journal_mark), std::string::npos) << line;
   }
 }
 

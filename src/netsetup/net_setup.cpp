@@ -77,10 +77,7 @@ netlog::NetParameters take_net_values(flow::Program& program, int printer_online
 void check_in_net_control(flow::Program& program, const netlog::NetParameters& net) {
   program.entry = members::pad_callsign(net.ncs_callsign);
   program.check_in = {};
-  program.check_in.found_member = members::lookup_member(program.directory, program.entry);
-  flow::start_journal(
-      program, net,
-      netlog::CheckIn{1, program.entry, program.check_in.found_member, {}, net.current_dtg, true});
+  flow::start_journal(program, net, netops::check_in_event(program, 1, net.current_dtg, true));
   netops::show_recorded_check_in(program);
 }
 
