@@ -17,6 +17,13 @@ netlog::JournalHeader header_of(const Program& program, std::uint64_t log_offset
   return header;
 }
 
+// The paper takes the event's lines once it is on disk, so that a printer that stalls or fails
+// holds up nothing logged.
+void print_event(Program& program, const netlog::Event& event) {
+  if (program.printing())
+    netlog::write_event(program.printer(), netlog::Layout::paper, program.net_state(), event);
+}
+
 }  // namespace
 
 void start_journal(Program& program, const netlog::NetParameters& net,
@@ -31,6 +38,7 @@ void start_journal(Program& program, const netlog::NetParameters& net,
                    netlog::journal_event_line(1, first_event));
   netlog::apply_and_log(program.net_state_, first_event, &program.log());
   c.log.sync();
+  print_event(program, first_event);
 }
 
 void resume_journal(Program& program, netlog::NetState state, long last_seq) {
@@ -47,6 +55,7 @@ void record(Program& program, const netlog::Event& event) {
   // The log holds the event before the next one reaches the journal: the journal is never
   // more than one event ahead of it.
   program.console.log.sync();
+  print_event(program, event);
 }
 
 void set_current_dtg(Program& program, std::string dtg) {

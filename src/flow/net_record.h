@@ -1,7 +1,7 @@
 // Recording the net's events, the one way the net's state changes: each event goes to the
 // journal and is synced there first, then its log lines are printed to the log (made durable
-// before the next key is read), then the net's state changes. The printer's lines are the
-// screens' own.
+// before the next key is read), then the net's state changes; last, when the printer is
+// on-line, the event's lines on paper.
 #pragma once
 #include <string>
 

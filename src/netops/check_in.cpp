@@ -2,6 +2,7 @@
 
 #include "console/line_entry.h"
 #include "netlog/identity_lines.h"
+#include "netlog/log_records.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
@@ -35,7 +36,7 @@ bool take_traffic_line(flow::Program& program, const TrafficTarget& target,
     if (earlier.front() == line.front()) ++taken;
   if (target.list->count() + taken >= target.list->capacity) return false;
   program.check_in.traffic_lines.push_back(line);
-  program.check_in.traffic_summary += target.summary_indent + line;
+  program.check_in.traffic_summary += netlog::summary_part(line);
   return true;
 }
 
@@ -44,14 +45,6 @@ void show_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry&
   netlog::print_identity_line(out, {.number = n, .gap = netlog::NumberGap::callsign_column}, e);
   out.text(" ").zone().text(e.traffic_summary).end_line();
   out.line(e.status_line);
-}
-
-// The printer lines up its own columns; the net control station has no summary line.
-void print_check_in(console::PrintChannel& out, int n, const netlog::RosterEntry& e) {
-  netlog::print_columned_identity(out, n, e);
-  if (!e.traffic_summary.empty()) out.tab(5).text(e.traffic_summary).end_line();
-  out.tab(5).text(e.status_line).end_line();
-  out.text(" ").end_line();
 }
 
 }  // namespace
@@ -101,7 +94,6 @@ void show_recorded_check_in(flow::Program& program) {
   const netlog::RosterEntry& entry = program.roster.at(n);
   program.console.screen.clear();
   show_check_in(program.screen(), n, entry);
-  if (program.printing()) print_check_in(program.printer(), n, entry);
 }
 
 void record_check_in(flow::Program& program, bool net_control) {

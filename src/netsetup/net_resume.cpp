@@ -52,10 +52,6 @@ std::string cut_torn_line(flow::Program& program, const netlog::ResumePlan& plan
   return journal + " ended inside a line: cut off, kept in " + kept;
 }
 
-void print_line(flow::Program& program, const std::string& text) {
-  if (program.printing()) program.printer().line(text).line(" ");
-}
-
 }  // namespace
 
 flow::ScreenId resume_net(flow::Program& program) {
@@ -72,11 +68,8 @@ flow::ScreenId resume_net(flow::Program& program) {
   flow::resume_journal(program, state_taken_over(program, plan, printer_online), plan.last_seq);
   const std::string dtg = program.net.current_dtg;
   flow::record(program, netlog::NetResumed{dtg});
-  print_line(program, std::string(netlog::resumed_text) + dtg);
-  if (!program.resume.ncs.empty()) {
+  if (!program.resume.ncs.empty())
     flow::record(program, netlog::NcsHandedOver{program.resume.ncs, dtg});
-    print_line(program, std::string(netlog::ncs_handover_text) + program.resume.ncs + "  " + dtg);
-  }
   show_ready(program);
   if (!torn_note.empty()) program.screen().line(torn_note);
   return flow::ScreenId::roster_prompt;

@@ -8,6 +8,7 @@
 #include "flow/member_file_stop.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
+#include "netlog/log_records.h"
 #include "netops/netops.h"
 
 namespace netsetup {
@@ -42,8 +43,9 @@ namespace {
 
 // Prints a header line on paper when the printer is on-line.
 void print_header_line(flow::Program& program, const netlog::NetParameters& net,
-                       std::string_view label, std::string_view value) {
-  if (net.printer_online == 1) program.printer().text(label).text(value).end_line();
+                       netlog::HeaderLine line, std::string_view value) {
+  if (net.printer_online == 1)
+    netlog::write_header_line(program.printer(), netlog::Layout::paper, line, value);
 }
 
 // The values of the net as typed, the member directory, the log file and the paper's title
@@ -54,21 +56,18 @@ netlog::NetParameters take_net_values(flow::Program& program, int printer_online
   net.net_designator = console::enter_item(program.console, "     Net Designator <31ABC> ");
   program.directory = flow::require_end_record(
       program, members::load_member_directory(program.console.disk, net.net_designator));
-  if (net.printer_online == 1) {
-    program.printer().line().line("NET OPERATIONS LOG - TALLYNET").line();
-  }
-  print_header_line(program, net, "NET DESIGNATOR - ", net.net_designator);
+  if (net.printer_online == 1) netlog::write_paper_title(program.printer());
+  print_header_line(program, net, netlog::HeaderLine::net_designator, net.net_designator);
   net.net_call = console::enter_item(program.console, "     Net Call <CALLX/1> ");
-  print_header_line(program, net, "NET CALL - ", net.net_call);
+  print_header_line(program, net, netlog::HeaderLine::net_call, net.net_call);
   net.opening_dtg = console::enter_item(program.console, "     Opening DTG <100800Z JAN 88> ");
   net.current_dtg = net.opening_dtg.substr(0, 7);
   net.setup_time = program.console.clock.now();
-  print_header_line(program, net, "NET OPEN DTG - ", net.opening_dtg);
+  print_header_line(program, net, netlog::HeaderLine::opening_dtg, net.opening_dtg);
   net.log_file_name = log_file_name(program.console.clock.now(), net.opening_dtg);
   program.console.log.open(program.console.disk, net.log_file_name);
   net.ncs_callsign = console::enter_item(program.console, "     Net Control Station <CALLX> ");
-  print_header_line(program, net, "NET CONTROL STATION - ", net.ncs_callsign);
-  if (net.printer_online == 1) program.printer().text(" ").end_line();
+  print_header_line(program, net, netlog::HeaderLine::net_control_station, net.ncs_callsign);
   return net;
 }
 
