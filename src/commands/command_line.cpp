@@ -182,13 +182,14 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt}; }
 
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
   std::string log = invocation.resume_log;
+  netlog::ResumeCheck check;
   if (log.empty()) {
     netlog::OpenNets found = netlog::find_open_nets(disk);
     // A journal that cannot be read may be the newest net's: no other is taken for it.
@@ -199,11 +200,12 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     if (!newest && !found.closed_in_journal().empty()) newest = found.closed_in_journal().front();
     if (!newest) return refused("resume: no log in this directory holds an open net");
     log = newest->log_name;
+    check = newest->check;
   } else if (!console::is_safe_file_name(log)) {
     return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
                 "and the member file here)");
   }
-  netlog::ResumeCheck check = netlog::check_resume(disk, log);
+  if (!check.plan && check.fault.empty()) check = netlog::check_resume(disk, log);
   if (!check.plan) return refused("resume: " + check.fault);
   console::TextFileWriter probe;
   try {
@@ -214,8 +216,9 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     return refused("resume: " + fault.report());
   }
   if (check.plan->closed)
-    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written"};
-  return {log, "", ""};
+    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
+            std::nullopt};
+  return {log, "", "", std::move(check.plan)};
 }
 
 int run_without_screens(const Invocation& invocation) {

@@ -3,6 +3,7 @@
 // its keys and returns the id of the next screen; it never calls the next screen itself.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "members/member_directory.h"
 #include "netlog/events.h"
 #include "netlog/net_state.h"
+#include "netlog/resume.h"
 
 namespace flow {
 
@@ -57,10 +59,12 @@ struct CheckInScratch {
   std::vector<std::string> traffic_lines;
 };
 
-// The net a resume carries on: its log, and the relief net control station taking over, if any.
+// The net a resume carries on: its log, the relief net control station taking over, if any,
+// and the plan made for it before the screens (by the start-up's offer or the command line).
 struct ResumeChoice {
   std::string log;
   std::string ncs;
+  std::optional<netlog::ResumePlan> plan;
 };
 
 // The values the screens pass between them, each group kept by the screens that use it.

@@ -13,10 +13,26 @@
 namespace netsetup {
 namespace {
 
+// The plan made before, where the files are as it found them now that the log is locked.
+bool plan_still_holds(flow::Program& program) {
+  const std::optional<netlog::ResumePlan>& plan = program.resume.plan;
+  console::Console& c = program.console;
+  if (!plan || plan->log_name != program.resume.log || c.log.size() != plan->log_bytes) return false;
+  std::string journal = netlog::journal_name(program.resume.log);
+  return c.disk.kind(journal) == console::FileKind::regular &&
+         c.disk.open(journal, console::OpenMode::read)->size() == plan->journal_bytes;
+}
+
 // The log is locked before it is read for the plan, so that no other copy can write between.
 netlog::ResumePlan lock_and_plan(flow::Program& program) {
   console::Console& c = program.console;
   c.log.open(c.disk, program.resume.log);
+  if (plan_still_holds(program) && !program.resume.plan->closed) {
+    netlog::ResumePlan plan = std::move(*program.resume.plan);
+    program.resume.plan.reset();
+    return plan;
+  }
+  program.resume.plan.reset();
   netlog::ResumeCheck check = netlog::check_resume(c.disk, program.resume.log);
   if (!check.plan || check.plan->closed) {
     c.log.close();

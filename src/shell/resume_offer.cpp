@@ -105,6 +105,7 @@ flow::ScreenId offer_resume(flow::Program& program) {
     if (program.key.is('N')) return flow::ScreenId::main_menu;
     if (program.key.is('Y')) {
       program.resume.log = plan.log_name;
+      program.resume.plan = std::move(offered.plan);
       return flow::ScreenId::resume_net;
     }
   }
