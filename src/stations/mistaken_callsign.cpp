@@ -54,7 +54,8 @@ bool confirms_correction(flow::Program& program, int n) {
 // its summary and status line stay.
 void correct_entry(flow::Program& program, int n, const std::string& typed) {
   program.found_member = members::lookup_member(program.directory, members::pad_callsign(typed));
-  flow::record(program, netlog::CallsignCorrected{n, program.found_member});
+  flow::record(program,
+               netlog::CallsignCorrected{n, program.found_member, program.net.current_dtg});
 }
 
 }  // namespace
