@@ -17,7 +17,7 @@ namespace commands {
 // The whole usage, in one place: --help prints it and the manual page says the same at length.
 const char* const usage_text =
     "usage: tallynet [--printer DEST] [--printer-utf8] [--caps-lock]\n"
-    "                [--check-in-aids]\n"
+    "                [--check-in-aids] [--fill-from-licences]\n"
     "       tallynet init [DIR] [--example]\n"
     "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
@@ -30,6 +30,7 @@ const char* const usage_text =
     "       tallynet import-licences [--db FILE] [--daily] FILE...\n"
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
+    "       tallynet stream [DIR] [--from SEQ]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -41,7 +42,11 @@ const char* const usage_text =
     "                  (also TALLYNET_CAPS_LOCK=1).\n"
     "  --check-in-aids while a callsign is typed, show a station already checked\n"
     "                  in, the members that match and the calls it was probably\n"
-    "                  meant to be (also TALLYNET_CHECK_IN_AIDS=1).\n"
+    "                  meant to be (also TALLYNET_CHECK_IN_AIDS=1); with a licence\n"
+    "                  database (see --db), what a non-member's licence says.\n"
+    "  --fill-from-licences  a station in no member record is logged with its\n"
+    "                  licence's first name, city, state and ZIP instead of ???\n"
+    "                  (also TALLYNET_FILL_FROM_LICENCES=1).\n"
     "  init            writes TALLYNET.CFG into DIR (default: here); --example also\n"
     "                  the example member file N31ABC.DAT. Overwrites no file.\n"
     "  export-members  the members of N<DESIGNATOR>.DAT as CSV, to FILE or to\n"
@@ -63,6 +68,8 @@ const char* const usage_text =
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
+    "  stream          prints the journal of the open net in DIR as it is written\n"
+    "                  (for a follower on another machine); writes nothing.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -75,7 +82,8 @@ constexpr int usage_status = 2;
 
 bool is_subcommand(std::string_view name) {
   return name == "export-members" || name == "import-members" || name == "report" ||
-         name == "init" || name == "import-licences" || name == "lookup";
+         name == "init" || name == "import-licences" || name == "lookup" ||
+         name == "stream";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {
@@ -85,6 +93,8 @@ void read_environment(Invocation& invocation, const Environment& environment) {
     invocation.caps_lock = std::string_view(caps) == "1";
   if (const char* aids = environment("TALLYNET_CHECK_IN_AIDS"); aids != nullptr)
     invocation.check_in_aids = std::string_view(aids) == "1";
+  if (const char* fill = environment("TALLYNET_FILL_FROM_LICENCES"); fill != nullptr)
+    invocation.fill_from_licences = std::string_view(fill) == "1";
 }
 
 // One option of the screens; false when it is not one.
@@ -98,6 +108,8 @@ bool take_option(Invocation& invocation, const std::vector<std::string>& argumen
     invocation.caps_lock = true;
   } else if (arg == "--check-in-aids") {
     invocation.check_in_aids = true;
+  } else if (arg == "--fill-from-licences") {
+    invocation.fill_from_licences = true;
   } else if (arg == "--printer-utf8") {
     invocation.printer_utf8 = true;
   } else if (arg == "--printer" && i + 1 < arguments.size()) {
@@ -174,13 +186,14 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt}; }
 
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
   std::string log = invocation.resume_log;
+  netlog::ResumeCheck check;
   if (log.empty()) {
     netlog::OpenNets found = netlog::find_open_nets(disk);
     // A journal that cannot be read may be the newest net's: no other is taken for it.
@@ -191,11 +204,12 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     if (!newest && !found.closed_in_journal().empty()) newest = found.closed_in_journal().front();
     if (!newest) return refused("resume: no log in this directory holds an open net");
     log = newest->log_name;
+    check = newest->check;
   } else if (!console::is_safe_file_name(log)) {
     return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
                 "and the member file here)");
   }
-  netlog::ResumeCheck check = netlog::check_resume(disk, log);
+  if (!check.plan && check.fault.empty()) check = netlog::check_resume(disk, log);
   if (!check.plan) return refused("resume: " + check.fault);
   console::TextFileWriter probe;
   try {
@@ -206,8 +220,9 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     return refused("resume: " + fault.report());
   }
   if (check.plan->closed)
-    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written"};
-  return {log, "", ""};
+    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
+            std::nullopt};
+  return {log, "", "", std::move(check.plan)};
 }
 
 int run_without_screens(const Invocation& invocation) {

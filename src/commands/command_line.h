@@ -3,8 +3,11 @@
 // runs the screens only for Action::run_screens.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "netlog/resume.h"
 
 namespace commands {
 
@@ -17,6 +20,7 @@ struct Invocation {
   bool caps_lock = false;
   bool printer_utf8 = false;
   bool check_in_aids = false;
+  bool fill_from_licences = false;
   std::string error;                   // what was wrong, for usage_error
   std::vector<std::string> arguments;  // the subcommand's name and its arguments
   // "resume [LOGFILE] [--ncs CALL]": the screens start by carrying on the log's net.
@@ -41,13 +45,14 @@ struct ResumeTarget {
   // Set when the net was closed and only its log's last lines were missing: they are written
   // and the screens do not start.
   std::string completed;
+  std::optional<netlog::ResumePlan> plan;  // the plan of the net to resume
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
 
 using Environment = std::function<const char*(const char*)>;
 
 // The invocation the arguments ask for; the environment gives TALLYNET_PRINTER,
-// TALLYNET_CAPS_LOCK and TALLYNET_CHECK_IN_AIDS, which the options override.
+// TALLYNET_CAPS_LOCK, TALLYNET_CHECK_IN_AIDS and TALLYNET_FILL_FROM_LICENCES, which the options override.
 Invocation parse_invocation(const std::vector<std::string>& arguments,
                             const Environment& environment);
 

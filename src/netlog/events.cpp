@@ -24,7 +24,7 @@ void apply_check_in(NetState& state, const CheckIn& e) {
   RosterEntry entry{e.identity, {}, {}, e.dtg};
   for (const std::string& line : e.traffic) {
     file_item(state, line, e.entered + " " + line);
-    entry.traffic_summary += std::string(summary_indent(*traffic_kind_of(line))) + line;
+    entry.traffic_summary += summary_part(line);
   }
   if (e.net_control) {
     state.last_rogered = 1;

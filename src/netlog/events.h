@@ -40,6 +40,11 @@ constexpr Field<Event, Value> field(std::string_view name, Value Event::*member,
   return {name, member, high};
 }
 
+// Where a check-in's identity came from: the member file (or "???" when the callsign is in
+// none), or the licence database when the net fills a non-member's identity from it. The
+// journal marks the second only, so that a check-in of the member file reads as it always has.
+enum class IdentitySource { member_file, licences };
+
 // A station checks in as entry `entry` (the roster's count + 1). `entered` is the callsign as
 // the roster prompt took it (blank-filled); the identity is the one found in the member
 // directory, or the callsign and "???" three times. `traffic` holds the lines filed, one by one as
@@ -52,6 +57,7 @@ struct CheckIn {
   std::vector<std::string> traffic;
   std::string dtg;
   bool net_control = false;
+  IdentitySource identity_from = IdentitySource::member_file;
   friend bool operator==(const CheckIn&, const CheckIn&) = default;
   static constexpr auto fields() {
     return std::tuple{field("entry", &CheckIn::entry, roster_capacity),
@@ -59,7 +65,8 @@ struct CheckIn {
                       field("identity", &CheckIn::identity),
                       field("dtg", &CheckIn::dtg),
                       field("net_control", &CheckIn::net_control),
-                      field("traffic", &CheckIn::traffic)};
+                      field("traffic", &CheckIn::traffic),
+                      field("identity_from", &CheckIn::identity_from)};
   }
 };
 

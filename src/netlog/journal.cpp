@@ -179,6 +179,12 @@ void put_member(std::vector<std::string>& members, std::string_view name,
                 const std::optional<Value>& value) {
   if (value) put_member(members, name, *value);
 }
+// Only an identity from the licence database is marked: "identity_from":"licences".
+void put_member(std::vector<std::string>& members, std::string_view name, IdentitySource from) {
+  if (from == IdentitySource::member_file) return;
+  members.push_back(member(name));
+  put_word(members.back(), "licences");
+}
 void put_member(std::vector<std::string>& members, std::string_view,
                 const members::StationIdentity& station) {
   put_member(members, "callsign", station.callsign);
@@ -222,6 +228,12 @@ void take_value(const json& o, std::string_view name, std::optional<std::string>
 }
 void take_value(const json& o, std::string_view name, bool& value, int) {
   value = bool_field(o, name);
+}
+void take_value(const json& o, std::string_view name, IdentitySource& value, int) {
+  if (!o.contains(name)) return;
+  if (text_field(o, name) != "licences")
+    throw BadLine{"\"" + std::string(name) + "\" is not licences"};
+  value = IdentitySource::licences;
 }
 void take_value(const json& o, std::string_view name, TrafficKind& value, int) {
   value = list_field(o, name);
@@ -314,6 +326,17 @@ void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& s
 }
 
 }  // namespace
+
+std::optional<JournalLineMark> mark_of_journal_line(std::string_view line) {
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) return std::nullopt;
+  if (o.contains("journal")) return JournalLineMark{true, 0, false};
+  auto seq = o.find("seq");
+  auto kind = o.find("kind");
+  if (seq == o.end() || !seq->is_number_integer() || kind == o.end() || !kind->is_string())
+    return std::nullopt;
+  return JournalLineMark{false, seq->get<long>(), kind->get<std::string>() == "net_closed"};
+}
 
 std::string journal_name(std::string_view log_name) {
   std::string name(log_name);

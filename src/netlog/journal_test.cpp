@@ -11,6 +11,7 @@
 
 #include "console/print_channel.h"
 #include "netlog/log_records.h"
+#include "netlog/journal_stream.h"
 #include "netlog/resume.h"
 
 namespace netlog {
@@ -95,6 +96,25 @@ TEST(Journal, ACorrectionKeepsItsDtgWhenItHasOne) {
   ASSERT_TRUE(reading.ok()) << reading.fault;
   EXPECT_EQ(reading.nets[0].events, list);
   EXPECT_EQ(journal_event_line(1, events()[8]).find("dtg"), std::string::npos);
+}
+
+// A check-in whose identity came from the licence database is marked so, and read back so;
+// one of the member file carries no mark at all.
+TEST(Journal, MarksAnIdentityFromTheLicences) {
+  std::vector<Event> list = events();
+  list.push_back(CheckIn{3, "W9ZZ   ", "W9ZZ   ", "JOHN      ", "PEORIA              ",
+                         "IL 61602      ", {}, "100843Z", false, IdentitySource::licences});
+  std::string journal = journal_of(list);
+  EXPECT_NE(journal.find("\"entry\":3,\"identity_from\":\"licences\",\"kind\":\"check_in\""),
+            std::string::npos);
+  EXPECT_EQ(journal.find("identity_from"), journal.rfind("identity_from"));  // that one only
+  JournalReading reading = read_journal(journal);
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets[0].events, list);
+  std::string other = journal;
+  other.replace(other.find("\"licences\""), 10, "\"members\"");
+  EXPECT_EQ(read_journal(other).fault,
+            "line " + std::to_string(list.size() + 1) + ": \"identity_from\" is not licences");
 }
 
 TEST(Journal, HoldsThePcCharactersAsUtf8) {
@@ -370,6 +390,30 @@ TEST(LastNetOpen, FollowsTheLastHeaderAndCloseRecord) {
   EXPECT_FALSE(last_net_open(closed));
   EXPECT_TRUE(last_net_open(closed + net));
   EXPECT_FALSE(last_net_open(""));
+}
+
+}  // namespace
+}  // namespace netlog
+
+namespace netlog {
+namespace {
+
+TEST(JournalStream, CarriesEveryByteOfTheMemberFile) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  std::string line = stream_member_file_line("N31\x82" "BC.DAT", bytes);
+  ASSERT_EQ(line.back(), '\n');
+  line.pop_back();
+  ASSERT_TRUE(is_stream_message(line));
+  std::string fault;
+  std::optional<StreamMessage> message = read_stream_message(line, fault);
+  ASSERT_TRUE(message) << fault;
+  EXPECT_EQ(message->kind, StreamMessage::Kind::member_file);
+  EXPECT_EQ(message->name, "N31\x82" "BC.DAT");
+  EXPECT_EQ(message->bytes, bytes);
+  EXPECT_FALSE(is_stream_message(journal_header_line(header())));
+  EXPECT_FALSE(read_stream_message(R"({"stream":"member_file","name":"N.DAT","bytes":"0g"})", fault));
+  EXPECT_EQ(fault, "the member file's bytes do not read");
 }
 
 }  // namespace

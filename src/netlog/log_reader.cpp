@@ -94,7 +94,7 @@ struct Shapes {
 
   Shapes() {
     NetParameters empty;
-    std::string lines = written([&](console::PrintChannel& out) { log_header(out, empty); });
+    std::string lines = written([&](console::PrintChannel& out) { write_header(out, empty); });
     for (std::string& prefix : header) {
       prefix = lines.substr(0, lines.find("\r\n"));
       lines.erase(0, prefix.size() + 2);
@@ -102,15 +102,15 @@ struct Shapes {
     RosterEntry nobody;
     for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
       headings[static_cast<std::size_t>(kind)] = handling_clauses(kind).heading;
-    roger = first_line(written([](console::PrintChannel& out) { log_roger_marker(out); }));
-    station_closing = first_line(written([&](auto& out) { log_station_closing(out, nobody); }));
-    mistaken = first_line(written([&](auto& out) { log_mistaken_entry(out, 1, nobody); }));
-    members_title = first_line(written([](auto& out) { log_member_list(out, NetRoster{}); }));
+    roger = first_line(written([](console::PrintChannel& out) { write_roger_marker(out, Layout::log); }));
+    station_closing = first_line(written([&](auto& out) { write_station_closing(out, Layout::log, nobody); }));
+    mistaken = first_line(written([&](auto& out) { write_mistaken_entry(out, Layout::log, 1, nobody); }));
+    members_title = first_line(written([](auto& out) { write_member_list(out, Layout::log, NetRoster{}); }));
     check_in_status = split_at_marker(netlog::check_in_status(marker));
     closing_status = split_at_marker(netlog::closing_status(marker));
-    added = around([&](auto& out, std::string_view v) { log_added_traffic(out, nobody, v); });
-    close = around([](auto& out, std::string_view v) { log_close_record(out, v); });
-    resumed = around([](auto& out, std::string_view v) { log_resumed(out, v); });
+    added = around([&](auto& out, std::string_view v) { write_added_traffic(out, Layout::log, 1, nobody, v); });
+    close = around([](auto& out, std::string_view v) { write_close_record(out, Layout::log, v); });
+    resumed = around([](auto& out, std::string_view v) { write_resumed(out, Layout::log, v); });
   }
 
  private:
@@ -396,8 +396,8 @@ class LogNets {
     net_.log_file_name = lines_.name();
     roster_.push_back(ncs);
     check_record(written([&](console::PrintChannel& out) {
-                   log_check_in(out, 1, ncs);
-                   log_header(out, net_);
+                   write_check_in(out, Layout::log, 1, ncs);
+                   write_header(out, net_);
                  }),
                  "the net's opening");
     push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
@@ -449,7 +449,7 @@ class LogNets {
     if (!dtg || summary.size() < summary_end.size() ||
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
-    check_record(written([&](console::PrintChannel& out) { log_check_in(out, n, entry); }),
+    check_record(written([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); }),
                  "a check-in record");
     Listing listing{
         n, entry.callsign + " ", summary.substr(0, summary.size() - summary_end.size()), {}, {}};
@@ -480,7 +480,7 @@ class LogNets {
     std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
     std::string passed_to(rest.substr(0, rest.size() - tail.size() - dtg_length_ - 1));
     check_record(written([&](console::PrintChannel& out) {
-                   log_handled_traffic(out, kind, handled.text, passed_to, dtg);
+                   write_handled_traffic(out, Layout::log, kind, handled.text, passed_to, dtg);
                  }),
                  "a handled-traffic record");
     handled.text += clauses.item_clause + passed_to + " " + dtg;
@@ -599,7 +599,7 @@ class LogNets {
     std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
     if (!dtg) fail_record("a station-closing record");
     entry.status_line = status;
-    check_record(written([&](auto& out) { log_station_closing(out, entry); }),
+    check_record(written([&](auto& out) { write_station_closing(out, Layout::log, entry); }),
                  "a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
   }
@@ -620,7 +620,7 @@ class LogNets {
       push(TrafficAdded{n, line, dtg});
       entry.traffic_summary = summary;
     }
-    check_record(written([&](auto& out) { log_added_traffic(out, entry, dtg); }),
+    check_record(written([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); }),
                  "an added-traffic record");
   }
 
@@ -640,7 +640,7 @@ class LogNets {
     static_cast<members::StationIdentity&>(entry) = *identity;
     if (!entry.traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
-    check_record(written([&](auto& out) { log_mistaken_entry(out, n, entry); }),
+    check_record(written([&](auto& out) { write_mistaken_entry(out, Layout::log, n, entry); }),
                  "a mistaken-entry record");
     push(CallsignCorrected{n, entry});
   }
@@ -666,7 +666,7 @@ class LogNets {
   }
 
   void resume(std::string_view dtg) {
-    check_record(written([&](auto& out) { log_resumed(out, dtg); }), "a resumed record");
+    check_record(written([&](auto& out) { write_resumed(out, Layout::log, dtg); }), "a resumed record");
     push(NetResumed{std::string(dtg)});
   }
 
@@ -675,7 +675,7 @@ class LogNets {
     if (rest.size() < dtg_length_ + 2) fail_record("a hand-over record");
     std::string dtg(rest.substr(rest.size() - dtg_length_));
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
-    check_record(written([&](auto& out) { log_ncs_handed_over(out, callsign, dtg); }),
+    check_record(written([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); }),
                  "a hand-over record");
     push(NcsHandedOver{callsign, dtg});
   }
@@ -683,7 +683,7 @@ class LogNets {
   bool comment(std::string_view line) {
     for (std::size_t i = 0; i < roster_.size(); ++i) {
       Around shape = around(
-          [&](auto& out, std::string_view dtg) { log_comment(out, roster_[i].callsign, "", dtg); });
+          [&](auto& out, std::string_view dtg) { write_comment(out, Layout::log, roster_[i].callsign, "", dtg); });
       std::optional<std::string_view> dtg = shape.value_in(line);
       if (!dtg || dtg->size() != dtg_length_) continue;
       std::string at(*dtg);

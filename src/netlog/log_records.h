@@ -16,6 +16,8 @@ namespace netlog {
 std::optional<TrafficKind> traffic_kind_of(std::string_view line);
 // The blanks before a line of that list in a check-in's traffic summary.
 std::string_view summary_indent(TrafficKind kind);
+// What a check-in's summary gains for a line it files: the line behind its list's indent.
+std::string summary_part(std::string_view line);
 
 // What handling adds to an item and how its record reads.
 struct HandlingClauses {
@@ -32,26 +34,51 @@ std::string check_in_status(std::string_view dtg);
 std::string closing_status(std::string_view dtg);
 std::string comment_mark(std::string_view dtg);
 
-// The records, one writer each.
-void log_check_in(console::PrintChannel& out, int n, const RosterEntry& entry);
-void log_header(console::PrintChannel& out, const NetParameters& net);
-void log_roger_marker(console::PrintChannel& out);
-void log_handled_traffic(console::PrintChannel& out, TrafficKind kind, std::string_view item_before,
-                         std::string_view passed_to, std::string_view dtg);
-void log_comment(console::PrintChannel& out, std::string_view callsign, std::string_view comment,
-                 std::string_view dtg);
-void log_close_record(console::PrintChannel& out, std::string_view dtg);
-void log_member_list(console::PrintChannel& out, const NetRoster& roster);
-void log_station_closing(console::PrintChannel& out, const RosterEntry& entry);
-void log_added_traffic(console::PrintChannel& out, const RosterEntry& entry, std::string_view dtg);
-void log_mistaken_entry(console::PrintChannel& out, int n, const RosterEntry& entry);
-void log_resumed(console::PrintChannel& out, std::string_view dtg);
-void log_ncs_handed_over(console::PrintChannel& out, std::string_view callsign,
-                         std::string_view dtg);
+// Where a record's lines go. The log holds them plain (the file's zones, no blank lines); on
+// paper each record stands apart behind blank lines, its lines indented, the identity at the
+// printer's tab columns where the paper has them.
+enum class Layout { log, paper };
+
+// The records, one writer each, in either layout.
+void write_check_in(console::PrintChannel& out, Layout layout, int n, const RosterEntry& entry);
+void write_roger_marker(console::PrintChannel& out, Layout layout);
+void write_handled_traffic(console::PrintChannel& out, Layout layout, TrafficKind kind,
+                           std::string_view item_before, std::string_view passed_to,
+                           std::string_view dtg);
+void write_comment(console::PrintChannel& out, Layout layout, std::string_view callsign,
+                   std::string_view comment, std::string_view dtg);
+void write_close_record(console::PrintChannel& out, Layout layout, std::string_view dtg);
+void write_member_list(console::PrintChannel& out, Layout layout, const NetRoster& roster);
+void write_station_closing(console::PrintChannel& out, Layout layout, const RosterEntry& entry);
+void write_added_traffic(console::PrintChannel& out, Layout layout, int n,
+                         const RosterEntry& entry, std::string_view dtg);
+void write_mistaken_entry(console::PrintChannel& out, Layout layout, int n,
+                          const RosterEntry& entry);
+void write_resumed(console::PrintChannel& out, Layout layout, std::string_view dtg);
+void write_ncs_handed_over(console::PrintChannel& out, Layout layout, std::string_view callsign,
+                           std::string_view dtg);
+
+// The header: four lines of the set-up values. The log writes it whole behind the net control
+// station's check-in; the paper takes its title first and each line as its value is typed,
+// and a blank line after the last.
+enum class HeaderLine { net_designator, net_call, opening_dtg, net_control_station };
+void write_header(console::PrintChannel& out, const NetParameters& net);
+void write_paper_title(console::PrintChannel& out);
+void write_header_line(console::PrintChannel& out, Layout layout, HeaderLine line,
+                       std::string_view value);
 
 // The first texts of the records, for readers of the log.
 inline constexpr std::string_view resumed_text = "* NET RESUMED  ";
 inline constexpr std::string_view ncs_handover_text = "* NET CONTROL STATION - ";
+
+// A comment that begins with these ten characters closes the net instead of being stored.
+bool closes_net(std::string_view comment);
+
+// The lines of an event just applied, in the layout, from the state it left: what every
+// recorded or replayed event writes. RosterRead writes nothing; the paper's net close is its
+// close line only (the member list is printed when the operator asks for it).
+void write_event(console::PrintChannel& out, Layout layout, const NetState& state,
+                 const Event& event);
 
 // Applies the event to the state and, when `out` is given, writes the event's log lines:
 // the one step every recorded or replayed event takes.

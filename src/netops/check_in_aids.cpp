@@ -8,6 +8,7 @@
 
 #include "members/callsign_distance.h"
 #include "members/member_directory.h"
+#include "netops/licence_texts.h"
 
 namespace netops {
 namespace {
@@ -87,14 +88,37 @@ std::string aid_line_for_item(const std::string& item, const netlog::NetRoster& 
   return ranked.empty() ? std::string() : listed("CLOSE: ", ranked);
 }
 
+// The member aid of a call that is in no member record and on no roster entry gains the
+// licence aid behind it, in what is left of the row.
+std::string with_licence_aid(std::string line, const std::string& item,
+                             const netlog::NetRoster& roster,
+                             const members::MemberDirectory& directory,
+                             const members::LicenceBook* licences) {
+  if (licences == nullptr) return line;
+  std::string text(members::trimmed_callsign(item));
+  if (text.size() < 3) return line;
+  std::string padded = members::pad_callsign(text);
+  if (latest_entry_of(roster, padded) > 0 || is_member(directory, padded)) return line;
+  std::string licence = licence_aid_text(licences->look_up(text));
+  if (licence.empty()) return line;
+  if (!line.empty()) line += "  ";
+  line += licence;
+  if (line.size() > aid_width) line.resize(aid_width);
+  return line;
+}
+
 // The aid of one callsign prompt while its line is typed. The roster and the member file do
 // not change while a callsign is typed, so what one key worked out serves the next: a key
 // that leaves the first item as it was (after a comma) works out nothing, and the members'
 // distances are kept from the text before.
 class CallsignAidState {
  public:
-  CallsignAidState(const netlog::NetRoster& roster, const members::MemberDirectory& directory)
-      : roster_(roster), directory_(directory), callsigns_(member_callsigns(directory)) {}
+  CallsignAidState(const netlog::NetRoster& roster, const members::MemberDirectory& directory,
+                   const members::LicenceBook* licences)
+      : roster_(roster),
+        directory_(directory),
+        licences_(licences),
+        callsigns_(member_callsigns(directory)) {}
 
   const std::string& line_for(std::string_view typed) {
     std::string item = console::first_item(typed);
@@ -106,6 +130,7 @@ class CallsignAidState {
             if (!close_) close_.emplace(directory_);  // made only once a call needs it
             return close_->ranked(text);
           });
+      line_ = with_licence_aid(std::move(line_), item, roster_, directory_, licences_);
       item_ = std::move(item);
       known_ = true;
     }
@@ -115,6 +140,7 @@ class CallsignAidState {
  private:
   const netlog::NetRoster& roster_;
   const members::MemberDirectory& directory_;
+  const members::LicenceBook* licences_;
   std::vector<std::string_view> callsigns_;
   std::optional<members::CloseCallsignRanking> close_;
   bool known_ = false;
@@ -125,11 +151,14 @@ class CallsignAidState {
 }  // namespace
 
 std::string callsign_aid_line(std::string_view typed, const netlog::NetRoster& roster,
-                              const members::MemberDirectory& directory) {
-  return aid_line_for_item(
-      console::first_item(typed), roster,
+                              const members::MemberDirectory& directory,
+                              const members::LicenceBook* licences) {
+  std::string item = console::first_item(typed);
+  std::string line = aid_line_for_item(
+      item, roster,
       [&](std::string_view text) { return members_containing(member_callsigns(directory), text); },
       [&](std::string_view text) { return members::close_callsigns(directory, text); });
+  return with_licence_aid(std::move(line), item, roster, directory, licences);
 }
 
 std::string listing_aid_line(std::string_view entry, const members::MemberDirectory& directory) {
@@ -165,7 +194,8 @@ void hide_aid_row(console::Screen& screen, int row) {
 console::LineObserver callsign_aid(flow::Program& program) {
   if (!program.check_in_aids) return {};
   return [&screen = program.console.screen,
-          state = std::make_shared<CallsignAidState>(program.roster, program.directory)](
+          state = std::make_shared<CallsignAidState>(program.roster, program.directory,
+                                                     program.licences)](
              std::string_view typed) {
     show_aid_row(screen, callsign_aid_row, state->line_for(typed));
   };

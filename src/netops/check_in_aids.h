@@ -26,9 +26,12 @@ inline constexpr int listing_aid_row = 10;
 //   check-in would take equals a roster entry's (the latest such entry);
 //   otherwise, from 2 characters on, "MEMBERS: " and the member callsigns that contain it,
 //   those that begin with it first, as many as fit;
-//   otherwise, from 3 characters on, "CLOSE: " and the members it was probably meant to be.
+//   otherwise, from 3 characters on, "CLOSE: " and the members it was probably meant to be;
+//   and for a call of 3 characters or more that is in no member record and on no roster
+//   entry, the licence aid (licence_texts.h) behind those, two blanks between.
 std::string callsign_aid_line(std::string_view typed, const netlog::NetRoster& roster,
-                              const members::MemberDirectory& directory);
+                              const members::MemberDirectory& directory,
+                              const members::LicenceBook* licences = nullptr);
 
 // "NOT IN MEMBER FILE - CLOSE: " and the members the entry was probably meant to be; empty
 // when the entry is a member or no member is close.

@@ -12,6 +12,7 @@
 
 #include "members/member_directory.h"
 #include "netlog/events.h"
+#include "netops/licence_test_support.h"
 #include "netops/netops.h"
 #include "netops/roster_test_support.h"
 
@@ -42,9 +43,9 @@ struct AidsFixture : ProgramFixture {
                        bool aids = true) {
     write_member_file("31ABC", members_of(callsigns));
     program.directory = *members::load_member_directory(console.disk, "31ABC");
-    program.net.current_dtg = "100837Z";
-    for (int n = 1; n <= 10; ++n) program.roster.append(member_entry(n));
-    program.last_rogered = 10;
+    net().net.current_dtg = "100837Z";
+    for (int n = 1; n <= 10; ++n) net().roster.append(member_entry(n));
+    net().last_rogered = 10;
     program.check_in_aids = aids;
     console.log.open(console.disk, "TEST.LOG");
   }
@@ -151,25 +152,25 @@ TEST(CallsignAid, NamesTheLatestEntryOfAStationCheckedInTwiceAndAClosedOne) {
   netlog::RosterEntry again = member_entry(2);
   again.status_line = "   * IN 100845Z ";
   again.check_in_dtg = "100845Z";
-  f.program.roster.append(again);
-  f.program.roster.at(3).check_in_dtg = "100803Z";
-  netlog::apply(f.program.net_state(), netlog::StationClosed{3, "221440Z"});
-  netlog::apply(f.program.net_state(), netlog::Comment{3, "QSY", "221452Z"});
+  f.net().roster.append(again);
+  f.net().roster.at(3).check_in_dtg = "100803Z";
+  netlog::apply(f.net(), netlog::StationClosed{3, "221440Z"});
+  netlog::apply(f.net(), netlog::Comment{3, "QSY", "221452Z"});
   f.type_callsign("W2AB");
   EXPECT_EQ(f.row(6), aid_row("ALREADY IN AS #11 AT 100845Z"));
 
   AidsFixture closed;
-  closed.program.roster.at(3).check_in_dtg = "100803Z";
-  netlog::apply(closed.program.net_state(), netlog::StationClosed{3, "221440Z"});
-  netlog::apply(closed.program.net_state(), netlog::Comment{3, "QSY", "221452Z"});
+  closed.net().roster.at(3).check_in_dtg = "100803Z";
+  netlog::apply(closed.net(), netlog::StationClosed{3, "221440Z"});
+  netlog::apply(closed.net(), netlog::Comment{3, "QSY", "221452Z"});
   closed.type_callsign("W3AB");
   EXPECT_EQ(closed.row(6), aid_row("ALREADY IN AS #3 AT 100803Z (CLOSED)"));
 }
 
 TEST(CallsignAid, ACheckInKeepsItsDtgForTheAid) {
   AidsFixture f;
-  f.program.net.opening_dtg = "100800Z DEC 26";
-  f.program.net.setup_time = f.clock.reading;
+  f.net().net.opening_dtg = "100800Z DEC 26";
+  f.net().net.setup_time = f.clock.reading;
   f.keys.type("NM5XYZ\r\r");  // checked in as entry 11, nothing listed
   f.keys.type("NM5XYZ");
   EXPECT_EQ(f.run_from(ScreenId::roster_prompt), ScreenId::callsign_prompt);
@@ -254,7 +255,7 @@ TEST(CallsignAid, IsClearedWhenTheCallsignIsTaken) {
   std::vector<std::string> callsigns;
   for (int n = 10; n <= 29; ++n) callsigns.push_back("W" + std::to_string(n) + "AA");
   AidsFixture f(callsigns);
-  for (int n = 11; n <= netlog::roster_capacity; ++n) f.program.roster.append(member_entry(n));
+  for (int n = 11; n <= netlog::roster_capacity; ++n) f.net().roster.append(member_entry(n));
   f.keys.type("AA\r");
   EXPECT_EQ(f.run_from(ScreenId::callsign_prompt), ScreenId::callsign_prompt);
   EXPECT_EQ(f.row(6), row_of({{1, ">>> ROSTER FULL (51 STATIONS), CHECK-IN REFUSED <<<"}}));
@@ -319,7 +320,7 @@ TEST(ListingAid, StaysThroughTheTrafficLinesAndGivesWayToARefusedOne) {
 
   // A full list: the message stands on row 9 and the next prompt on row 10, in the aid's place.
   AidsFixture full;
-  for (int n = 1; n <= netlog::traffic_capacity; ++n) full.program.priority_list.append("X");
+  for (int n = 1; n <= netlog::traffic_capacity; ++n) full.net().priority_list.append("X");
   full.keys.type("M5XYZ\rP-52\r");
   full.run_from(ScreenId::callsign_prompt);
   EXPECT_EQ(full.row(9), row_of({{1, ">>> PRIORITY LIST FULL (51 ITEMS), LINE NOT FILED <<<"}}));
@@ -330,7 +331,7 @@ TEST(ListingAid, StaysThroughTheTrafficLinesAndGivesWayToARefusedOne) {
 TEST(CheckInAids, ChangeNothingThatIsRecordedLoggedOrPrinted) {
   auto check_in = [](bool aids) {
     auto f = std::make_unique<AidsFixture>(sample_members, aids);
-    f->program.net.printer_online = 1;
+    f->net().net.printer_online = 1;
     f->keys.type("NM5XYZ\rP-1 AUSTIN\r\rNW2AB\r\r");
     f->run_from(ScreenId::roster_prompt);
     return f;
@@ -403,6 +404,64 @@ TEST(CallsignAidLine, IsAtMostSeventyFiveCharacters) {
   for (std::string typed : {"W", "W1", "Q", "W1Q", "W0Q", "X1Q"})
     EXPECT_LE(callsign_aid_line(typed, roster, directory).size(), aid_width) << typed;
   EXPECT_EQ(aid_width, 75u);
+}
+
+// With a licence database the row shows, for a call in no member record, what its licence
+// says, behind the member aid and in what is left of the row.
+TEST(CallsignAid, TheLicenceOfACallInNoMemberRecord) {
+  struct Case {
+    std::string keys;
+    std::string aid;
+  };
+  const std::vector<Case> cases = {
+      {"W9ZZ", "LICENCE: JOHN Q SMITH, PEORIA IL (GENERAL)"},
+      {"W9ZZ/4", "LICENCE: JOHN Q SMITH, PEORIA IL (GENERAL)"},  // the base call
+      {"N4EXP", "LICENCE EXPIRED 2024-05-01"},
+      {"K4OLD", "LICENCE CANCELLED"},
+      {"VE3ABC", "LICENCE: MARIE TREMBLAY, MONTR\x82" "AL QC (ADVANCED)"},  // in the PC set
+      // No record in a country whose file was imported: most likely misheard.
+      {"W9ZQ", "NO LICENCE FOUND"},
+      {"VE3ABQ", "NO LICENCE FOUND"},
+      // A country of which nothing was imported says nothing.
+      {"ZS6QQQ", ""},
+      // Behind the member aid, which keeps its place.
+      {"W1A", "MEMBERS: W1ABC W1ABD  NO LICENCE FOUND"},
+      // What is left of the row is all it gets.
+      {"KD9LNG", "LICENCE: BARTHOLOMEW VANDERSCHMIDT-OLSEN, ELIZABETHTOWN NORTH KY (TECHNICIA"},
+      // A member, a station already in, and two characters: nothing of the licences.
+      {"W1ABC", "MEMBERS: W1ABC"},
+      {"W2AB", "ALREADY IN AS #2 AT 100802Z"},
+      {"W9", ""},
+  };
+  netops::testing::LicenceTable licences = netops::testing::sample_licences();
+  for (const auto& c : cases) {
+    SCOPED_TRACE("keys \"" + c.keys + "\"");
+    AidsFixture f;
+    f.program.licences = &licences;
+    f.type_callsign(c.keys);
+    EXPECT_EQ(f.row(6), aid_row(c.aid));
+    EXPECT_EQ(f.row(4).substr(0, prompt.size()), prompt);
+    EXPECT_EQ(f.row(5), blank_row);
+    EXPECT_EQ(f.row(7), blank_row);
+  }
+}
+
+// The licence database is asked once for each callsign typed so far, never again while the
+// line's first item stays what it was; without the aids it is never asked.
+TEST(CallsignAid, TheLicenceDatabaseIsAskedOnceForEachCallTyped) {
+  netops::testing::LicenceTable licences = netops::testing::sample_licences();
+  {
+    AidsFixture f;
+    f.program.licences = &licences;
+    f.type_callsign("W9ZZ,P-1 AUSTIN\b\b");
+    EXPECT_EQ(licences.look_ups, 2);  // W9Z, W9ZZ
+  }
+  licences.look_ups = 0;
+  AidsFixture off(sample_members, false);
+  off.program.licences = &licences;
+  off.type_callsign("W9ZZ");
+  EXPECT_EQ(licences.look_ups, 0);
+  EXPECT_EQ(off.row(6), blank_row);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "members/member_directory.h"
 #include "netops/netops.h"
+#include "netlog/journal.h"
+#include "netops/licence_test_support.h"
 #include "netops/roster_test_support.h"
 
 namespace netops {
@@ -36,10 +38,10 @@ struct NetFixture : ProgramFixture {
   explicit NetFixture(int entries = 1, int printer_online = 0) {
     write_member_file("31ABC", {{"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
     program.directory = *members::load_member_directory(console.disk, "31ABC");
-    program.net.current_dtg = "100800Z";
-    program.net.printer_online = printer_online;
-    for (int n = 1; n <= entries; ++n) program.roster.append(member_entry(n));
-    program.last_rogered = entries;
+    net().net.current_dtg = "100800Z";
+    net().net.printer_online = printer_online;
+    for (int n = 1; n <= entries; ++n) net().roster.append(member_entry(n));
+    net().last_rogered = entries;
     console.log.open(console.disk, "TEST.LOG");
   }
   // "N" at the roster prompt, the callsign, then each line ended by Enter.
@@ -291,20 +293,21 @@ TEST(RecordCheckIn, EveryCheckInIsANewEntryAndItemsNumberAcrossStations) {
 // A list of 51 items refuses the next line with a message; the listing goes on.
 TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
   struct Case {
-    netlog::TrafficList flow::Program::*full;
+    netlog::TrafficKind full;
     std::string refused, message, accepted, summary;
   } cases[] = {
-      {&flow::Program::priority_list, "P-52 TO AUSTIN",
+      {netlog::TrafficKind::Priority, "P-52 TO AUSTIN",
        ">>> PRIORITY LIST FULL (51 ITEMS), LINE NOT FILED <<<", "R-1", "  R-1   "},
-      {&flow::Program::routine_list, "R-52", ">>> ROUTINE LIST FULL (51 ITEMS), LINE NOT FILED <<<",
+      {netlog::TrafficKind::Routine, "R-52", ">>> ROUTINE LIST FULL (51 ITEMS), LINE NOT FILED <<<",
        "C W5XYZ", "   C W5XYZ   "},
-      {&flow::Program::contacts_list, "C W5XYZ",
+      {netlog::TrafficKind::Contacts, "C W5XYZ",
        ">>> CONTACTS LIST FULL (51 ITEMS), LINE NOT FILED <<<", "P-1", " P-1   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     auto fill = [&](NetFixture& f) {
-      for (int n = 1; n <= 51; ++n) (f.program.*c.full).append("W1AB    ITEM " + std::to_string(n));
+      for (int n = 1; n <= 51; ++n)
+        f.net().list(c.full).append("W1AB    ITEM " + std::to_string(n));
     };
 
     NetFixture waiting;
@@ -322,7 +325,7 @@ TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
     fill(done);
     done.check_in("W2DEF", {c.refused, c.accepted, ""});
     EXPECT_EQ(done.run_from(ScreenId::roster_prompt), ScreenId::roster_prompt);
-    const netlog::TrafficList& full = done.program.*c.full;
+    const netlog::TrafficList& full = done.program.net_state().list(c.full);
     EXPECT_EQ(full.count(), 51);
     EXPECT_EQ(full.at(51), "W1AB    ITEM 51");
     EXPECT_EQ(done.program.roster.at(2).traffic_summary, c.summary);
@@ -332,6 +335,66 @@ TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
     EXPECT_EQ(done.log().find(c.refused), std::string::npos);
     EXPECT_EQ(done.printer_output().find(c.refused), std::string::npos);
     EXPECT_NE(done.log().find("\r\n" + c.summary + "\r\n"), std::string::npos);
+  }
+}
+
+// With --fill-from-licences a station in no member record takes its licence's first name,
+// city, and state with ZIP in the member columns, cut to the member record's widths; without
+// it, or for a member, or with no licence found, the check-in is as ever.
+TEST(RecordCheckIn, AStationInNoMemberRecordFilledFromItsLicence) {
+  struct Case {
+    std::string typed;
+    bool fill;
+    std::string screen_row, log_line, journal_mark;
+  } cases[] = {
+      {"W9ZZ", true,
+       row_of({{2, "2"}, {5, "W9ZZ   "}, {15, "JOHN      "}, {29, "PEORIA              "},
+               {57, "IL 61602      "}}),
+       placed({{2, "2"}, {4, "."}, {6, "W9ZZ   "}, {15, "JOHN      "},
+               {29, "PEORIA              "}, {57, "IL 61602      "}}),
+       ",\"identity_from\":\"licences\","},
+      // Cut to the widths: the first name to 10, the city to 20, state and ZIP+4 to 14.
+      {"KD9LNG", true,
+       row_of({{2, "2"}, {5, "KD9LNG "}, {15, "BARTHOLOME"}, {29, "ELIZABETHTOWN NORTH "},
+               {57, "KY 42701-1234"}}),
+       placed({{2, "2"}, {4, "."}, {6, "KD9LNG "}, {15, "BARTHOLOME"},
+               {29, "ELIZABETHTOWN NORTH "}, {57, "KY 42701-1234 "}}),
+       ",\"identity_from\":\"licences\","},
+      // The city in the PC character set.
+      {"VE3ABC", true,
+       row_of({{2, "2"}, {5, "VE3ABC "}, {15, "MARIE     "}, {29, "MONTR\x82" "AL            "},
+               {57, "QC H2X1Y4     "}}),
+       placed({{2, "2"}, {4, "."}, {6, "VE3ABC "}, {15, "MARIE     "},
+               {29, "MONTR\x82" "AL            "}, {57, "QC H2X1Y4     "}}),
+       ",\"identity_from\":\"licences\","},
+      {"W9ZZ", false, row_of({{2, "2"}, {5, "W9ZZ   "}, {15, "???"}, {29, "???"}, {43, "???"}}),
+       placed({{2, "2"}, {4, "."}, {6, "W9ZZ   "}, {15, "???"}, {29, "???"}, {43, "???"}}), ""},
+      {"W9ZQ", true, row_of({{2, "2"}, {5, "W9ZQ   "}, {15, "???"}, {29, "???"}, {43, "???"}}),
+       placed({{2, "2"}, {4, "."}, {6, "W9ZQ   "}, {15, "???"}, {29, "???"}, {43, "???"}}), ""},
+      {"W2DEF", true,
+       row_of({{2, "2"}, {5, callsign}, {15, name}, {29, location}, {57, state_zip}}),
+       placed({{2, "2"}, {4, "."}, {6, callsign}, {15, name}, {29, location}, {57, state_zip}}),
+       ""},
+  };
+  netops::testing::LicenceTable licences = netops::testing::sample_licences();
+  licences.add({"W2DEF", "OTHER", "", "NAME", "ELSEWHERE", "ZZ", "99999", "", "A", "", "", ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"" + (c.fill ? " filled" : ""));
+    NetFixture f;
+    f.program.licences = &licences;
+    f.program.fill_from_licences = c.fill;
+    f.check_in(c.typed, {"P-1 AUSTIN", ""});
+    f.run_from(ScreenId::roster_prompt);
+    EXPECT_EQ(f.row(2), c.screen_row);
+    EXPECT_EQ(f.log(), c.log_line + "\r\n P-1 AUSTIN   \r\n" + status + "\r\n");
+    // The journal's line of the same check-in marks what came from the licences.
+    f.program.entry = f.program.roster.at(2).callsign;
+    std::string line = netlog::journal_event_line(
+        2, check_in_event(f.program, 2, f.program.net.current_dtg, false));
+    if (c.journal_mark.empty())
+      EXPECT_EQ(line.find("identity_from"), std::string::npos) << line;
+    else
+      EXPECT_NE(line.find(c.journal_mark), std::string::npos) << line;
   }
 }
 

@@ -10,7 +10,6 @@ constexpr int page_size = 4;
 
 // The printer and the log get the marker only: each entry was logged at its check-in.
 void record_roger_batch(flow::Program& program) {
-  if (program.printing()) program.printer().line("* ROGERED").line(" ");
   flow::record(program, netlog::RogerBatch{program.roster.count()});
 }
 

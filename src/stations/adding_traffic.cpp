@@ -1,6 +1,5 @@
 #include "console/line_entry.h"
 #include "flow/net_record.h"
-#include "netlog/identity_lines.h"
 #include "stations/stations.h"
 #include "traffic/traffic_filing.h"
 
@@ -8,20 +7,6 @@ namespace stations {
 namespace {
 
 constexpr const char* traffic_prompt = "ADD Traffic: <P-/R-/C-> <ENTER>=Done   ? ";
-
-// The record of entry n, written for every non-empty traffic line, filed or not.
-void print_added_traffic(flow::Program& program, int n) {
-  const netlog::RosterEntry& entry = program.roster.at(n);
-  auto& out = program.printer();
-  out.end_line();
-  out.text("* ADDED TRAFFIC  ").text(program.net.current_dtg).end_line();
-  out.line(" ");
-  netlog::print_identity_line(
-      out, {.indent = "    ", .number = n, .gap = netlog::NumberGap::zone}, entry);
-  out.text("    ").text(entry.traffic_summary).end_line();
-  out.text("    ").text(entry.status_line).end_line();
-  out.line(" ");
-}
 
 enum class Filing { filed, not_traffic, list_full };
 
@@ -64,7 +49,6 @@ flow::ScreenId add_traffic(flow::Program& program) {
     if (line.empty()) return flow::ScreenId::roster_page;
     // A refused line is not recorded: nothing about the station changed.
     if (file_added_line(program, *n, line) == Filing::list_full) continue;
-    if (program.printing()) print_added_traffic(program, *n);
   }
 }
 

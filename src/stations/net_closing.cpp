@@ -1,30 +1,16 @@
-#include "netlog/identity_lines.h"
 #include "flow/net_record.h"
+#include "netlog/log_records.h"
 #include "stations/stations.h"
 
 namespace stations {
 namespace {
 
-// The log takes the close record and the member list in one event; on the printer and the
-// screen the DTG follows directly.
+// The log takes the close record and the member list in one event; the screen shows the close
+// line as the paper has it.
 void write_close_record(flow::Program& program) {
-  const std::string& dtg = program.net.current_dtg;
+  const std::string dtg = program.net.current_dtg;
   flow::record(program, netlog::NetClosed{dtg});
-  if (program.printing()) {
-    program.printer().text("* NET CLOSED ").text(dtg).end_line().line(" ");
-  }
-  program.screen().text("* NET CLOSED ").text(dtg).end_line().line(" ");
-}
-
-// The printed list sets its columns by tab stops, so the callsign keeps column 5 from entry 10.
-void print_member_list(flow::Program& program) {
-  auto& out = program.printer();
-  out.line("           <NET MEMBERS> ").line(" ");
-  for (int n = 1; n <= program.roster.count(); ++n) {
-    netlog::print_columned_identity(out, n, program.roster.at(n));
-    out.line(" ");
-  }
-  out.line(" ").line(" ");
+  netlog::write_close_record(program.screen(), netlog::Layout::paper, dtg);
 }
 
 // The question is asked only when there is a printer to make the copy on.
@@ -39,7 +25,8 @@ bool wants_hard_copy(flow::Program& program) {
 
 flow::ScreenId close_net(flow::Program& program) {
   write_close_record(program);
-  if (wants_hard_copy(program)) print_member_list(program);
+  if (wants_hard_copy(program))
+    netlog::write_member_list(program.printer(), netlog::Layout::paper, program.roster);
   // The log is complete on disk before the main menu comes up.
   program.console.close_files();
   return flow::ScreenId::restart;

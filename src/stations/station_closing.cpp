@@ -1,19 +1,9 @@
 #include "console/line_entry.h"
-#include "netlog/identity_lines.h"
 #include "flow/net_record.h"
 #include "stations/stations.h"
 
 namespace stations {
 namespace {
-
-void print_closing(flow::Program& program, const netlog::RosterEntry& entry) {
-  auto& out = program.printer();
-  out.line("* STATION CLOSING").line(" ");
-  netlog::print_identity_line(out, {.indent = "    "}, entry);
-  out.end_line();
-  out.text("    ").text(entry.status_line).end_line();
-  out.line(" ");
-}
 
 // The confirmation shows the callsign as typed, before the blank fill.
 bool confirms_closing(flow::Program& program, const std::string& callsign) {
@@ -33,7 +23,6 @@ flow::ScreenId close_station(flow::Program& program) {
   if (!n) return report_not_found(program);
   // The closing text replaces whatever the status line held: check-in, comments, a closing.
   flow::record(program, netlog::StationClosed{*n, program.net.current_dtg});
-  if (program.printing()) print_closing(program, program.roster.at(*n));
   return flow::ScreenId::roster_page;
 }
 

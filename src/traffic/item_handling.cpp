@@ -9,18 +9,6 @@
 namespace traffic {
 namespace {
 
-// The printer line sets the detail line's pieces one after another, so a piece that does
-// not fit on the rest of the line starts a new one.
-void print_handling(flow::Program& program, netlog::TrafficKind kind,
-                    const std::string& item_before, const std::string& passed_to) {
-  const netlog::HandlingClauses& texts = netlog::handling_clauses(kind);
-  auto& out = program.printer();
-  out.line(texts.heading).line(" ");
-  out.text("    ").text(item_before).text(texts.log_clause).text(passed_to).text(" ");
-  out.text(program.net.current_dtg).text(texts.line_tail).end_line();
-  out.line(" ");
-}
-
 std::string ask_station(flow::Program& program, const TrafficTexts& texts,
                         const std::string& item_before) {
   program.console.screen.clear();
@@ -40,7 +28,6 @@ void handle_traffic_item(flow::Program& program, netlog::TrafficKind kind, int n
   std::string passed_to = ask_station(program, texts, item_before);
   if (passed_to.empty()) return;
   flow::record(program, netlog::TrafficHandled{kind, n, passed_to, program.net.current_dtg});
-  if (program.printing()) print_handling(program, kind, item_before, passed_to);
 }
 
 }  // namespace traffic

@@ -1,19 +1,15 @@
 #include "traffic/traffic_filing.h"
 
+#include "netlog/log_records.h"
+
 namespace traffic {
 
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
-  if (line.empty()) return std::nullopt;
-  switch (line.front()) {
-    case 'P':
-      return TrafficTarget{&program.priority_list, " ", "PRIORITY"};
-    case 'R':
-      return TrafficTarget{&program.routine_list, "  ", "ROUTINE"};
-    case 'C':
-      return TrafficTarget{&program.contacts_list, "   ", "CONTACTS"};
-    default:
-      return std::nullopt;
-  }
+std::optional<TrafficTarget> traffic_target_for(const flow::Program& program,
+                                                std::string_view line) {
+  static constexpr const char* list_names[] = {"PRIORITY", "ROUTINE", "CONTACTS"};
+  std::optional<netlog::TrafficKind> kind = netlog::traffic_kind_of(line);
+  if (!kind) return std::nullopt;
+  return TrafficTarget{&program.net_state().list(*kind), list_names[static_cast<int>(*kind)]};
 }
 
 std::string list_full_message(const TrafficTarget& target) {

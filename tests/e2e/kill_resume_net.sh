@@ -5,9 +5,9 @@
 # run once whole; then again and again, each time ended at another point: SIGKILL after an
 # action and in the middle of typing, SIGKILL by strace as the program enters the write or
 # the sync of the journal or of the log, a disk full (ENOSPC) on either write, a hang-up and
-# SIGTERM inside an operation. After each end, "tallynet resume" and the rest of the same
-# script to NET CLOSED give the whole run's log with exactly one "* NET RESUMED" line
-# inserted where the end fell, and the three traffic lists and the roster pages on screen are
+# SIGTERM inside an operation, a journal write torn in half and killed there. After each end,
+# "tallynet resume" and the rest of the same script to NET CLOSED give the whole run's log
+# with exactly one "* NET RESUMED" line inserted where the end fell, and the three traffic lists and the roster pages on screen are
 # the whole run's. The points run in parallel, each in its own directory and tmux server.
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
@@ -234,9 +234,17 @@ run_point() {
         if [ "$kind" = full ]; then
             [[ "$(screen_text)" == *"N1210086.$file: disk full"* ]] || fail "$how: the disk full was not reported naming N1210086.$file"
         fi ;;
+    tear)
+        # The Nth write to the journal torn in half, the program killed inside it.
+        [ -n "${TEAR_JOURNAL_WRITE_LIBRARY:-}" ] || fail "TEAR_JOURNAL_WRITE_LIBRARY names no library"
+        start_fresh "env LD_PRELOAD=$E2E_FAKETIME_LIB:$TEAR_JOURNAL_WRITE_LIBRARY TEAR_JOURNAL_WRITE=$arg"
+        for ((i = 0; i < ${ops[last_kill_op]}; i++)); do send_action "${actions[i]}"; done
+        wait_for_exit 60
+        [ "$(tail -c 1 "$(journal_of)" | od -An -c | tr -d ' ')" != '\n' ] || fail "$how: the journal's last line is whole" ;;
     esac
     [ -e "$(journal_of)" ] || fail "$how: no journal"
     resume_and_finish "$how"
+    [ "$kind" != tear ] || [ -s "$WORK_DIR/N1210086.JNL.torn" ] || fail "$how: the torn bytes are not kept"
 }
 
 points=()
@@ -259,6 +267,8 @@ done
 kill_points=${#points[@]}
 for k in "${inside[0]}" "${inside[${#inside[@]} / 2]}"; do points+=("hang-up:$k" "SIGTERM:$k"); done
 points+=("full:write-JNL-20" "full:write-LOG-30")
+# A write to the journal torn in half: resumed without a hand edit, the torn line cut off.
+points+=("tear:3" "tear:$((kill_events / 2))")
 
 running=0 failed=0 n=0
 for point in "${points[@]}"; do
@@ -290,5 +300,5 @@ if [ "$failed" -gt 0 ]; then
     fail "$failed of ${#points[@]} points failed"
 fi
 echo "$kill_points kills ($((kill_points - 20)) by strace inside the journal's and the log's writes and syncs)," \
-    "4 hang-ups and SIGTERMs and 2 full disks, each resumed to NET CLOSED with the whole run's log," \
+    "4 hang-ups and SIGTERMs, 2 full disks and 2 torn journal writes, each resumed to NET CLOSED with the whole run's log," \
     "over $total_events journalled events"
