@@ -4,6 +4,7 @@
 // on-line, the event's lines on paper.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "flow/program.h"
 #include "netlog/events.h"
@@ -25,6 +26,14 @@ void resume_journal(Program& program, netlog::NetState state, long last_seq);
 
 // Records an event of the running net.
 void record(Program& program, const netlog::Event& event);
+
+// A net followed from another program's journal begins: the state is emptied and takes the
+// net's values. Nothing is written.
+void follow_net(Program& program, const netlog::NetParameters& net);
+// An event of a followed net, as that net's journal line gave it: with the console's journal
+// open (a mirror), the line goes there first and the event's log lines follow, as when the
+// net recorded it; then the state changes.
+void follow_event(Program& program, std::string_view journal_line, const netlog::Event& event);
 
 // The running DTG follows the system clock while the roster prompt waits; it is no event of
 // its own, but the stamp the next event carries.

@@ -148,6 +148,8 @@ class Program : public ProgramState {
   friend void resume_journal(Program&, netlog::NetState, long);
   friend void record(Program&, const netlog::Event&);
   friend void set_current_dtg(Program&, std::string);
+  friend void follow_net(Program&, const netlog::NetParameters&);
+  friend void follow_event(Program&, std::string_view, const netlog::Event&);
   friend netlog::NetState& testing::writable_net_state(Program&);
 };
 

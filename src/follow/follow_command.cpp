@@ -49,6 +49,7 @@ class Link {
     child_.reset();
     child_ = std::make_unique<console::ChildProcess>(stream_command(source_, from, ssh_, self_));
     from_ = from;
+    ended_ = false;
     pending_.clear();
     last_heard_ = Clock::now();
   }
@@ -65,6 +66,7 @@ class Link {
     child_->read_errors();
     size_t before = pending_.size();
     bool open = child_->read_output(pending_, line_limit + 1 - std::min(pending_.size(), line_limit));
+    ended_ = !open;
     if (pending_.size() > before) last_heard_ = Clock::now();
     size_t start = 0;
     for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
@@ -76,7 +78,9 @@ class Link {
 
   // Ends the stream (killed when it still runs); its status and the last line of its errors.
   int end(std::string& errors) {
-    child_->kill();
+    // A stream whose output ended is ending by itself: its status tells why.
+    constexpr milliseconds grace{2000};
+    if (!ended_ || !child_->ended_within(grace)) child_->kill();
     int status = child_->wait();
     child_->read_errors();
     errors = last_line(child_->errors());
@@ -98,6 +102,7 @@ class Link {
   std::string self_;
   std::unique_ptr<console::ChildProcess> child_;
   long from_ = 1;
+  bool ended_ = false;  // its output has ended
   std::string pending_;
   Clock::time_point last_heard_;
 };

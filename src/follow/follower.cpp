@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "console/fatal_error.h"
+#include "flow/net_record.h"
 #include "netlog/journal_stream.h"
 #include "netlog/log_records.h"
 #include "netops/netops.h"
@@ -81,7 +82,7 @@ std::string Follower::take_header(std::string_view line, const netlog::JournalHe
     program_.console.log.close();
   }
   program_.reset();
-  program_.net = header.net;
+  flow::follow_net(program_, header.net);
   header_line_ = std::string(line);
   log_name_ = header.net.log_file_name;
   last_dtg_ = header.net.opening_dtg.substr(0, 7);
@@ -121,12 +122,8 @@ std::string Follower::take_event(std::string_view line) {
   if (std::string fault = fold_->take(line); !fault.empty())
     return netlog::journal_name(log_name_) + " " + fault + ": " + shortened(line);
   const netlog::Event& event = fold_->nets().back().events.back();
-  console::Console& c = program_.console;
   try {
-    // As the net control station's program does: the journal's line on disk, then the log's.
-    if (mirror_) c.journal.append(std::string(line) + "\n");
-    netlog::apply_and_log(program_.net_state(), event, mirror_ ? &program_.log() : nullptr);
-    if (mirror_) c.log.sync();
+    flow::follow_event(program_, line, event);
   } catch (const console::PlatformFault& fault) {
     return "the mirror: " + fault.report();
   }

@@ -40,7 +40,7 @@ class Follower {
   // The sequence number of the next event due: the link goes on from there.
   long next_seq() const { return following_ ? last_seq_ + 1 : 1; }
   bool following() const { return following_; }
-  bool closed() const { return program_.closed; }
+  bool closed() const { return program_.net_state().closed; }
   // Word of a newer net at the source: the next header starts it.
   void expect_new_net() { new_net_shown_ = true; }
 

@@ -26,13 +26,14 @@ netlog::CheckIn check_in_event(int entry, const std::string& call, std::vector<s
 // The net control station's side: a net whose events are recorded as its screens record them.
 struct SourceNet : NetFixture {
   SourceNet() {
-    program.net.net_designator = "22214";
-    program.net.log_file_name = flow::testing::log_name;
-    program.net.opening_dtg = "221400Z DEC 26";
-    program.net.ncs_callsign = "W1ABC";
-    program.net.net_call = "CALLX/1";
-    program.net.setup_time = {2026, 12, 22, 14, 37, 0, 0};
-    flow::start_journal(program, check_in_event(1, "W1ABC  ", {}, true));
+    netlog::NetParameters net = program.net;
+    net.net_designator = "22214";
+    net.log_file_name = flow::testing::log_name;
+    net.opening_dtg = "221400Z DEC 26";
+    net.ncs_callsign = "W1ABC";
+    net.net_call = "CALLX/1";
+    net.setup_time = {2026, 12, 22, 14, 37, 0, 0};
+    flow::start_journal(program, net, check_in_event(1, "W1ABC  ", {}, true));
     flow::record(program, check_in_event(2, "K5XYZ  ", {"P-1 AUSTIN", "R-2 TO PEORIA"}));
     flow::record(program, netlog::RogerBatch{2});
     for (int n = 3; n <= 7; ++n)
