@@ -23,14 +23,15 @@ const char* const usage_text =
     "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
-    "       tallynet report --ics309 [--csv] [--incident NAME] [--prepared-by NAME]\n"
-    "                       LOGFILE\n"
+    "       tallynet report --ics309 [--csv] [--incident NAME] [--activation NUMBER]\n"
+    "                       [--prepared-by \"NAME CALL\"] [--position TEXT] LOGFILE\n"
     "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
     "       tallynet import-licences [--db FILE] [--daily] FILE...\n"
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
+    "       tallynet stream [DIR] [--from SEQ]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -68,6 +69,8 @@ const char* const usage_text =
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
+    "  stream          prints the journal of the open net in DIR as it is written\n"
+    "                  (for a follower on another machine); writes nothing.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -80,7 +83,8 @@ constexpr int usage_status = 2;
 
 bool is_subcommand(std::string_view name) {
   return name == "export-members" || name == "import-members" || name == "report" ||
-         name == "init" || name == "import-licences" || name == "lookup";
+         name == "init" || name == "import-licences" || name == "lookup" ||
+         name == "stream";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {

@@ -66,8 +66,8 @@ struct Net : ProgramFixture {
       other.directory.write(name, file(name));
   }
   flow::ScreenId resume(const std::string& printer_answer, const std::string& ncs = "") {
-    program.resume_log = log_name;
-    program.resume_ncs = ncs;
+    program.resume.log = log_name;
+    program.resume.ncs = ncs;
     keys.type(printer_answer);
     return run_from(flow::ScreenId::resume_net);
   }
@@ -258,7 +258,7 @@ TEST(ResumeOffer, ShowsTheOpenNetAndResumesOnY) {
 
   second.keys.type("YN");
   ASSERT_EQ(second.run_from(flow::ScreenId::resume_offer), flow::ScreenId::roster_prompt);
-  EXPECT_EQ(second.program.resume_log, log_name);
+  EXPECT_EQ(second.program.resume.log, log_name);
   EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line);
 }
 
@@ -280,7 +280,7 @@ TEST(ResumeOffer, TheOffersPlanIsTakenUnlessTheFilesChanged) {
   auto reads_to_resume = [&](bool planned) {
     Net second;
     offered(second);
-    if (!planned) second.program.resume_plan.reset();
+    if (!planned) second.program.resume.plan.reset();
     int before = second.faults.calls(console::testing::DiskCall::read);
     EXPECT_EQ(second.run_from(flow::ScreenId::resume_net), flow::ScreenId::roster_prompt);
     EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line);
