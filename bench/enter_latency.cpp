@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,7 +52,11 @@ bool wait_for(Child& child, const std::string& text, int timeout_ms = 10000) {
     pollfd p{child.master, POLLIN, 0};
     if (poll(&p, 1, left) <= 0) continue;
     ssize_t n = read(child.master, buffer, sizeof buffer);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      std::fprintf(stderr, "the program ended before \"%s\" showed; the terminal showed:\n%s\n",
+                   text.c_str(), child.seen.c_str());
+      return false;
+    }
     child.seen.append(buffer, static_cast<size_t>(n));
   }
 }
@@ -72,6 +78,7 @@ Child spawn(const std::vector<std::string>& argv, const std::filesystem::path& d
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
+    std::fprintf(stderr, "%s: %s\r\n", args[0], std::strerror(errno));
     _exit(127);
   }
   return child;
@@ -134,6 +141,29 @@ int measure_reference(const char* self, const std::filesystem::path& dir, int fi
   return 0;
 }
 
+// The files the net left of the given extension; the log's name follows the month and year.
+std::vector<std::filesystem::path> files_of(const std::filesystem::path& dir, const char* extension) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == extension) found.push_back(entry.path());
+  return found;
+}
+
+void report_files(const std::filesystem::path& dir) {
+  for (const char* extension : {".LOG", ".JNL"}) {
+    std::vector<std::filesystem::path> found = files_of(dir, extension);
+    if (found.empty()) std::printf("no %s file in %s\n", extension, dir.c_str());
+    for (const std::filesystem::path& file : found) {
+      std::error_code ec;
+      std::uintmax_t size = std::filesystem::file_size(file, ec);
+      if (ec)
+        std::printf("%s: %s\n", file.c_str(), ec.message().c_str());
+      else
+        std::printf("%s %ju bytes\n", file.c_str(), size);
+    }
+  }
+}
+
 int measure_net(const std::string& program, const std::filesystem::path& dir) {
   Child child = spawn({program}, dir);
   bool ok = wait_for(child, "un NCS Program");
@@ -149,7 +179,10 @@ int measure_net(const std::string& program, const std::filesystem::path& dir) {
   ok = ok && wait_for(child, "Net Control Station");
   type(child, "W1ABC\r");
   ok = ok && wait_for(child, help);
-  if (!ok) return 1;
+  if (!ok) {
+    std::fprintf(stderr, "enter_latency: the net could not be opened\n");
+    return 1;
+  }
   std::vector<double> samples;
   for (int i = 2; i <= 51; ++i) {
     type(child, "N");
@@ -183,14 +216,26 @@ int main(int argc, char** argv) {
     if (status == 0) status = measure_reference(argv[0], dir, 2);
   } else {
     std::filesystem::path examples = argc >= 3 ? argv[2] : TALLYNET_EXAMPLES;
-    std::filesystem::copy_file(examples / "N31ABC.DAT", dir / "N31ABC.DAT");
-    std::filesystem::copy_file(examples / "TALLYNET.CFG", dir / "TALLYNET.CFG");
-    status = measure_net(argv[1], dir);
+    // The program runs in the measurement's directory: a path given relative to here is
+    // made absolute first, and one that names no program is said so before anything runs.
+    std::string program = argv[1];
+    if (program.find('/') != std::string::npos) program = std::filesystem::absolute(program).lexically_normal();
+    if (program.find('/') != std::string::npos && access(program.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "enter_latency: %s: %s\n", argv[1], std::strerror(errno));
+      std::filesystem::remove_all(dir);
+      return 1;
+    }
     std::error_code ec;
-    std::printf("log %ju bytes, journal %ju bytes in %s\n",
-                static_cast<std::uintmax_t>(std::filesystem::file_size(dir / "N1210086.LOG", ec)),
-                static_cast<std::uintmax_t>(std::filesystem::file_size(dir / "N1210086.JNL", ec)),
-                dir.c_str());
+    std::filesystem::copy_file(examples / "N31ABC.DAT", dir / "N31ABC.DAT", ec);
+    if (!ec) std::filesystem::copy_file(examples / "TALLYNET.CFG", dir / "TALLYNET.CFG", ec);
+    if (ec) {
+      std::fprintf(stderr, "enter_latency: the example files in %s: %s\n", examples.c_str(),
+                   ec.message().c_str());
+      std::filesystem::remove_all(dir);
+      return 1;
+    }
+    status = measure_net(program, dir);
+    report_files(dir);
     if (std::getenv("KEEP") != nullptr) return status;
   }
   std::filesystem::remove_all(dir);

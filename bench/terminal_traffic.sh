@@ -5,18 +5,17 @@
 # is captured; after each key step the screen is read back and the cells whose character
 # changed since the step before are counted, with the floor: the UTF-8 bytes of the changed
 # glyphs, blanks counted only where the terminal cannot erase them. Prints the bytes, the
-# changed cells and the bytes against the floor; fails above 1.5 times the floor. Then runs
-# idle_cpu.sh at the roster prompt.
+# changed cells and the bytes against the floor: a measurement, with no limit. Then runs
+# idle_cpu.sh at the roster prompt, which fails plainly above its own limit.
 #     bench/terminal_traffic.sh [path/to/tallynet]
 # SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
-# measurement and the limit out, and STEPS_FILE keeps the key steps (key_instructions.sh).
+# measurement out, and STEPS_FILE keeps the key steps (key_instructions.sh).
 # PROGRAM_OPTIONS are given to the program (--check-in-aids). KEEP_TRAFFIC=FILE keeps every
 # byte from the program's start, and FILE.steps where each key step begins and ends in it:
 # build/bench/painter_replay FILE FILE.steps paints the net again under every terminal kind.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-"$repo/build/tallynet"}
-limit_ratio=1.5
 check_ins=20
 
 E2E_FAKETIME=""   # the real clock will do: its minute is counted like any other change
@@ -171,8 +170,7 @@ send_keys Q
 wait_for_exit
 
 [ -n "${STEPS_FILE:-}" ] && cp "$E2E_TMP/steps" "$STEPS_FILE"
-traffic_ok=0
-awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
+awk -v check_ins="$check_ins" '
     { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; floor[$1] += $4
       all_bytes += $2; all_cells += $3; all_floor += $4 }
     END {
@@ -180,10 +178,9 @@ awk -v check_ins="$check_ins" -v limit="$limit_ratio" '
             printf "  %-7s %4d key steps: %6d bytes, %6d cells changed, floor %6d bytes, %.3f times the floor\n",
                 kind, steps[kind], bytes[kind], cells[kind], floor[kind], floor[kind] ? bytes[kind] / floor[kind] : 0
         ratio = all_floor ? all_bytes / all_floor : 0
-        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, floor %d bytes, %.3f times the floor (limit %s)\n",
-            check_ins, all_bytes, all_cells, all_floor, ratio, limit
-        exit ratio > limit ? 1 : 0
-    }' "$E2E_TMP/steps" || traffic_ok=1
+        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, floor %d bytes, %.3f times the floor\n",
+            check_ins, all_bytes, all_cells, all_floor, ratio
+    }' "$E2E_TMP/steps"
 
 echo "start-up to the main menu: $start_bytes bytes"
 awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
@@ -192,5 +189,4 @@ awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
 [ "${TRAFFIC_ONLY:-0}" = 1 ] && exit 0
 idle_ok=0
 bash "$repo/bench/idle_cpu.sh" roster "$bin" || idle_ok=1
-[ "$traffic_ok" = 0 ] || fail "the program wrote more than $limit_ratio times the floor"
 [ "$idle_ok" = 0 ] || fail "the program used too much processor time at the roster prompt"

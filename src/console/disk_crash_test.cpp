@@ -17,8 +17,9 @@ using testing::DiskCrashed;
 using testing::MemoryDisk;
 
 // Runs the action on a disk that crashes at the given call; false when it ran to its end.
-bool crashes(MemoryDisk& disk, long call, const std::function<void()>& action) {
-  disk.crash_at(call);
+bool crashes(MemoryDisk& disk, long call, const std::function<void()>& action,
+             MemoryDisk::Crash crash = MemoryDisk::Crash::power_cut) {
+  disk.crash_at(call, crash);
   try {
     action();
   } catch (const DiskCrashed&) {
@@ -37,25 +38,34 @@ void write_log(const Disk& disk) {
   log.append("SECOND\r\n");
 }
 
+// A power cut keeps what was synced and no more; a program killed leaves all it wrote.
 TEST(CrashingDisk, KeepsWhatWasSyncedAndNoMore) {
+  using Crash = MemoryDisk::Crash;
   struct Case {
     long call;
+    Crash crash;
     std::vector<std::string> names;
     std::string log;
   };
   const std::vector<Case> cases = {
-      {1, {"TALLYNET.CFG"}, ""},  // the file is not made
-      {2, {"TALLYNET.CFG"}, ""},  // made, but its name is not durable
-      {3, {"N1210086.LOG", "TALLYNET.CFG"}, ""},
-      {4, {"N1210086.LOG", "TALLYNET.CFG"}, ""},  // written, not synced
-      {5, {"N1210086.LOG", "TALLYNET.CFG"}, "FIRST\r\n"},
-      {6, {"N1210086.LOG", "TALLYNET.CFG"}, "FIRST\r\n"},
+      {1, Crash::power_cut, {"TALLYNET.CFG"}, ""},  // the file is not made
+      {2, Crash::power_cut, {"TALLYNET.CFG"}, ""},  // made, but its name is not durable
+      {3, Crash::power_cut, {"N1210086.LOG", "TALLYNET.CFG"}, ""},
+      {4, Crash::power_cut, {"N1210086.LOG", "TALLYNET.CFG"}, ""},  // written, not synced
+      {5, Crash::power_cut, {"N1210086.LOG", "TALLYNET.CFG"}, "FIRST\r\n"},
+      {6, Crash::power_cut, {"N1210086.LOG", "TALLYNET.CFG"}, "FIRST\r\n"},
+      {1, Crash::program_killed, {"TALLYNET.CFG"}, ""},
+      {2, Crash::program_killed, {"N1210086.LOG", "TALLYNET.CFG"}, ""},
+      {4, Crash::program_killed, {"N1210086.LOG", "TALLYNET.CFG"}, "FIRST\r\n"},
+      {6, Crash::program_killed, {"N1210086.LOG", "TALLYNET.CFG"}, "FIRST\r\nSECOND\r\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("crash at call " + std::to_string(c.call));
+    SCOPED_TRACE("crash at call " + std::to_string(c.call) +
+                 (c.crash == Crash::power_cut ? " by a power cut" : " by a kill"));
     MemoryDisk disk;
     disk.write("TALLYNET.CFG", "0,14,1\r\n");
-    EXPECT_TRUE(crashes(disk, c.call, [&] { write_log(disk); }));
+    EXPECT_TRUE(crashes(
+        disk, c.call, [&] { write_log(disk); }, c.crash));
     EXPECT_EQ(disk.names(), c.names);
     EXPECT_EQ(disk.read("N1210086.LOG"), c.log);
     EXPECT_EQ(disk.read("TALLYNET.CFG"), "0,14,1\r\n");

@@ -112,8 +112,9 @@ class HostOpenFile final : public OpenFile {
 
   void write_at(std::uint64_t offset, std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t n = stream_ ? ::write(fd_.get(), bytes.data(), bytes.size())
-                          : ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      ssize_t n = stream_
+                      ? ::write(fd_.get(), bytes.data(), bytes.size())
+                      : ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (n < 0 && errno == EINTR) continue;
       if (n == 0) errno = ENOSPC;  // a write that takes nothing is a disk without room
       if (n <= 0) fail(label_);

@@ -315,6 +315,17 @@ void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& s
 
 }  // namespace
 
+std::optional<JournalLineMark> mark_of_journal_line(std::string_view line) {
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) return std::nullopt;
+  if (o.contains("journal")) return JournalLineMark{true, 0, false};
+  auto seq = o.find("seq");
+  auto kind = o.find("kind");
+  if (seq == o.end() || !seq->is_number_integer() || kind == o.end() || !kind->is_string())
+    return std::nullopt;
+  return JournalLineMark{false, seq->get<long>(), kind->get<std::string>() == "net_closed"};
+}
+
 std::string journal_name(std::string_view log_name) {
   std::string name(log_name);
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".LOG") == 0)

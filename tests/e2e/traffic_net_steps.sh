@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# The scripted traffic net that the kill suites play: check-ins with traffic in all three
-# lists, roger batches, handling from each list, added traffic, comments, a closed station
-# and a corrected callsign. Each suite defines the step functions (add_check_in, add_roger,
-# add_handling, add_traffic, add_comment, close_station, correct_callsign) to build its own
-# actions, then calls play_traffic_net.
+# The scripted traffic net that the resume kill suite plays: check-ins with traffic in all
+# three lists, roger batches, handling from each list, added traffic, comments, a closed
+# station and a corrected callsign. The suite defines the step functions (add_check_in,
+# add_roger, add_handling, add_traffic, add_comment, close_station, correct_callsign) to
+# build its actions, then calls play_traffic_net. The in-process crash suite
+# (src/net_crash_test.cpp) plays the same net: a change here belongs there too.
 
 play_traffic_net() {
     add_check_in K5XYZ "P-1 AUSTIN" "R-2 HOUSTON" "C-3 W5ZZZ"

@@ -16,6 +16,7 @@ struct MemoryDisk::State {
   int syncs = 0;
   long calls = 0;
   long crash_at = 0;
+  Crash crash = Crash::power_cut;
   bool stopped = false;
 
   void require_running() const {
@@ -25,12 +26,11 @@ struct MemoryDisk::State {
   void change() {
     require_running();
     if (++calls != crash_at) return;
-    for (auto& [name, kept] : durable) {
-      kept->bytes = kept->synced;
-      kept->locked = false;
-    }
-    nodes = durable;
     stopped = true;
+    for (auto& entry : nodes) entry.second->locked = false;
+    if (crash == Crash::program_killed) throw DiskCrashed{};
+    for (auto& [name, kept] : durable) kept->bytes = kept->synced;
+    nodes = durable;
     throw DiskCrashed{};
   }
   void sync_names() {
@@ -325,7 +325,10 @@ std::vector<std::string> MemoryDisk::names() const {
 
 int MemoryDisk::syncs() const { return state_->syncs; }
 
-void MemoryDisk::crash_at(long call) { state_->crash_at = call; }
+void MemoryDisk::crash_at(long call, Crash crash) {
+  state_->crash_at = call;
+  state_->crash = crash;
+}
 long MemoryDisk::crash_points() const { return state_->calls; }
 bool MemoryDisk::crashed() const { return state_->stopped; }
 

@@ -6,7 +6,8 @@
 // durable the call does not happen, the disk stops (that call and every later one throws
 // DiskCrashed), and all that was not yet durable is gone: the bytes written to a file since
 // its last sync, and the names made or replaced in the directory since its last sync. What
-// the tests put there through the helpers is durable at once.
+// the tests put there through the helpers is durable at once. Or the program alone is killed
+// at the call: then the disk keeps all that was written before it.
 #pragma once
 #include <sys/types.h>
 
@@ -64,10 +65,14 @@ class MemoryDisk final : public Disk {
   // How often files or the directory were made durable, by sync or by a replacement.
   int syncs() const;
 
+  enum class Crash {
+    power_cut,       // only what was durable is kept
+    program_killed,  // all that was written is kept
+  };
   // The crash comes at the call-th of the calls that change the disk or make it durable
   // (writes, cuts, syncs of files and of the directory, files made, and the steps of a
   // replacement or a new file), counted from the disk's start.
-  void crash_at(long call);
+  void crash_at(long call, Crash crash = Crash::power_cut);
   // How many such calls were made so far: the points a crash can come at.
   long crash_points() const;
   bool crashed() const;
