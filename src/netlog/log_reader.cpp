@@ -161,7 +161,7 @@ RosterEntry member_identity(std::string_view text, int column, bool& found) {
     at += fields[i].width;
   }
   found = at == text.size();
-  return {values[0], values[1], values[2], values[3], {}, {}};
+  return {{values[0], values[1], values[2], values[3]}, {}, {}};
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
@@ -176,7 +176,7 @@ RosterEntry stranger_identity(std::string_view text, bool& found) {
   callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
   found = true;
   std::string u(unknown);
-  return {members::pad_callsign(callsign), u, u, u, {}, {}};
+  return {{members::pad_callsign(callsign), u, u, u}, {}, {}};
 }
 
 // The identity starting the text, which stands at `column` of its line; the line itself is
