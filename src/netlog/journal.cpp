@@ -173,6 +173,12 @@ void put_member(std::vector<std::string>& members, std::string_view name, const 
   members.push_back(member(name));
   put_value(members.back(), value);
 }
+// A value that may be missing is written only when it is there.
+template <class Value>
+void put_member(std::vector<std::string>& members, std::string_view name,
+                const std::optional<Value>& value) {
+  if (value) put_member(members, name, *value);
+}
 // Only an identity from the licence database is marked: "identity_from":"licences".
 void put_member(std::vector<std::string>& members, std::string_view name, IdentitySource from) {
   if (from == IdentitySource::member_file) return;
@@ -213,6 +219,12 @@ void take_value(const json& o, std::string_view name, int& value, int high) {
 }
 void take_value(const json& o, std::string_view name, std::string& value, int) {
   value = text_field(o, name);
+}
+void take_value(const json& o, std::string_view name, std::optional<std::string>& value, int) {
+  if (o.contains(std::string(name)))
+    value = text_field(o, name);
+  else
+    value.reset();
 }
 void take_value(const json& o, std::string_view name, bool& value, int) {
   value = bool_field(o, name);

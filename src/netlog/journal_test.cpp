@@ -83,6 +83,21 @@ TEST(Journal, ReadsBackEveryEventExactly) {
   EXPECT_EQ(reading.nets[0].events, events());
 }
 
+// A correction is written with the DTG it was made at; one of a journal written before the
+// DTG was kept reads as having none.
+TEST(Journal, ACorrectionKeepsItsDtgWhenItHasOne) {
+  std::vector<Event> list = events();
+  // The correction without a DTG made one with it (GCC's bounds warning is wrong of an
+  // insert into a vector of variants).
+  std::get<CallsignCorrected>(list[8]).dtg = "100841Z";
+  std::string line = journal_event_line(1, list[8]);
+  EXPECT_NE(line.find("\"dtg\":\"100841Z\""), std::string::npos) << line;
+  JournalReading reading = read_journal(journal_of(list));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets[0].events, list);
+  EXPECT_EQ(journal_event_line(1, events()[8]).find("dtg"), std::string::npos);
+}
+
 // A check-in whose identity came from the licence database is marked so, and read back so;
 // one of the member file carries no mark at all.
 TEST(Journal, MarksAnIdentityFromTheLicences) {

@@ -37,7 +37,7 @@ bool confirms_correction(flow::Program& program, int n) {
 void correct_entry(flow::Program& program, int n, const std::string& typed) {
   members::FoundMember found =
       members::lookup_member(program.directory, members::pad_callsign(typed));
-  flow::record(program, netlog::CallsignCorrected{n, std::move(found)});
+  flow::record(program, netlog::CallsignCorrected{n, std::move(found), program.net.current_dtg});
 }
 
 }  // namespace
