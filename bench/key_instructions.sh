@@ -4,14 +4,14 @@
 # main menu after the net is closed). The instructions of a run that only starts and quits
 # are taken off, so that what is left is the keys' own work: reading, the screens, the log
 # and the painting. The net runs twice: as it is, and with --check-in-aids (the aid line
-# worked out at every key of the callsign prompt). Prints both figures; fails above 30000
+# worked out at every key of the callsign prompt). Prints both figures; fails above 25000
 # instructions per key.
 #     bench/key_instructions.sh [path/to/tallynet]
 # E2E_KEEP_TMUX=0 measures a terminal that does not erase in the background colour.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-"$repo/build/tallynet"}
-limit=30000
+limit=25000
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
 
 E2E_FAKETIME=""
