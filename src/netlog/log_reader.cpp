@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/cp437.h"
@@ -25,13 +27,12 @@
 #include "netlog/identity_lines.h"
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
+#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
 
-constexpr std::size_t dtg_width = 7;
-constexpr int zone_width = 14;
-constexpr std::string_view unknown = "???";
+constexpr std::string_view unknown = members::unknown_field;
 constexpr std::string_view marker = "\x01";  // a value no record holds, to find where it goes
 
 bool starts_with(std::string_view text, std::string_view start) {
@@ -85,14 +86,18 @@ Around around(const std::function<void(console::PrintChannel&, std::string_view)
   return {line.substr(0, at), line.substr(at + marker.size())};
 }
 
-// The record texts, taken from the writers once.
+// The record texts and the zone's width, taken from the writers once.
 struct Shapes {
+  int zone_width = 0;
   std::array<std::string, 4> header;  // "NET DESIGNATOR - ", ...
   std::string roger, station_closing, mistaken, members_title;
   std::array<std::string, 3> headings;  // of handled traffic, by list
   Around check_in_status, closing_status, added, close, resumed;
 
   Shapes() {
+    zone_width = static_cast<int>(
+        first_line(written([](console::PrintChannel& out) { out.text(" ").zone().end_line(); }))
+            .size());
     NetParameters empty;
     std::string lines = written([&](console::PrintChannel& out) { write_header(out, empty); });
     for (std::string& prefix : header) {
@@ -129,6 +134,7 @@ const Shapes& shapes() {
 // stranger's callsign with "???" three times, each at the next zone.
 
 int next_zone(int column) {
+  const int zone_width = shapes().zone_width;
   int past = (column - 1) % zone_width;
   return past == 0 ? column : column + zone_width - past;
 }
@@ -161,14 +167,14 @@ RosterEntry member_identity(std::string_view text, int column, bool& found) {
     at += fields[i].width;
   }
   found = at == text.size();
-  return {values[0], values[1], values[2], values[3], {}, {}};
+  return {{values[0], values[1], values[2], values[3]}, {}, {}};
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
 // so the line's length fixes where the first "???" stands; the callsign is what stands
 // before it, filled as the callsign prompt fills it. One pass, however long the line.
 RosterEntry stranger_identity(std::string_view text, bool& found) {
-  constexpr std::size_t tail = 2 * zone_width + unknown.size();
+  const std::size_t tail = 2 * static_cast<std::size_t>(shapes().zone_width) + unknown.size();
   found = false;
   if (text.size() < tail) return {};
   std::size_t first = text.size() - tail;
@@ -176,7 +182,7 @@ RosterEntry stranger_identity(std::string_view text, bool& found) {
   callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
   found = true;
   std::string u(unknown);
-  return {members::pad_callsign(callsign), u, u, u, {}, {}};
+  return {{members::pad_callsign(callsign), u, u, u}, {}, {}};
 }
 
 // The identity starting the text, which stands at `column` of its line; the line itself is
@@ -419,20 +425,99 @@ class LogNets {
     pending_.push_back(pending);
   }
 
-  void read_record(std::string_view line) {
-    begin_record(line);
-    if (std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line))
-      return check_in(entry->first, entry->second);
-    if (line == shapes().roger) return roger();
+  // ---- Each kind's record, known by its first line: true when the line starts one, which
+  // is then read whole.
+
+  bool read_check_in(std::string_view line) {
+    std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
+    if (entry) check_in(entry->first, entry->second);
+    return entry.has_value();
+  }
+  bool read_roger(std::string_view line) {
+    if (line == shapes().roger) roger();
+    return line == shapes().roger;
+  }
+  bool read_handling(std::string_view line) {
     for (std::size_t list = 0; list < shapes().headings.size(); ++list)
-      if (line == shapes().headings[list]) return handle(static_cast<TrafficKind>(list));
-    if (line == shapes().station_closing) return close_station();
-    if (std::optional<std::string_view> dtg = shapes().added.value_in(line)) return add(*dtg);
-    if (line == shapes().mistaken) return correct();
-    if (std::optional<std::string_view> dtg = shapes().close.value_in(line)) return close(*dtg);
-    if (std::optional<std::string_view> dtg = shapes().resumed.value_in(line)) return resume(*dtg);
-    if (starts_with(line, ncs_handover_text)) return hand_over_ncs(line);
-    if (comment(line)) return;
+      if (line == shapes().headings[list]) {
+        handle(static_cast<TrafficKind>(list));
+        return true;
+      }
+    return false;
+  }
+  bool read_comment(std::string_view line) { return comment(line); }
+  bool read_station_closing(std::string_view line) {
+    if (line == shapes().station_closing) close_station();
+    return line == shapes().station_closing;
+  }
+  bool read_added(std::string_view line) {
+    std::optional<std::string_view> dtg = shapes().added.value_in(line);
+    if (dtg) add(*dtg);
+    return dtg.has_value();
+  }
+  bool read_mistaken(std::string_view line) {
+    if (line == shapes().mistaken) correct();
+    return line == shapes().mistaken;
+  }
+  bool read_close(std::string_view line) {
+    std::optional<std::string_view> dtg = shapes().close.value_in(line);
+    if (dtg) close(*dtg);
+    return dtg.has_value();
+  }
+  bool read_resumed(std::string_view line) {
+    std::optional<std::string_view> dtg = shapes().resumed.value_in(line);
+    if (dtg) resume(*dtg);
+    return dtg.has_value();
+  }
+  bool read_hand_over(std::string_view line) {
+    if (starts_with(line, ncs_handover_text)) hand_over_ncs(line);
+    return starts_with(line, ncs_handover_text);
+  }
+
+  using RecordReader = bool (LogNets::*)(std::string_view line);
+  struct KindReader {
+    RecordReader read;  // nothing for a kind that writes no line
+    bool led_by_callsign;
+  };
+
+  // The reader of every kind's record: a kind without one fails to compile here. A record led
+  // by a station's callsign (any typed text) is tried after those led by the program's own.
+  static KindReader reader_of(const Event& kind) {
+    return std::visit(
+        Overloaded{
+            [](const CheckIn&) { return KindReader{&LogNets::read_check_in, false}; },
+            [](const RogerBatch&) { return KindReader{&LogNets::read_roger, false}; },
+            [](const TrafficHandled&) { return KindReader{&LogNets::read_handling, false}; },
+            [](const Comment&) { return KindReader{&LogNets::read_comment, true}; },
+            [](const StationClosed&) {
+              return KindReader{&LogNets::read_station_closing, false};
+            },
+            [](const TrafficAdded&) { return KindReader{&LogNets::read_added, false}; },
+            [](const CallsignCorrected&) { return KindReader{&LogNets::read_mistaken, false}; },
+            [](const NetClosed&) { return KindReader{&LogNets::read_close, false}; },
+            [](const NetResumed&) { return KindReader{&LogNets::read_resumed, false}; },
+            [](const NcsHandedOver&) { return KindReader{&LogNets::read_hand_over, false}; },
+            [](const RosterRead&) { return KindReader{nullptr, false}; },  // writes no line
+        },
+        kind);
+  }
+
+  template <std::size_t... I>
+  static std::vector<RecordReader> readers_in_order(std::index_sequence<I...>) {
+    std::array<KindReader, sizeof...(I)> all{reader_of(Event(std::in_place_index<I>))...};
+    std::vector<RecordReader> order;
+    for (bool callsign_led : {false, true})
+      for (const KindReader& reader : all)
+        if (reader.read && reader.led_by_callsign == callsign_led) order.push_back(reader.read);
+    return order;
+  }
+
+  void read_record(std::string_view line) {
+    static const std::vector<RecordReader> readers =
+        readers_in_order(std::make_index_sequence<std::variant_size_v<Event>>{});
+    begin_record(line);
+    for (RecordReader read : readers)
+      if ((this->*read)(line)) return;
     fail("not a record of a net log");
   }
 
@@ -619,6 +704,10 @@ class LogNets {
           {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
       push(TrafficAdded{n, line, dtg});
       entry.traffic_summary = summary;
+    } else {
+      // A line that names no list leaves the record as it was and its text out of the log:
+      // it reads as an empty line, which changes nothing and writes the same record.
+      push(TrafficAdded{n, "", dtg});
     }
     check_record(written([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); }),
                  "an added-traffic record");
@@ -711,7 +800,7 @@ class LogNets {
         std::get<CheckIn>(events_[e]).traffic =
             lines_of(listings_[l], numbers[l], counts, reading.uncertain);
       }
-      if (auto* added = std::get_if<TrafficAdded>(&events_[e]))
+      if (auto* added = std::get_if<TrafficAdded>(&events_[e]); added && !added->line.empty())
         added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
       if (pending.item >= 0) {
         const Item& item = items_[static_cast<std::size_t>(pending.item)];
