@@ -63,19 +63,15 @@ void record(Program& program, const netlog::Event& event) {
   print_event(program, event);
 }
 
-void follow_net(Program& program, const netlog::NetParameters& net) {
+void start_followed_net(Program& program, const netlog::NetParameters& net) {
   program.net_state_ = {};
   program.net_state_.net = net;
   program.journal_seq_ = 0;
 }
 
-void follow_event(Program& program, std::string_view journal_line, const netlog::Event& event) {
-  console::Console& c = program.console;
-  bool mirror = c.journal.is_open();
-  if (mirror) c.journal.append(std::string(journal_line) + "\n");
-  netlog::apply_and_log(program.net_state_, event, mirror ? &program.log() : nullptr);
-  if (mirror) c.log.sync();
-  ++program.journal_seq_;
+void apply_followed_event(Program& program, const netlog::Event& event,
+                          console::PrintChannel* log) {
+  netlog::apply_and_log(program.net_state_, event, log);
 }
 
 void set_current_dtg(Program& program, std::string dtg) {

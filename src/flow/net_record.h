@@ -27,13 +27,15 @@ void resume_journal(Program& program, netlog::NetState state, long last_seq);
 // Records an event of the running net.
 void record(Program& program, const netlog::Event& event);
 
-// A net followed from another program's journal begins: the state is emptied and takes the
-// net's values. Nothing is written.
-void follow_net(Program& program, const netlog::NetParameters& net);
-// An event of a followed net, as that net's journal line gave it: with the console's journal
-// open (a mirror), the line goes there first and the event's log lines follow, as when the
-// net recorded it; then the state changes.
-void follow_event(Program& program, std::string_view journal_line, const netlog::Event& event);
+// A net followed from another machine, whose events were recorded there: the state is emptied
+// and starts from the values of the net's journal header.
+void start_followed_net(Program& program, const netlog::NetParameters& net);
+
+// An event of a followed net, as the stream brings it, changes the state as it did where it
+// was recorded; its log lines go to `log` when one is given (a mirror's), nothing to the
+// journal or the paper.
+void apply_followed_event(Program& program, const netlog::Event& event,
+                          console::PrintChannel* log);
 
 // The running DTG follows the system clock while the roster prompt waits; it is no event of
 // its own, but the stamp the next event carries.

@@ -147,9 +147,9 @@ class Program : public ProgramState {
   friend void start_journal(Program&, const netlog::NetParameters&, const netlog::Event&);
   friend void resume_journal(Program&, netlog::NetState, long);
   friend void record(Program&, const netlog::Event&);
+  friend void start_followed_net(Program&, const netlog::NetParameters&);
+  friend void apply_followed_event(Program&, const netlog::Event&, console::PrintChannel*);
   friend void set_current_dtg(Program&, std::string);
-  friend void follow_net(Program&, const netlog::NetParameters&);
-  friend void follow_event(Program&, std::string_view, const netlog::Event&);
   friend netlog::NetState& testing::writable_net_state(Program&);
 };
 

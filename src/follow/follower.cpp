@@ -82,7 +82,7 @@ std::string Follower::take_header(std::string_view line, const netlog::JournalHe
     program_.console.log.close();
   }
   program_.reset();
-  flow::follow_net(program_, header.net);
+  flow::start_followed_net(program_, header.net);
   header_line_ = std::string(line);
   log_name_ = header.net.log_file_name;
   last_dtg_ = header.net.opening_dtg.substr(0, 7);
@@ -123,7 +123,11 @@ std::string Follower::take_event(std::string_view line) {
     return netlog::journal_name(log_name_) + " " + fault + ": " + shortened(line);
   const netlog::Event& event = fold_->nets().back().events.back();
   try {
-    flow::follow_event(program_, line, event);
+    // As the net control station's program does: the journal's line on disk, then the log's.
+    console::Console& c = program_.console;
+    if (mirror_) c.journal.append(std::string(line) + "\n");
+    flow::apply_followed_event(program_, event, mirror_ ? &program_.log() : nullptr);
+    if (mirror_) c.log.sync();
   } catch (const console::PlatformFault& fault) {
     return "the mirror: " + fault.report();
   }
