@@ -3,7 +3,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
 
 #include "licences/licence_database.h"
 #include "licences/licence_fault.h"
@@ -93,6 +99,21 @@ TEST_F(LicenceImport, FindsALicenseeOfAFullSet) {
   EXPECT_FALSE(open()->has_country(LicenceCountry::canada));
 }
 
+TEST_F(LicenceImport, RemovesWhatAKilledImportLeftBehind) {
+  std::string dead = std::to_string(std::numeric_limits<int>::max());
+  dir.write("licences.sqlite.new." + dead, "half a database");
+  dir.write("licences.sqlite.staging." + dead, "half a stage");
+  dir.write("licences.sqlite.new.1", "pid 1 is alive: not ours to remove");
+  dir.write("licences.sqlite.new.x", "not an import's");
+  import(weekly());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    if (entry.path().filename().string().starts_with("licences.sqlite."))
+      left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"licences.sqlite.new.1", "licences.sqlite.new.x"}));
+}
+
 TEST_F(LicenceImport, TheZipAsTheFccServesIt) {
   std::string zip = write_zip(dir, "l_amat.zip",
                               {{"AM.dat", am(7, "W1AW", "E")},
@@ -146,8 +167,10 @@ TEST_F(LicenceImport, UnpackedDailyFilesAreChangesWhenSaidSo) {
 }
 
 TEST_F(LicenceImport, TheCanadianListAndTheFccSetReplaceOnlyTheirOwnRecords) {
-  import({dir.write("amateur_delim.txt",
-                    ised_header + ised("VE3ABC", "Marie", "Tremblay", "OTTAWA", "ON", "K1A0B1", "AD"))});
+  // A byte-order mark before the header is no fault.
+  import({dir.write("amateur_delim.txt", "\xEF\xBB\xBF" + ised_header +
+                                             ised("VE3ABC", "Marie", "Tremblay", "OTTAWA", "ON",
+                                                  "K1A0B1", "AD"))});
   EXPECT_EQ(name_of("VE3ABC"), "Marie Tremblay A ");
   EXPECT_TRUE(open()->has_country(LicenceCountry::canada));
   EXPECT_FALSE(open()->has_country(LicenceCountry::us));
@@ -216,6 +239,15 @@ TEST_F(ImportFault, AFileOfAnotherFormatAtItsFirstLine) {
                  "a full set of the FCC's files needs both EN.dat and HD.dat (the changes of a "
                  "day: --daily)");
   expect_refused({dir.file("missing.dat")}, dir.file("missing.dat") + ": No such file or directory");
+}
+
+TEST_F(ImportFault, AnotherImportRunning) {
+  int held = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  expect_refused(weekly(), db_path + ": another import of the licences is running");
+  ::close(held);
+  import(weekly());
 }
 
 TEST_F(ImportFault, ADatabaseThatIsNotOurs) {
