@@ -40,8 +40,8 @@ constexpr ValueOption value_options[] = {
     {"--position", agency_forms, &ReportOptions::position},
     {"--agency", form_bit(Form::ics214), &ReportOptions::agency},
     {"--to", form_bit(Form::radiogram), &ReportOptions::to},
-    {"--pdf", agency_forms, &ReportOptions::pdf},
-    {"--paper", agency_forms, &ReportOptions::paper},
+    {"--pdf", agency_forms | form_bit(Form::radiogram), &ReportOptions::pdf},
+    {"--paper", agency_forms | form_bit(Form::radiogram), &ReportOptions::paper},
     {"--place", form_bit(Form::radiogram), &ReportOptions::place},
 };
 
@@ -282,16 +282,30 @@ class Ics214Writer final : public Writer {
 class RadiogramWriter final : public Writer {
  public:
   explicit RadiogramWriter(const ReportOptions& options)
-      : options_{options.to, options.place, options.number} {}
+      : options_{options.to, options.place, options.number}, pdf_(options) {}
   void net(const std::string&, const netlog::NetReading&, const NetTally& tally) override {
-    if (options_.number > first_) out("\n");
-    out(radiogram_text(tally, options_));
+    if (pdf_.wanted()) {
+      radiograms_.push_back(radiogram_of(tally, options_));
+    } else {
+      if (options_.number > first_) out("\n");
+      out(radiogram_text(tally, options_));
+    }
     ++options_.number;
+  }
+  void finish() override {
+    if (!pdf_.wanted()) return;
+    std::vector<FormPage> pages;
+    for (size_t i = 0; i < radiograms_.size(); ++i)
+      pages.push_back(radiogram_page(radiograms_[i], i + 1, radiograms_.size()));
+    pdf_.add(std::move(pages));
+    pdf_.write();
   }
 
  private:
   RadiogramOptions options_;
   long first_ = options_.number;
+  PdfOutput pdf_;
+  std::vector<Radiogram> radiograms_;
 };
 
 class TotalsWriter final : public Writer {
