@@ -201,12 +201,12 @@ class PdfOutput {
     for (FormPage& page : pages) pages_.push_back(std::move(page));
   }
   void write() const {
-    std::string bytes = pdf_document(pages_, paper_, path_);
-    if (path_ == "-") return output.add(bytes);
+    if (path_ == "-") return output.add(pdf_document(pages_, paper_, path_));
     std::filesystem::path whole(path_);
     std::string name = whole.filename().string();
     if (is_program_file(name))
       throw CommandFault(path_ + ": a log, journal or member file is never the destination of a form");
+    std::string bytes = pdf_document(pages_, paper_, path_);
     try {
       console::HostDisk disk(whole.parent_path().empty() ? "." : whole.parent_path(),
                              console::HostDisk::Names::host);
