@@ -11,6 +11,7 @@
 #include "console/terminal_painter.h"
 #include "console/testing/fakes.h"
 #include "flow/program.h"
+#include "flow/testing/program_fixture.h"
 #include "netops/check_in_aids.h"
 
 namespace {
@@ -80,7 +81,8 @@ struct AidsConsole {
   flow::Program program{console};
   AidsConsole() {
     program.directory = full_directory();
-    for (int n = 1; n <= netlog::roster_capacity; ++n) program.roster.append(roster_entry(n));
+    netlog::NetRoster& roster = flow::testing::writable_net_state(program).roster;
+    for (int n = 1; n <= netlog::roster_capacity; ++n) roster.append(roster_entry(n));
   }
 };
 

@@ -19,14 +19,17 @@ struct FullNet {
   long events = 0;
 };
 
-FullNet full_net() {
+// The full net, then comments on its stations until it holds `total` events.
+FullNet full_net(long total = 0);
+
+FullNet full_net(long total) {
   netlog::JournalHeader header;
   header.net = {"31ABC", "CALLX/1", "100800Z JAN 88",          "", "N1210086.LOG",
                 "W1ABC", 0,         {2026, 12, 10, 8, 0, 0, 0}};
   header.member_file = "N31ABC.DAT";
   std::vector<netlog::Event> events;
-  events.push_back(netlog::CheckIn{
-      1, "W1ABC  ", "W1ABC  ", "JOHN", "SPRINGFIELD", "QQ 12345", {}, "100800Z", true});
+  events.push_back(netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN      ",
+                                   "SPRINGFIELD         ", "QQ 12345      ", {}, "100800Z", true});
   for (int n = 2; n <= 51; ++n) {
     std::string call = "W" + std::to_string(n) + "XX";
     call.resize(7, ' ');
@@ -51,6 +54,8 @@ FullNet full_net() {
       events.push_back(netlog::TrafficHandled{kind, i, "W1ABC", "101000Z"});
   }
   for (int n = 2; n <= 51; n += 7) events.push_back(netlog::Comment{n, "QSL, THANKS", "101100Z"});
+  for (long n = 0; static_cast<long>(events.size()) < total; ++n)
+    events.push_back(netlog::Comment{static_cast<int>(2 + n % 50), "QSL, THANKS", "101100Z"});
   FullNet net;
   net.journal = netlog::journal_header_line(header);
   netlog::NetState state;
@@ -76,6 +81,18 @@ void resume_full_net(benchmark::State& state) {
   state.counters["log_bytes"] = static_cast<double>(net.log.size());
 }
 BENCHMARK(resume_full_net)->Unit(benchmark::kMillisecond);
+
+// Resume's plan as a net grows: the time should follow the events.
+void resume_net_of_events(benchmark::State& state) {
+  FullNet net = full_net(state.range(0));
+  for (auto _ : state) {
+    netlog::ResumeCheck check = netlog::plan_resume("N1210086.LOG", net.log, net.journal);
+    if (!check.plan) state.SkipWithError(check.fault.c_str());
+    benchmark::DoNotOptimize(check);
+  }
+  state.counters["events"] = static_cast<double>(net.events);
+}
+BENCHMARK(resume_net_of_events)->Arg(228)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 void read_full_journal(benchmark::State& state) {
   FullNet net = full_net();

@@ -7,15 +7,16 @@
 
 #include "console/testing/fakes.h"
 #include "flow/program.h"
+#include "flow/testing/program_fixture.h"
 #include "traffic/traffic.h"
 
 namespace {
 
 void fill(flow::Program& program) {
-  for (int n = 1; n <= netlog::traffic_capacity; ++n) {
-    program.priority_list.append("W" + std::to_string(n) + "ABC  P-" + std::to_string(n) +
-                                 " AUSTIN, TX 78701");
-  }
+  netlog::TrafficList& list = flow::testing::writable_net_state(program).priority_list;
+  list = {};
+  for (int n = 1; n <= netlog::traffic_capacity; ++n)
+    list.append("W" + std::to_string(n) + "ABC  P-" + std::to_string(n) + " AUSTIN, TX 78701");
 }
 
 void BM_FullListPageByPage(benchmark::State& state) {
@@ -34,14 +35,14 @@ BENCHMARK(BM_FullListPageByPage);
 void BM_HandleItemWithRecord(benchmark::State& state) {
   console::testing::FakeConsole fake;
   flow::Program program(fake.console);
-  program.net.printer_online = 1;
-  program.net.current_dtg = "221437Z";
+  netlog::NetParameters& net = flow::testing::writable_net_state(program).net;
+  net.printer_online = 1;
+  net.current_dtg = "221437Z";
   fake.console.log.open(fake.console.disk, "BENCH.LOG");
   long rounds = 0;
   for (auto _ : state) {
     if (rounds++ % 4 == 0) {
       state.PauseTiming();
-      program.priority_list = {};
       fill(program);
       state.ResumeTiming();
     }

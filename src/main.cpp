@@ -28,14 +28,15 @@ namespace {
 
 // Runs the program; gives the exit status and the report to show after the last screen.
 int run(console::Console& console, const commands::Invocation& options,
-        const members::LicenceBook* licences, std::string& report) {
+        const members::LicenceBook* licences, std::string& report,
+        std::optional<netlog::ResumePlan> plan) {
   flow::Program program(console);
   program.check_in_aids = options.check_in_aids;
   program.licences = licences;
   program.fill_from_licences = options.fill_from_licences;
   try {
     if (options.resume)
-      shell::resume_program(program, options.resume_log, options.resume_ncs);
+      shell::resume_program(program, options.resume_log, options.resume_ncs, std::move(plan));
     else
       shell::run_program(program);
     return EXIT_SUCCESS;
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
                                  [](const char* name) { return std::getenv(name); });
   if (options.action != commands::Invocation::Action::run_screens)
     return commands::run_without_screens(options);
+  std::optional<netlog::ResumePlan> plan;
   if (options.resume) {
     // A net that cannot be resumed is reported before the screens start; nothing is written.
     commands::ResumeTarget target = commands::find_resume_target(options);
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
       return EXIT_SUCCESS;
     }
     options.resume_log = target.log_name;
+    plan = std::move(target.plan);
   }
   // The licence database, asked only by the aids and the filling: one that cannot be read is
   // reported before the screens start, as the operator asked for what it would give.
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
         options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
-    status = run(console, options, licence_database.get(), report);
+    status = run(console, options, licence_database.get(), report, std::move(plan));
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);

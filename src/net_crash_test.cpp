@@ -318,7 +318,7 @@ void CrashSuite::complete_at_start_up(Net& second) const {
 void CrashSuite::resume(Net& second, size_t from) const {
   ASSERT_EQ(netlog::newest_open_log(second.directory), log_name);
   const std::string resumed = std::string(netlog::resumed_text) + "100837Z\r\n";
-  second.program.resume_log = log_name;
+  second.program.resume.log = log_name;
   second.keys.type(printer_ ? "Y" : "N");
   ASSERT_EQ(second.run_from(flow::ScreenId::resume_net), flow::ScreenId::roster_prompt);
   const std::string log = second.file(log_name);

@@ -22,14 +22,15 @@ const char* const usage_text =
     "       tallynet export-members DESIGNATOR [FILE] [--replace]\n"
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
-    "       tallynet report --ics309 [--csv] [--incident NAME] [--prepared-by NAME]\n"
-    "                       LOGFILE\n"
+    "       tallynet report --ics309 [--csv] [--incident NAME] [--activation NUMBER]\n"
+    "                       [--prepared-by \"NAME CALL\"] [--position TEXT] LOGFILE\n"
     "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
     "       tallynet import-licences [--db FILE] [--daily] FILE...\n"
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
+    "       tallynet stream [DIR] [--from SEQ]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -67,6 +68,8 @@ const char* const usage_text =
     "  resume          carries on the open net of LOGFILE (default: the newest log\n"
     "                  here whose net is open) from its journal; --ncs: CALL\n"
     "                  takes over as net control station.\n"
+    "  stream          prints the journal of the open net in DIR as it is written\n"
+    "                  (for a follower on another machine); writes nothing.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -79,7 +82,8 @@ constexpr int usage_status = 2;
 
 bool is_subcommand(std::string_view name) {
   return name == "export-members" || name == "import-members" || name == "report" ||
-         name == "init" || name == "import-licences" || name == "lookup";
+         name == "init" || name == "import-licences" || name == "lookup" ||
+         name == "stream";
 }
 
 void read_environment(Invocation& invocation, const Environment& environment) {
@@ -182,13 +186,14 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), ""}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt}; }
 
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
   std::string log = invocation.resume_log;
+  netlog::ResumeCheck check;
   if (log.empty()) {
     netlog::OpenNets found = netlog::find_open_nets(disk);
     // A journal that cannot be read may be the newest net's: no other is taken for it.
@@ -199,11 +204,12 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     if (!newest && !found.closed_in_journal().empty()) newest = found.closed_in_journal().front();
     if (!newest) return refused("resume: no log in this directory holds an open net");
     log = newest->log_name;
+    check = newest->check;
   } else if (!console::is_safe_file_name(log)) {
     return refused("resume: " + log + ": not a log of the current directory (copy it, its .JNL "
                 "and the member file here)");
   }
-  netlog::ResumeCheck check = netlog::check_resume(disk, log);
+  if (!check.plan && check.fault.empty()) check = netlog::check_resume(disk, log);
   if (!check.plan) return refused("resume: " + check.fault);
   console::TextFileWriter probe;
   try {
@@ -214,8 +220,9 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     return refused("resume: " + fault.report());
   }
   if (check.plan->closed)
-    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written"};
-  return {log, "", ""};
+    return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
+            std::nullopt};
+  return {log, "", "", std::move(check.plan)};
 }
 
 int run_without_screens(const Invocation& invocation) {

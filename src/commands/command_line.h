@@ -3,8 +3,11 @@
 // runs the screens only for Action::run_screens.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "netlog/resume.h"
 
 namespace commands {
 
@@ -42,6 +45,7 @@ struct ResumeTarget {
   // Set when the net was closed and only its log's last lines were missing: they are written
   // and the screens do not start.
   std::string completed;
+  std::optional<netlog::ResumePlan> plan;  // the plan of the net to resume
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
 

@@ -11,6 +11,7 @@
 #include "commands/licence_commands.h"
 #include "commands/member_csv.h"
 #include "commands/report/report_command.h"
+#include "commands/stream.h"
 #include "console/cp437.h"
 #include "console/disk.h"
 #include "console/fatal_error.h"
@@ -202,6 +203,7 @@ SubcommandResult run_subcommand(const std::vector<std::string>& arguments) {
     if (name == "import-members") return import_members(arguments);
     if (name == "report") return run_report(arguments);
     if (name == "init") return init(arguments);
+    if (name == "stream") return stream_journal(arguments);
     if (name == "import-licences") return import_licences(arguments);
     if (name == "lookup") return lookup(arguments);
     return {2, "unknown subcommand " + name};

@@ -1,5 +1,6 @@
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -60,13 +61,36 @@ std::optional<char32_t> next_code_point(std::string_view text, size_t& at) {
   return c;
 }
 
-// The PC byte shown by a glyph. Byte 0 shows as a blank, so a blank always reads as 32.
+struct GlyphByte {
+  char32_t glyph;
+  std::uint8_t byte;
+  friend bool operator<(const GlyphByte& a, const GlyphByte& b) {
+    return a.glyph != b.glyph ? a.glyph < b.glyph : a.byte < b.byte;
+  }
+};
+
+// The glyphs of bytes 1 to 255 in order, each with its byte, sorted once: a text read back is
+// looked up in a few steps per character, not by going through the code page.
+const std::array<GlyphByte, 255>& glyphs_in_order() {
+  static const std::array<GlyphByte, 255> table = [] {
+    std::array<GlyphByte, 255> glyphs{};
+    for (int b = 1; b < 256; ++b)
+      glyphs[b - 1] = {cp437_to_unicode(static_cast<std::uint8_t>(b)), static_cast<std::uint8_t>(b)};
+    std::sort(glyphs.begin(), glyphs.end());
+    return glyphs;
+  }();
+  return table;
+}
+
+// The PC byte shown by a glyph, the lowest where two show alike. Byte 0 shows as a blank, so
+// a blank always reads as 32.
 std::optional<std::uint8_t> byte_of_glyph(char32_t c) {
   if (c == U' ') return 32;
-  for (int b = 1; b < 256; ++b) {
-    if (cp437_to_unicode(static_cast<std::uint8_t>(b)) == c) return static_cast<std::uint8_t>(b);
-  }
-  return std::nullopt;
+  if (c > U' ' && c < 127) return static_cast<std::uint8_t>(c);  // ASCII's glyphs are its own
+  const std::array<GlyphByte, 255>& glyphs = glyphs_in_order();
+  auto at = std::lower_bound(glyphs.begin(), glyphs.end(), GlyphByte{c, 0});
+  if (at == glyphs.end() || at->glyph != c) return std::nullopt;
+  return at->byte;
 }
 
 }  // namespace
@@ -107,6 +131,7 @@ std::string cp437_to_utf8_text(std::string_view bytes) {
 
 std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& fault) {
   std::string bytes;
+  bytes.reserve(text.size());
   size_t at = 0;
   for (size_t n = 1; at < text.size(); ++n) {
     std::optional<char32_t> c = next_code_point(text, at);

@@ -26,27 +26,40 @@ void print_event(Program& program, const netlog::Event& event) {
 
 }  // namespace
 
-void start_journal(Program& program, const netlog::Event& first_event) {
+void start_journal(Program& program, const netlog::NetParameters& net,
+                   const netlog::Event& first_event) {
   console::Console& c = program.console;
   const std::string name = netlog::journal_name(c.log.name());
   c.journal.open(c.disk, name);
-  program.journal_seq = 1;
+  program.net_state_ = {};
+  program.net_state_.net = net;
+  program.journal_seq_ = 1;
   c.journal.append(journal_header_line(header_of(program, c.log.size())) +
-                           netlog::journal_event_line(1, first_event));
-  netlog::apply_and_log(program.net_state(), first_event, &program.log());
+                   netlog::journal_event_line(1, first_event));
+  netlog::apply_and_log(program.net_state_, first_event, &program.log());
   c.log.sync();
   print_event(program, first_event);
 }
 
+void resume_journal(Program& program, netlog::NetState state, long last_seq) {
+  console::Console& c = program.console;
+  c.journal.open(c.disk, netlog::journal_name(c.log.name()));
+  program.net_state_ = std::move(state);
+  program.journal_seq_ = last_seq;
+}
+
 void record(Program& program, const netlog::Event& event) {
   console::SyncedAppendFile& journal = program.console.journal;
-  if (journal.is_open())
-    journal.append(netlog::journal_event_line(++program.journal_seq, event));
-  netlog::apply_and_log(program.net_state(), event, &program.log());
+  if (journal.is_open()) journal.append(netlog::journal_event_line(++program.journal_seq_, event));
+  netlog::apply_and_log(program.net_state_, event, &program.log());
   // The log holds the event before the next one reaches the journal: the journal is never
   // more than one event ahead of it.
   program.console.log.sync();
   print_event(program, event);
+}
+
+void set_current_dtg(Program& program, std::string dtg) {
+  program.net_state_.net.current_dtg = std::move(dtg);
 }
 
 }  // namespace flow

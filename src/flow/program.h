@@ -3,13 +3,16 @@
 // its keys and returns the id of the next screen; it never calls the next screen itself.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "members/licence_book.h"
 #include "members/member_directory.h"
+#include "netlog/events.h"
 #include "netlog/net_state.h"
+#include "netlog/resume.h"
 
 namespace flow {
 
@@ -39,38 +42,67 @@ enum class ScreenId {
   quit,
 };
 
-// The values the screens pass between them: the operator's current entry and the per-entry
-// values of the roster prompt, the key just read, and file maintenance's table and printer
-// page. None of them is part of the net.
-struct ScreenScratch {
-  std::string entry;
-  members::FoundMember found_member;
-  std::string traffic_summary;
-  std::vector<std::string> traffic_lines;  // the check-in's lines, one by one as typed
-  members::MemberTable maintenance;
-  // File maintenance's last hard-copy answer and the line count of its printer page.
+// File maintenance's values: the member file it loaded and the designator that names it,
+// the last hard-copy answer and the line count of its printer page.
+struct MaintenanceScratch {
+  members::MemberTable table;
+  std::string designator;
   std::string hard_copy;
   int printed_line_count = 0;
+};
+
+// The check-in being entered: the member found for the callsign, and the traffic lines taken
+// so far, one by one as typed, with the summary they make.
+struct CheckInScratch {
+  members::FoundMember found_member;
+  std::string traffic_summary;
+  std::vector<std::string> traffic_lines;
+};
+
+// The net a resume carries on: its log, the relief net control station taking over, if any,
+// and the plan made for it before the screens (by the start-up's offer or the command line).
+struct ResumeChoice {
+  std::string log;
+  std::string ncs;
+  std::optional<netlog::ResumePlan> plan;
+};
+
+// The values the screens pass between them, each group kept by the screens that use it.
+// None of them is part of the net.
+struct ScreenScratch {
+  // The operator's current entry and the key just read, at whichever screen asked.
+  std::string entry;
   console::Key key;
+  CheckInScratch check_in;
+  MaintenanceScratch maintenance;
   // Enter with nothing pending shows the roster from the top; "L" goes on where it stopped.
   bool roster_from_top = false;
-  // The net log a resume carries on, and the relief net control station taking over, if any.
-  std::string resume_log;
-  std::string resume_ncs;
+  ResumeChoice resume;
   // What the start-up did before the main menu, shown on it once (a net's log completed).
   std::string start_up_note;
 };
 
-// Everything a restart empties: the net (rebuilt exactly by replaying its journal), the member
-// directory of this run, and the screens' scratch values, each its own part.
-struct ProgramState : netlog::NetState, ScreenScratch {
+// Everything a restart empties but the net: the member directory of this run and the
+// screens' scratch values.
+struct ProgramState : ScreenScratch {
   members::MemberDirectory directory;
-  // The number of the journal's last event of this net.
-  long journal_seq = 0;
 };
 
-struct Program : ProgramState {
+class Program;
+namespace testing {
+// The net's state for a test to set up directly, without recording events.
+netlog::NetState& writable_net_state(Program& program);
+}  // namespace testing
+
+// The program: the console, this run's values, and the net's state. The screens see the
+// net's state read-only, through the views below; recording an event (net_record.h) is the
+// one way to change it.
+class Program : public ProgramState {
+ public:
   explicit Program(console::Console& c) : console(c) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
   console::Console& console;
   // True until the start-up has looked for an open net to offer; a restart keeps it.
   bool offer_open_net = false;
@@ -82,15 +114,41 @@ struct Program : ProgramState {
   const members::LicenceBook* licences = nullptr;
   bool fill_from_licences = false;
 
-  // Empties every value of the program; the console stays.
-  void reset() { static_cast<ProgramState&>(*this) = ProgramState{}; }
+ private:
+  // Declared before the views that refer into it.
+  netlog::NetState net_state_;
+  // The number of the journal's last event of this net.
+  long journal_seq_ = 0;
+
+ public:
+  const netlog::NetState& net_state() const { return net_state_; }
+  const netlog::NetParameters& net = net_state_.net;
+  const netlog::NetRoster& roster = net_state_.roster;
+  const netlog::TrafficList& priority_list = net_state_.priority_list;
+  const netlog::TrafficList& routine_list = net_state_.routine_list;
+  const netlog::TrafficList& contacts_list = net_state_.contacts_list;
+  const int& last_rogered = net_state_.last_rogered;
+  const int& pending_roger = net_state_.pending_roger;
+  const int& roster_page_start = net_state_.roster_page_start;
+
+  // Empties every value of the program, the net included; the console stays.
+  void reset() {
+    static_cast<ProgramState&>(*this) = ProgramState{};
+    net_state_ = {};
+    journal_seq_ = 0;
+  }
   console::PrintChannel& screen() { return console.display; }
   console::PrintChannel& printer() { return console.printer; }
   console::PrintChannel& log() { return console.log; }
-  netlog::NetState& net_state() { return *this; }
-  const netlog::NetState& net_state() const { return *this; }
   // True when the operator answered "Y" at set-up: every event is then also printed.
   bool printing() const { return net.printer_online == 1; }
+
+ private:
+  friend void start_journal(Program&, const netlog::NetParameters&, const netlog::Event&);
+  friend void resume_journal(Program&, netlog::NetState, long);
+  friend void record(Program&, const netlog::Event&);
+  friend void set_current_dtg(Program&, std::string);
+  friend netlog::NetState& testing::writable_net_state(Program&);
 };
 
 using ScreenFunction = std::function<ScreenId(Program&)>;

@@ -17,7 +17,7 @@ std::string take_item(flow::Program& program, std::string_view prompt) {
 
 void add_member(flow::Program& program, std::string callsign) {
   set_member_count(program, member_count(program) + 1);
-  members::MemberRecord& member = program.maintenance.at(member_count(program));
+  members::MemberRecord& member = program.maintenance.table.at(member_count(program));
   member.callsign = std::move(callsign);
   program.screen().line();
   member.name = take_item(program, "Name: ");
@@ -31,7 +31,7 @@ bool confirm_delete(flow::Program& program, int entry) {
     program.screen().text("Is This The Member To DELETE ?  <Y/N> ");
     program.key = program.console.wait_key();
     if (program.key.is('Y')) {
-      program.maintenance.at(entry).callsign = members::deleted_marker;
+      program.maintenance.table.at(entry).callsign = members::deleted_marker;
       return true;
     }
     if (program.key.is('N')) return false;

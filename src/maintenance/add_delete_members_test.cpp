@@ -23,8 +23,8 @@ struct LoadedFixture : MaintenanceFixture {
   explicit LoadedFixture(int members, const std::string& old_tail = "")
       : original(member_file_bytes(members_1_to(members)) + old_tail) {
     write_file_bytes("31ABC", original);
-    program.maintenance = *members::load_member_file(console.disk, "31ABC");
-    program.net.net_designator = "31ABC";
+    program.maintenance.table = *members::load_member_file(console.disk, "31ABC");
+    program.maintenance.designator = "31ABC";
   }
   std::string original;
 };
@@ -43,7 +43,7 @@ TEST(AddMembers, AddedMembersFollowTheLastOneAndTheFileIsRewrittenAtTheEnd) {
   f.keys.type("K5XYZ\rMARY, ANN\r  AUSTIN\rQQ 54321\r");
   EXPECT_THROW(add_members(f.program), console::testing::KeysExhausted);
   EXPECT_EQ(f.file("N31ABC.DAT"), f.original) << "nothing is written before the end";
-  EXPECT_EQ(f.program.maintenance.at(3),
+  EXPECT_EQ(f.program.maintenance.table.at(3),
             (members::MemberRecord{"K5XYZ", "MARY", "AUSTIN", "QQ 54321"}));
 
   LoadedFixture g(2, "OLD TAIL");
@@ -85,9 +85,9 @@ TEST(DeleteMembers, TheRecordsCloseUpAndTheOldEndRecordStaysBehindTheNewOne) {
                                              testing::member(4), testing::member(5)};
   EXPECT_EQ(f.file("N31ABC.DAT"),
             member_file_bytes(kept) + testing::end_record_after(&kept.back()));
-  EXPECT_EQ(f.program.maintenance.at(3).callsign, "XXXXXXX");
-  EXPECT_EQ(f.program.maintenance.at(3).name, testing::member(3).name);
-  EXPECT_EQ(f.program.maintenance.member_count(), 5);
+  EXPECT_EQ(f.program.maintenance.table.at(3).callsign, "XXXXXXX");
+  EXPECT_EQ(f.program.maintenance.table.at(3).name, testing::member(3).name);
+  EXPECT_EQ(f.program.maintenance.table.member_count(), 5);
 }
 
 TEST(DeleteMembers, TwoDeletionsInARowAndADeletedMemberIsNoLongerFound) {
@@ -108,8 +108,8 @@ TEST(DeleteMembers, NForEveryMemberOfTheCallsignLeadsToTheNotFoundMessage) {
   twin.name = testing::padded("TWIN", 10);
   MaintenanceFixture f;
   f.write_member_file("31ABC", {testing::member(1), twin});
-  f.program.maintenance = *members::load_member_file(f.console.disk, "31ABC");
-  f.program.net.net_designator = "31ABC";
+  f.program.maintenance.table = *members::load_member_file(f.console.disk, "31ABC");
+  f.program.maintenance.designator = "31ABC";
   f.keys.type("W1AB\rN");
   EXPECT_THROW(delete_members(f.program), console::testing::KeysExhausted);
   EXPECT_EQ(f.trimmed_row(1).substr(14, 4), "TWIN") << "N goes on to the next match";
@@ -117,8 +117,8 @@ TEST(DeleteMembers, NForEveryMemberOfTheCallsignLeadsToTheNotFoundMessage) {
   f.keys.type("W1AB\rNN");
   EXPECT_THROW(delete_members(f.program), console::testing::KeysExhausted);
   f.expect_rows(3, {confirm_question + ">> Member NOT FOUND In NET MEMBER List <<"});
-  EXPECT_EQ(f.program.maintenance.at(1), testing::member(1));
-  EXPECT_EQ(f.program.maintenance.at(2), twin);
+  EXPECT_EQ(f.program.maintenance.table.at(1), testing::member(1));
+  EXPECT_EQ(f.program.maintenance.table.at(2), twin);
 }
 
 TEST(DeleteMembers, NForTheOnlyMatchGivesTheMessageBehindTheQuestion) {
@@ -127,7 +127,7 @@ TEST(DeleteMembers, NForTheOnlyMatchGivesTheMessageBehindTheQuestion) {
   EXPECT_THROW(delete_members(f.program), console::testing::KeysExhausted);
   f.expect_rows(3, {confirm_question + ">> Member NOT FOUND In NET MEMBER List <<", "",
                     "Press <ENTER> To Continue ?"});
-  EXPECT_EQ(f.program.maintenance.at(2), testing::member(2));
+  EXPECT_EQ(f.program.maintenance.table.at(2), testing::member(2));
 }
 
 TEST(DeleteMembers, OtherKeysRepeatTheQuestionOnTheSameLine) {

@@ -30,7 +30,7 @@ void back_up(const console::Disk& disk, std::string_view designator) {
 
 void create_member_file(flow::Program& program) {
   program.screen().line(">> Creating New NET MEMBER File <<").line();
-  std::string& designator = program.net.net_designator;
+  std::string& designator = program.maintenance.designator;
   designator = console::enter_whole_line(program.console, "Net Designator <31ABC>: ");
   back_up(program.console.disk, designator);
   console::RecordFile file(program.console.disk, members::member_file_name(designator),
@@ -48,7 +48,7 @@ void create_member_file(flow::Program& program) {
     }
     std::string callsign = take_item(program, "Member Callsign:     <ENTER>=Done ");
     if (callsign.empty()) break;
-    members::MemberRecord& member = program.maintenance.at(n);
+    members::MemberRecord& member = program.maintenance.table.at(n);
     member.callsign = callsign;
     member.name = take_item(program, "Member Name (MAX=10 Chars): ");
     member.location = take_item(program, "Member City (MAX=20 Chars): ");

@@ -52,9 +52,9 @@ TEST(CreateMemberFile, EachMemberIsWrittenAsTypedAndTheEndRecordRepeatsTheLastOn
   for (const auto& m : typed) stored.push_back(fitted(m));
   EXPECT_EQ(f.file("N31ABC.DAT"), member_file_bytes(stored));
   // The table keeps the items whole, commas included, for the listing that follows.
-  EXPECT_EQ(f.program.maintenance.member_count(), 3);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(f.program.maintenance.at(n), typed[n - 1]) << n;
-  EXPECT_EQ(f.program.net.net_designator, "31ABC");
+  EXPECT_EQ(f.program.maintenance.table.member_count(), 3);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(f.program.maintenance.table.at(n), typed[n - 1]) << n;
+  EXPECT_EQ(f.program.maintenance.designator, "31ABC");
   // The callsign prompt of each further member stands at the top of a cleared screen.
   f.expect_rows(1, {callsign_prompt, "", ""});
   EXPECT_FALSE(f.directory.exists("N31ABC.BAK")) << "there was no file to keep";
@@ -158,7 +158,7 @@ TEST(CreateMemberFile, AfterTheFiftiethMemberTheEntrySaysTheFileIsFullAndEnds) {
   create_member_file(g.program);
   EXPECT_EQ(g.keys.remaining(), 0u);
   EXPECT_EQ(g.file("N31ABC.DAT"), member_file_bytes(testing::members_1_to(50)));
-  EXPECT_EQ(g.program.maintenance.member_count(), 50);
+  EXPECT_EQ(g.program.maintenance.table.member_count(), 50);
   EXPECT_TRUE(members::load_member_file(g.console.disk, "31ABC"));
 }
 

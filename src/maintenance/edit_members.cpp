@@ -48,7 +48,7 @@ void replace_items(flow::Program& program, int entry) {
     show_item_menu(program);
     const ReplaceableItem* chosen = choose_item(program);
     if (chosen == nullptr) return;
-    std::string& current = program.maintenance.at(entry).*(chosen->item);
+    std::string& current = program.maintenance.table.at(entry).*(chosen->item);
     program.screen().text(chosen->label).text(current);
     std::string answer = console::enter_item(program.console, chosen->prompt);
     if (!answer.empty()) current = answer;

@@ -33,8 +33,8 @@ struct EditFixture : MaintenanceFixture {
   explicit EditFixture(std::vector<members::MemberRecord> list, std::string old_tail = "")
       : original(member_file_bytes(list) + old_tail) {
     write_file_bytes("31ABC", original);
-    program.maintenance = *members::load_member_file(console.disk, "31ABC");
-    program.net.net_designator = "31ABC";
+    program.maintenance.table = *members::load_member_file(console.disk, "31ABC");
+    program.maintenance.designator = "31ABC";
   }
   std::string original;
 };
@@ -91,8 +91,8 @@ TEST(EditMembers, ReplacementsStayInTheTableUntilTheEmptyCallsignRewritesTheFile
 
   members::MemberRecord two = {testing::member(2).callsign, "BARTHOLOMEW SMITH", "SHELBYVILLE",
                                testing::member(2).state_zip};
-  EXPECT_EQ(f.program.maintenance.at(2), two);
-  EXPECT_EQ(f.program.maintenance.at(3).callsign, "K9XYZ");
+  EXPECT_EQ(f.program.maintenance.table.at(2), two);
+  EXPECT_EQ(f.program.maintenance.table.at(3).callsign, "K9XYZ");
   members::MemberRecord three = testing::member(3);
   three.callsign = "K9XYZ  ";
   EXPECT_EQ(f.file("N31ABC.DAT"), record_bytes(testing::member(1)) +
@@ -118,7 +118,7 @@ TEST(EditMembers, KeysOtherThanEnterCNLOrSAreIgnoredAtTheItemMenu) {
   f.keys.type("Cbad");
   EXPECT_THROW(edit_members(f.program), console::testing::KeysExhausted);
   EXPECT_EQ(f.file("N31ABC.DAT"), f.original) << "no key wrote the file";
-  EXPECT_EQ(f.program.maintenance.at(2), testing::member(2));
+  EXPECT_EQ(f.program.maintenance.table.at(2), testing::member(2));
   f.expect_rows(10, {"Callsign - W2AB   NEW Callsign: ? bad"});
 }
 
@@ -140,8 +140,8 @@ TEST(EditMembers, OfTwoMembersWithOneCallsignOnlyTheFirstIsReached) {
   EditFixture f({testing::member(1), twin});
   f.keys.type("W1AB\rNFIRST\r\r\r");
   edit_members(f.program);
-  EXPECT_EQ(f.program.maintenance.at(1).name, "FIRST");
-  EXPECT_EQ(f.program.maintenance.at(2), twin);
+  EXPECT_EQ(f.program.maintenance.table.at(1).name, "FIRST");
+  EXPECT_EQ(f.program.maintenance.table.at(2), twin);
 }
 
 }  // namespace

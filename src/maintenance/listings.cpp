@@ -57,20 +57,20 @@ void list_log_files(flow::Program& program) {
 
 std::optional<std::unique_ptr<console::FileLock>> load_maintenance_table(flow::Program& program,
                                                                          Rewrite rewrite) {
-  program.net.net_designator = console::enter_item(program.console, "Net Designator <31ABC> ");
+  program.maintenance.designator = console::enter_item(program.console, "Net Designator <31ABC> ");
   program.screen().line(">> LOADING MEMBER FILE <<");
   std::unique_ptr<console::FileLock> lock;
   if (rewrite == Rewrite::yes) {
     try {
-      lock = members::lock_member_file(program.console.disk, program.net.net_designator);
+      lock = members::lock_member_file(program.console.disk, program.maintenance.designator);
     } catch (const console::PlatformFault& fault) {
       program.screen().line().line(fault.report()).line();
       pause_for_enter(program, continue_prompt);
       return std::nullopt;
     }
   }
-  program.maintenance = flow::require_end_record(
-      program, members::load_member_file(program.console.disk, program.net.net_designator));
+  program.maintenance.table = flow::require_end_record(
+      program, members::load_member_file(program.console.disk, program.maintenance.designator));
   return lock;
 }
 

@@ -126,10 +126,10 @@ TEST(LoadMaintenanceTable, TheTypedDesignatorNamesTheFileWhoseMembersAreLoaded) 
     f.write_member_file(c.designator, testing::members_1_to(3));
     f.keys.type(c.typed + "\r");
     load_maintenance_table(f.program, Rewrite::no);
-    EXPECT_EQ(f.program.net.net_designator, c.designator) << c.typed;
-    EXPECT_EQ(f.program.maintenance.member_count(), 3) << c.typed;
-    EXPECT_EQ(f.program.maintenance.at(3), testing::member(3)) << c.typed;
-    EXPECT_TRUE(members::is_end_record(f.program.maintenance.at(4))) << c.typed;
+    EXPECT_EQ(f.program.maintenance.designator, c.designator) << c.typed;
+    EXPECT_EQ(f.program.maintenance.table.member_count(), 3) << c.typed;
+    EXPECT_EQ(f.program.maintenance.table.at(3), testing::member(3)) << c.typed;
+    EXPECT_TRUE(members::is_end_record(f.program.maintenance.table.at(4))) << c.typed;
     std::string prompt_row = "Net Designator <31ABC> ? " + c.typed;
     f.expect_rows(1, {prompt_row.substr(0, prompt_row.find_last_not_of(' ') + 1),
                       ">> LOADING MEMBER FILE <<"});

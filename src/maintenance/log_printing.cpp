@@ -17,7 +17,7 @@ void ask_hard_copy(flow::Program& program) {
     program.screen().text("Hard-Copy Of LOG To Printer ? <Y/N> ");
     program.key = program.console.wait_key();
   } while (!program.key.is('Y') && !program.key.is('N'));
-  program.hard_copy = program.key.text();
+  program.maintenance.hard_copy = program.key.text();
   if (hard_copy_on(program)) {
     pause_for_enter(program, "Set Printer To TOP-OF-FORM & Press <ENTER> ");
   }
@@ -29,9 +29,9 @@ void show_item(flow::Program& program, const std::string& item, int& screen_line
   ++screen_line_count;
   if (hard_copy_on(program)) {
     program.printer().tab(5).text(item).end_line();
-    ++program.printed_line_count;
+    ++program.maintenance.printed_line_count;
   }
-  if (program.printed_line_count > printer_page_body) {
+  if (program.maintenance.printed_line_count > printer_page_body) {
     fill_page(program);
     top_margin(program);
   }
@@ -51,7 +51,7 @@ void print_log_file(flow::Program& program) {
   program.console.close_files();
   console::TextItemReader log(program.console.disk, name);
   ask_hard_copy(program);
-  program.printed_line_count = 0;
+  program.maintenance.printed_line_count = 0;
   int screen_line_count = 0;
   if (hard_copy_on(program)) top_margin(program);
   for (int shown = 0; shown < max_items_per_run; ++shown) {

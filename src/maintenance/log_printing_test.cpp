@@ -51,7 +51,7 @@ TEST(PrintLogFile, ItemsFollowTheQuestionCommasSplitLinesAndLeadingBlanksGo) {
   f.print("N\r");
   f.expect_rows(1, {"Net LOG Filename <N0730128> ? N1210086", "", question + "1 . W1ABC", "JOHN",
                     "SPRINGFIELD", "* IN 100837Z", "", "A, B", "LAST", "", pause, ""});
-  EXPECT_EQ(f.program.hard_copy, "N");
+  EXPECT_EQ(f.program.maintenance.hard_copy, "N");
   EXPECT_EQ(f.printed(), "") << "with N nothing goes to the printer";
 }
 
@@ -67,7 +67,7 @@ TEST(PrintLogFile, TwentyOneLinesPauseOnceAndThenTheEndPauses) {
   LogFixture f(numbered_lines(21));
   f.print_until_keys_run_out("N\r");  // the Enter answers the pause after the 21st item
   f.expect_rows(21, {"ITEM 21", "", pause, "", pause});
-  EXPECT_EQ(f.program.printed_line_count, 0);
+  EXPECT_EQ(f.program.maintenance.printed_line_count, 0);
 }
 
 TEST(PrintLogFile, TwentyLinesReachTheEndWithoutAPauseBetween) {
@@ -105,7 +105,7 @@ TEST(PrintLogFile, HardCopyPages) {
     LogFixture f(c.log);
     f.print("Y\r" + enters_for(100));
     EXPECT_EQ(f.printed(), c.printed) << c.what;
-    EXPECT_EQ(f.program.printed_line_count, 0) << c.what;
+    EXPECT_EQ(f.program.maintenance.printed_line_count, 0) << c.what;
   }
 }
 

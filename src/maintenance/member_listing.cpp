@@ -11,22 +11,22 @@ namespace {
 void ask_hard_copy(flow::Program& program) {
   for (;;) {
     program.console.screen.clear();
-    program.printed_line_count = 0;
+    program.maintenance.printed_line_count = 0;
     program.screen().text("Hard-Copy To Page Printer <Y/N> ");
     program.key = program.console.wait_key();
     if (program.key.is('Y') || program.key.is('N')) {
-      program.hard_copy = program.key.text();
+      program.maintenance.hard_copy = program.key.text();
       return;
     }
   }
 }
 
 void print_heading(flow::Program& program) {
-  const std::string& designator = program.net.net_designator;
+  const std::string& designator = program.maintenance.designator;
   program.printer().tab(8).text("NET MEMBER FILE - NET ").text(designator);
   program.printer().text("           (N").text(designator).text(".DAT)").end_line();
   print_blank_line(program);
-  program.printed_line_count += 2;
+  program.maintenance.printed_line_count += 2;
 }
 
 void member_line(console::PrintChannel& out, int i, const members::MemberRecord& member) {
@@ -39,7 +39,7 @@ void deleted_line(console::PrintChannel& out, int i, const members::MemberRecord
 }
 
 void list_entry(flow::Program& program, int i) {
-  const members::MemberRecord& member = program.maintenance.at(i);
+  const members::MemberRecord& member = program.maintenance.table.at(i);
   if (member.callsign == members::deleted_marker) {
     if (hard_copy_on(program)) deleted_line(program.printer(), i, member);
     deleted_line(program.screen(), i, member);
@@ -48,9 +48,9 @@ void list_entry(flow::Program& program, int i) {
   if (!hard_copy_on(program)) return;
   member_line(program.printer(), i, member);
   print_blank_line(program);
-  program.printed_line_count += 2;
+  program.maintenance.printed_line_count += 2;
   // Pages after the first carry neither margin nor heading.
-  if (program.printed_line_count > printer_page_body) fill_page(program);
+  if (program.maintenance.printed_line_count > printer_page_body) fill_page(program);
 }
 
 }  // namespace
@@ -59,11 +59,11 @@ void list_member_file(flow::Program& program) {
   ask_hard_copy(program);
   if (hard_copy_on(program)) top_margin(program);
   auto& out = program.screen();
-  out.end_line().text("Listing File - N").text(program.net.net_designator).text(".DAT");
+  out.end_line().text("Listing File - N").text(program.maintenance.designator).text(".DAT");
   out.end_line().line();
   if (hard_copy_on(program)) print_heading(program);
   for (int i = 1; i <= member_count(program); ++i) {
-    if (program.maintenance.at(i).callsign == members::end_marker) break;
+    if (program.maintenance.table.at(i).callsign == members::end_marker) break;
     list_entry(program, i);
   }
   fill_page(program);

@@ -29,8 +29,8 @@ const std::string heading =
 struct ListingFixture : MaintenanceFixture {
   explicit ListingFixture(const std::vector<members::MemberRecord>& list) {
     write_member_file("31ABC", list);
-    program.maintenance = *members::load_member_file(console.disk, "31ABC");
-    program.net.net_designator = "31ABC";
+    program.maintenance.table = *members::load_member_file(console.disk, "31ABC");
+    program.maintenance.designator = "31ABC";
   }
   void list(const std::string& answers) {
     keys.type(answers + "\r");
@@ -56,7 +56,7 @@ TEST(MemberListing, TheScreenListsTheMembersNumberedThenPauses) {
   f.expect_rows(1, rows);
   // Member 10 on: the number fills columns 8 to 11 and the callsign follows at 14.
   EXPECT_EQ(f.row(13).substr(7, 7), " 10 . W");
-  EXPECT_EQ(f.program.hard_copy, "N");
+  EXPECT_EQ(f.program.maintenance.hard_copy, "N");
   EXPECT_EQ(f.printed(), "") << "nothing goes to the printer";
 }
 
@@ -68,14 +68,14 @@ TEST(MemberListing, AnyKeyButYOrNAsksAgainOnAClearedScreen) {
   f.expect_rows(1, {"Hard-Copy To Page Printer <Y/N>", ""});
   f.keys.type("Y\r");
   list_member_file(f.program);
-  EXPECT_EQ(f.program.hard_copy, "Y");
+  EXPECT_EQ(f.program.maintenance.hard_copy, "Y");
 }
 
 TEST(MemberListing, ADeletedMemberShowsTwiceAndTheListStopsAtAnEndMarker) {
   members::MemberRecord deleted = testing::member(2);
   deleted.callsign = "XXXXXXX";
   ListingFixture f({testing::member(1), deleted, testing::member(3)});
-  f.program.maintenance.at(3).callsign = "ZZZZEND";  // as a member typed with that callsign
+  f.program.maintenance.table.at(3).callsign = "ZZZZEND";  // as a member typed with that callsign
   f.list("Y");
   const std::string deleted_line = placed({{8, " 2 . "}, {24, deleted.name}, {37, "DELETED"}});
   f.expect_rows(4, {member_line(1, testing::member(1)), deleted_line, member_line(2, deleted), "",
@@ -105,7 +105,7 @@ TEST(MemberListing, HardCopyPages) {
     ListingFixture f(testing::members_1_to(c.members));
     f.list("Y");
     EXPECT_EQ(f.printed(), c.printed) << c.members << " members";
-    EXPECT_EQ(f.program.printed_line_count, 0) << c.members << " members";
+    EXPECT_EQ(f.program.maintenance.printed_line_count, 0) << c.members << " members";
   }
 }
 

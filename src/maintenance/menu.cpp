@@ -52,9 +52,9 @@ std::optional<flow::ScreenId> run_choice(flow::Program& program, const console::
 }  // namespace
 
 flow::ScreenId maintenance_menu(flow::Program& program) {
-  program.printed_line_count = 0;
-  program.hard_copy.clear();
-  program.net.net_designator.clear();
+  program.maintenance.printed_line_count = 0;
+  program.maintenance.hard_copy.clear();
+  program.maintenance.designator.clear();
   for (;;) {
     draw_menu(program);
     program.key = program.console.wait_key();

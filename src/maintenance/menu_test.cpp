@@ -51,13 +51,13 @@ TEST(MaintenanceMenu, ShowsTheMenuInTheColoursInForce) {
 
 TEST(MaintenanceMenu, EntryForgetsTheHardCopyAnswerTheLineCountAndTheDesignator) {
   MaintenanceFixture f;
-  f.program.hard_copy = "Y";
-  f.program.printed_line_count = 17;
-  f.program.net.net_designator = "31ABC";
+  f.program.maintenance.hard_copy = "Y";
+  f.program.maintenance.printed_line_count = 17;
+  f.program.maintenance.designator = "31ABC";
   f.run_menu();
-  EXPECT_EQ(f.program.hard_copy, "");
-  EXPECT_EQ(f.program.printed_line_count, 0);
-  EXPECT_EQ(f.program.net.net_designator, "");
+  EXPECT_EQ(f.program.maintenance.hard_copy, "");
+  EXPECT_EQ(f.program.maintenance.printed_line_count, 0);
+  EXPECT_EQ(f.program.maintenance.designator, "");
 }
 
 TEST(MaintenanceMenu, KeysThatNameNoChoiceDrawTheMenuAgainAndDoNothingElse) {
@@ -113,8 +113,8 @@ TEST(MaintenanceMenu, AnOperationEndsBackAtTheMenu) {
   f.keys.type("L31ABC\rN\r");
   EXPECT_EQ(f.run_menu(), ScreenId::maintenance_menu);
   expect_menu(f);
-  EXPECT_EQ(f.program.net.net_designator, "31ABC");
-  EXPECT_EQ(f.program.hard_copy, "N");
+  EXPECT_EQ(f.program.maintenance.designator, "31ABC");
+  EXPECT_EQ(f.program.maintenance.hard_copy, "N");
 }
 
 }  // namespace

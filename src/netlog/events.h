@@ -14,6 +14,7 @@
 // "* NET CONTROL STATION - " behind it, NcsHandedOver. RosterRead writes no log line.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -129,13 +130,17 @@ struct TrafficAdded {
 };
 
 // The entry takes the identity found for the corrected callsign; summary and status stay.
+// The DTG it was made at is in the journal only (the log's record has none, and journals
+// written before it was kept lack it).
 struct CallsignCorrected {
   int entry = 0;
   members::StationIdentity identity;
+  std::optional<std::string> dtg = {};
   friend bool operator==(const CallsignCorrected&, const CallsignCorrected&) = default;
   static constexpr auto fields() {
     return std::tuple{field("entry", &CallsignCorrected::entry, roster_capacity),
-                      field("identity", &CallsignCorrected::identity)};
+                      field("identity", &CallsignCorrected::identity),
+                      field("dtg", &CallsignCorrected::dtg)};
   }
 };
 

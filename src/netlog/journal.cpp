@@ -173,6 +173,12 @@ void put_member(std::vector<std::string>& members, std::string_view name, const 
   members.push_back(member(name));
   put_value(members.back(), value);
 }
+// A value that may be missing is written only when it is there.
+template <class Value>
+void put_member(std::vector<std::string>& members, std::string_view name,
+                const std::optional<Value>& value) {
+  if (value) put_member(members, name, *value);
+}
 // Only an identity from the licence database is marked: "identity_from":"licences".
 void put_member(std::vector<std::string>& members, std::string_view name, IdentitySource from) {
   if (from == IdentitySource::member_file) return;
@@ -213,6 +219,12 @@ void take_value(const json& o, std::string_view name, int& value, int high) {
 }
 void take_value(const json& o, std::string_view name, std::string& value, int) {
   value = text_field(o, name);
+}
+void take_value(const json& o, std::string_view name, std::optional<std::string>& value, int) {
+  if (o.contains(std::string(name)))
+    value = text_field(o, name);
+  else
+    value.reset();
 }
 void take_value(const json& o, std::string_view name, bool& value, int) {
   value = bool_field(o, name);
@@ -314,6 +326,17 @@ void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& s
 }
 
 }  // namespace
+
+std::optional<JournalLineMark> mark_of_journal_line(std::string_view line) {
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) return std::nullopt;
+  if (o.contains("journal")) return JournalLineMark{true, 0, false};
+  auto seq = o.find("seq");
+  auto kind = o.find("kind");
+  if (seq == o.end() || !seq->is_number_integer() || kind == o.end() || !kind->is_string())
+    return std::nullopt;
+  return JournalLineMark{false, seq->get<long>(), kind->get<std::string>() == "net_closed"};
+}
 
 std::string journal_name(std::string_view log_name) {
   std::string name(log_name);

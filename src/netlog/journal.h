@@ -67,6 +67,15 @@ class JournalFold {
   std::string fault_;
 };
 
+// What a stream of the journal needs of a line, without checking it: whether it starts a
+// net, its sequence number and whether it closes the net. Nothing when it does not read.
+struct JournalLineMark {
+  bool header = false;
+  long seq = 0;
+  bool closes_net = false;
+};
+std::optional<JournalLineMark> mark_of_journal_line(std::string_view line);
+
 // The journal's name for a log's name: N0110086.LOG -> N0110086.JNL.
 std::string journal_name(std::string_view log_name);
 

@@ -11,6 +11,7 @@
 
 #include "console/print_channel.h"
 #include "netlog/log_records.h"
+#include "netlog/journal_stream.h"
 #include "netlog/resume.h"
 
 namespace netlog {
@@ -80,6 +81,21 @@ TEST(Journal, ReadsBackEveryEventExactly) {
   ASSERT_EQ(reading.nets.size(), 1u);
   EXPECT_EQ(reading.nets[0].header, header());
   EXPECT_EQ(reading.nets[0].events, events());
+}
+
+// A correction is written with the DTG it was made at; one of a journal written before the
+// DTG was kept reads as having none.
+TEST(Journal, ACorrectionKeepsItsDtgWhenItHasOne) {
+  std::vector<Event> list = events();
+  // The correction without a DTG made one with it (GCC's bounds warning is wrong of an
+  // insert into a vector of variants).
+  std::get<CallsignCorrected>(list[8]).dtg = "100841Z";
+  std::string line = journal_event_line(1, list[8]);
+  EXPECT_NE(line.find("\"dtg\":\"100841Z\""), std::string::npos) << line;
+  JournalReading reading = read_journal(journal_of(list));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets[0].events, list);
+  EXPECT_EQ(journal_event_line(1, events()[8]).find("dtg"), std::string::npos);
 }
 
 // A check-in whose identity came from the licence database is marked so, and read back so;
@@ -374,6 +390,30 @@ TEST(LastNetOpen, FollowsTheLastHeaderAndCloseRecord) {
   EXPECT_FALSE(last_net_open(closed));
   EXPECT_TRUE(last_net_open(closed + net));
   EXPECT_FALSE(last_net_open(""));
+}
+
+}  // namespace
+}  // namespace netlog
+
+namespace netlog {
+namespace {
+
+TEST(JournalStream, CarriesEveryByteOfTheMemberFile) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  std::string line = stream_member_file_line("N31\x82" "BC.DAT", bytes);
+  ASSERT_EQ(line.back(), '\n');
+  line.pop_back();
+  ASSERT_TRUE(is_stream_message(line));
+  std::string fault;
+  std::optional<StreamMessage> message = read_stream_message(line, fault);
+  ASSERT_TRUE(message) << fault;
+  EXPECT_EQ(message->kind, StreamMessage::Kind::member_file);
+  EXPECT_EQ(message->name, "N31\x82" "BC.DAT");
+  EXPECT_EQ(message->bytes, bytes);
+  EXPECT_FALSE(is_stream_message(journal_header_line(header())));
+  EXPECT_FALSE(read_stream_message(R"({"stream":"member_file","name":"N.DAT","bytes":"0g"})", fault));
+  EXPECT_EQ(fault, "the member file's bytes do not read");
 }
 
 }  // namespace

@@ -92,7 +92,9 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                   match.check_ins,
                   closed,
                   std::move(reading.torn),
-                  reading.whole_size};
+                  reading.whole_size,
+                  log_bytes.size(),
+                  journal->size()};
   return {std::move(plan), {}};
 }
 

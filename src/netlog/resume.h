@@ -28,6 +28,10 @@ struct ResumePlan {
   // journal_size.
   std::string torn;
   std::uint64_t journal_size = 0;
+  // The files' sizes the plan was made from: a resume that finds them so after locking the
+  // log takes the plan as it stands instead of reading the files again (both only grow).
+  std::uint64_t log_bytes = 0;
+  std::uint64_t journal_bytes = 0;
 };
 
 // Where a resume keeps the bytes it cut off a journal: N0110086.JNL -> N0110086.JNL.torn.

@@ -20,7 +20,8 @@ void show_listing_screen(flow::Program& program, std::string_view aid) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line().line().line();
-  out.text("    ").text(program.entry).text(":    ").text(program.traffic_summary).end_line();
+  out.text("    ").text(program.entry).text(":    ");
+  out.text(program.check_in.traffic_summary).end_line();
   out.line();
   out.line("LISTING: <P->riority   <R->outine   <C->ontacts   <ENTER>=Done/No Traffic");
   show_listing_aid(program, aid);
@@ -31,11 +32,11 @@ void show_listing_screen(flow::Program& program, std::string_view aid) {
 bool take_traffic_line(flow::Program& program, const TrafficTarget& target,
                        const std::string& line) {
   int taken = 0;
-  for (const std::string& earlier : program.traffic_lines)
+  for (const std::string& earlier : program.check_in.traffic_lines)
     if (earlier.front() == line.front()) ++taken;
   if (target.list->count() + taken >= target.list->capacity) return false;
-  program.traffic_lines.push_back(line);
-  program.traffic_summary += netlog::summary_part(line);
+  program.check_in.traffic_lines.push_back(line);
+  program.check_in.traffic_summary += netlog::summary_part(line);
   return true;
 }
 
@@ -70,7 +71,7 @@ ScreenId check_in_listing(flow::Program& program) {
 // A station in no member record takes its licence's identity when the net fills from the
 // licences; the event says so, for the journal to mark.
 netlog::IdentitySource fill_from_licence(flow::Program& program) {
-  members::FoundMember& found = program.found_member;
+  members::FoundMember& found = program.check_in.found_member;
   if (!program.fill_from_licences || program.licences == nullptr || found.name != "???")
     return netlog::IdentitySource::member_file;
   members::LicenceAnswer answer = program.licences->look_up(program.entry);
@@ -79,11 +80,13 @@ netlog::IdentitySource fill_from_licence(flow::Program& program) {
   return netlog::IdentitySource::licences;
 }
 
-netlog::CheckIn check_in_event(flow::Program& program, bool net_control) {
-  program.found_member = members::lookup_member(program.directory, program.entry);
+netlog::CheckIn check_in_event(flow::Program& program, int entry, const std::string& dtg,
+                               bool net_control) {
+  flow::CheckInScratch& c = program.check_in;
+  c.found_member = members::lookup_member(program.directory, program.entry);
   netlog::IdentitySource from = fill_from_licence(program);
-  return netlog::CheckIn{program.roster.count() + 1, program.entry, program.found_member,
-                         program.traffic_lines, program.net.current_dtg, net_control, from};
+  return netlog::CheckIn{entry, program.entry, c.found_member, c.traffic_lines, dtg,
+                         net_control, from};
 }
 
 void show_recorded_check_in(flow::Program& program) {
@@ -96,7 +99,8 @@ void show_recorded_check_in(flow::Program& program) {
 void record_check_in(flow::Program& program, bool net_control) {
   // The callsign prompt refuses a check-in the roster has no room for, so this never fails.
   if (program.roster.full()) return;
-  flow::record(program, check_in_event(program, net_control));
+  flow::record(program, check_in_event(program, program.roster.count() + 1,
+                                       program.net.current_dtg, net_control));
   show_recorded_check_in(program);
 }
 

@@ -43,9 +43,9 @@ struct AidsFixture : ProgramFixture {
                        bool aids = true) {
     write_member_file("31ABC", members_of(callsigns));
     program.directory = *members::load_member_directory(console.disk, "31ABC");
-    program.net.current_dtg = "100837Z";
-    for (int n = 1; n <= 10; ++n) program.roster.append(member_entry(n));
-    program.last_rogered = 10;
+    net().net.current_dtg = "100837Z";
+    for (int n = 1; n <= 10; ++n) net().roster.append(member_entry(n));
+    net().last_rogered = 10;
     program.check_in_aids = aids;
     console.log.open(console.disk, "TEST.LOG");
   }
@@ -152,25 +152,25 @@ TEST(CallsignAid, NamesTheLatestEntryOfAStationCheckedInTwiceAndAClosedOne) {
   netlog::RosterEntry again = member_entry(2);
   again.status_line = "   * IN 100845Z ";
   again.check_in_dtg = "100845Z";
-  f.program.roster.append(again);
-  f.program.roster.at(3).check_in_dtg = "100803Z";
-  netlog::apply(f.program.net_state(), netlog::StationClosed{3, "221440Z"});
-  netlog::apply(f.program.net_state(), netlog::Comment{3, "QSY", "221452Z"});
+  f.net().roster.append(again);
+  f.net().roster.at(3).check_in_dtg = "100803Z";
+  netlog::apply(f.net(), netlog::StationClosed{3, "221440Z"});
+  netlog::apply(f.net(), netlog::Comment{3, "QSY", "221452Z"});
   f.type_callsign("W2AB");
   EXPECT_EQ(f.row(6), aid_row("ALREADY IN AS #11 AT 100845Z"));
 
   AidsFixture closed;
-  closed.program.roster.at(3).check_in_dtg = "100803Z";
-  netlog::apply(closed.program.net_state(), netlog::StationClosed{3, "221440Z"});
-  netlog::apply(closed.program.net_state(), netlog::Comment{3, "QSY", "221452Z"});
+  closed.net().roster.at(3).check_in_dtg = "100803Z";
+  netlog::apply(closed.net(), netlog::StationClosed{3, "221440Z"});
+  netlog::apply(closed.net(), netlog::Comment{3, "QSY", "221452Z"});
   closed.type_callsign("W3AB");
   EXPECT_EQ(closed.row(6), aid_row("ALREADY IN AS #3 AT 100803Z (CLOSED)"));
 }
 
 TEST(CallsignAid, ACheckInKeepsItsDtgForTheAid) {
   AidsFixture f;
-  f.program.net.opening_dtg = "100800Z DEC 26";
-  f.program.net.setup_time = f.clock.reading;
+  f.net().net.opening_dtg = "100800Z DEC 26";
+  f.net().net.setup_time = f.clock.reading;
   f.keys.type("NM5XYZ\r\r");  // checked in as entry 11, nothing listed
   f.keys.type("NM5XYZ");
   EXPECT_EQ(f.run_from(ScreenId::roster_prompt), ScreenId::callsign_prompt);
@@ -255,7 +255,7 @@ TEST(CallsignAid, IsClearedWhenTheCallsignIsTaken) {
   std::vector<std::string> callsigns;
   for (int n = 10; n <= 29; ++n) callsigns.push_back("W" + std::to_string(n) + "AA");
   AidsFixture f(callsigns);
-  for (int n = 11; n <= netlog::roster_capacity; ++n) f.program.roster.append(member_entry(n));
+  for (int n = 11; n <= netlog::roster_capacity; ++n) f.net().roster.append(member_entry(n));
   f.keys.type("AA\r");
   EXPECT_EQ(f.run_from(ScreenId::callsign_prompt), ScreenId::callsign_prompt);
   EXPECT_EQ(f.row(6), row_of({{1, ">>> ROSTER FULL (51 STATIONS), CHECK-IN REFUSED <<<"}}));
@@ -320,7 +320,7 @@ TEST(ListingAid, StaysThroughTheTrafficLinesAndGivesWayToARefusedOne) {
 
   // A full list: the message stands on row 9 and the next prompt on row 10, in the aid's place.
   AidsFixture full;
-  for (int n = 1; n <= netlog::traffic_capacity; ++n) full.program.priority_list.append("X");
+  for (int n = 1; n <= netlog::traffic_capacity; ++n) full.net().priority_list.append("X");
   full.keys.type("M5XYZ\rP-52\r");
   full.run_from(ScreenId::callsign_prompt);
   EXPECT_EQ(full.row(9), row_of({{1, ">>> PRIORITY LIST FULL (51 ITEMS), LINE NOT FILED <<<"}}));
@@ -331,7 +331,7 @@ TEST(ListingAid, StaysThroughTheTrafficLinesAndGivesWayToARefusedOne) {
 TEST(CheckInAids, ChangeNothingThatIsRecordedLoggedOrPrinted) {
   auto check_in = [](bool aids) {
     auto f = std::make_unique<AidsFixture>(sample_members, aids);
-    f->program.net.printer_online = 1;
+    f->net().net.printer_online = 1;
     f->keys.type("NM5XYZ\rP-1 AUSTIN\r\rNW2AB\r\r");
     f->run_from(ScreenId::roster_prompt);
     return f;

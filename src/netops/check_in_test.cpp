@@ -38,10 +38,10 @@ struct NetFixture : ProgramFixture {
   explicit NetFixture(int entries = 1, int printer_online = 0) {
     write_member_file("31ABC", {{"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
     program.directory = *members::load_member_directory(console.disk, "31ABC");
-    program.net.current_dtg = "100800Z";
-    program.net.printer_online = printer_online;
-    for (int n = 1; n <= entries; ++n) program.roster.append(member_entry(n));
-    program.last_rogered = entries;
+    net().net.current_dtg = "100800Z";
+    net().net.printer_online = printer_online;
+    for (int n = 1; n <= entries; ++n) net().roster.append(member_entry(n));
+    net().last_rogered = entries;
     console.log.open(console.disk, "TEST.LOG");
   }
   // "N" at the roster prompt, the callsign, then each line ended by Enter.
@@ -293,20 +293,21 @@ TEST(RecordCheckIn, EveryCheckInIsANewEntryAndItemsNumberAcrossStations) {
 // A list of 51 items refuses the next line with a message; the listing goes on.
 TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
   struct Case {
-    netlog::TrafficList flow::Program::*full;
+    netlog::TrafficKind full;
     std::string refused, message, accepted, summary;
   } cases[] = {
-      {&flow::Program::priority_list, "P-52 TO AUSTIN",
+      {netlog::TrafficKind::Priority, "P-52 TO AUSTIN",
        ">>> PRIORITY LIST FULL (51 ITEMS), LINE NOT FILED <<<", "R-1", "  R-1   "},
-      {&flow::Program::routine_list, "R-52", ">>> ROUTINE LIST FULL (51 ITEMS), LINE NOT FILED <<<",
+      {netlog::TrafficKind::Routine, "R-52", ">>> ROUTINE LIST FULL (51 ITEMS), LINE NOT FILED <<<",
        "C W5XYZ", "   C W5XYZ   "},
-      {&flow::Program::contacts_list, "C W5XYZ",
+      {netlog::TrafficKind::Contacts, "C W5XYZ",
        ">>> CONTACTS LIST FULL (51 ITEMS), LINE NOT FILED <<<", "P-1", " P-1   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     auto fill = [&](NetFixture& f) {
-      for (int n = 1; n <= 51; ++n) (f.program.*c.full).append("W1AB    ITEM " + std::to_string(n));
+      for (int n = 1; n <= 51; ++n)
+        f.net().list(c.full).append("W1AB    ITEM " + std::to_string(n));
     };
 
     NetFixture waiting;
@@ -324,7 +325,7 @@ TEST(CheckInListing, AFullListRefusesTheLineAndTheListingGoesOn) {
     fill(done);
     done.check_in("W2DEF", {c.refused, c.accepted, ""});
     EXPECT_EQ(done.run_from(ScreenId::roster_prompt), ScreenId::roster_prompt);
-    const netlog::TrafficList& full = done.program.*c.full;
+    const netlog::TrafficList& full = done.program.net_state().list(c.full);
     EXPECT_EQ(full.count(), 51);
     EXPECT_EQ(full.at(51), "W1AB    ITEM 51");
     EXPECT_EQ(done.program.roster.at(2).traffic_summary, c.summary);
@@ -388,7 +389,8 @@ TEST(RecordCheckIn, AStationInNoMemberRecordFilledFromItsLicence) {
     EXPECT_EQ(f.log(), c.log_line + "\r\n P-1 AUSTIN   \r\n" + status + "\r\n");
     // The journal's line of the same check-in marks what came from the licences.
     f.program.entry = f.program.roster.at(2).callsign;
-    std::string line = netlog::journal_event_line(2, check_in_event(f.program, false));
+    std::string line = netlog::journal_event_line(
+        2, check_in_event(f.program, 2, f.program.net.current_dtg, false));
     if (c.journal_mark.empty())
       EXPECT_EQ(line.find("identity_from"), std::string::npos) << line;
     else

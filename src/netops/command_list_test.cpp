@@ -51,8 +51,8 @@ TEST(CommandList, FillsRowsThreeToTwentyTwoAndPromptsOnRowTwentyThree) {
 TEST(CommandList, IgnoresATypedCommandAndGoesOnToTheRosterPageWhereItStopped) {
   ProgramFixture f;
   set_up_roster(f, 6);
-  f.program.roster_page_start = 5;
-  f.program.pending_roger = 1;
+  f.net().roster_page_start = 5;
+  f.net().pending_roger = 1;
   f.keys.type("P\r");
 
   EXPECT_EQ(show_command_list(f.program), ScreenId::roster_page);

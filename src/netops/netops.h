@@ -22,8 +22,10 @@ flow::ScreenId check_in_listing(flow::Program& program);
 // Looks the entry up and records its check-in with the traffic lines taken; then shows and
 // prints it. The net control station's (at set-up) has no summary and no status line.
 void record_check_in(flow::Program& program, bool net_control);
-// The check-in of the current entry, looked up in the member directory, as an event.
-netlog::CheckIn check_in_event(flow::Program& program, bool net_control);
+// The check-in of the current entry as entry `entry` at `dtg`, looked up in the member
+// directory (and in the licences when the net fills from them), as an event.
+netlog::CheckIn check_in_event(flow::Program& program, int entry, const std::string& dtg,
+                               bool net_control);
 // Shows the roster's last entry as checked in, and prints it when the printer is on-line.
 void show_recorded_check_in(flow::Program& program);
 flow::ScreenId roger_batch(flow::Program& program);

@@ -16,8 +16,8 @@ using netops::testing::ProgramFixture;
 // A roster of `count` members of which the first `last_rogered` are acknowledged.
 void set_up_batch(ProgramFixture& f, int last_rogered, int count) {
   set_up_roster(f, count);
-  f.program.last_rogered = last_rogered;
-  f.program.pending_roger = 1;
+  f.net().last_rogered = last_rogered;
+  f.net().pending_roger = 1;
 }
 
 void expect_first_page_title(const ProgramFixture& f) {
@@ -126,7 +126,7 @@ class RogerMarker : public ::testing::TestWithParam<MarkerCase> {};
 TEST_P(RogerMarker, GoesToTheLogOnceAndToThePrinterWhenOnLine) {
   ProgramFixture f;
   set_up_batch(f, 1, 9);
-  f.program.net.printer_online = GetParam().printer_online;
+  f.net().net.printer_online = GetParam().printer_online;
   f.keys.type("\r\r");
 
   roger_batch(f.program);
@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Printer, RogerMarker,
 TEST(RogerBatch, TwoBatchesWithOneCheckInBetweenEachCoverOnlyTheirOwnEntries) {
   ProgramFixture f;
   set_up_batch(f, 1, 3);
-  f.program.net.printer_online = 1;
+  f.net().net.printer_online = 1;
   roger_batch(f.program);
-  f.program.roster.append(member_entry(4));
-  f.program.pending_roger = 1;
+  f.net().roster.append(member_entry(4));
+  f.net().pending_roger = 1;
 
   roger_batch(f.program);
   f.console.settle();
@@ -164,8 +164,8 @@ TEST(RogerBatch, CoversEntriesThatARosterDisplayLeftUnacknowledged) {
   set_up_batch(f, 1, 3);
   show_roster_page(f.program);
   ASSERT_EQ(f.program.pending_roger, 0);
-  f.program.roster.append(member_entry(4));
-  f.program.pending_roger = 1;
+  f.net().roster.append(member_entry(4));
+  f.net().pending_roger = 1;
 
   roger_batch(f.program);
 

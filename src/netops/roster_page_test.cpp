@@ -32,8 +32,8 @@ TEST_P(ShortRoster, ShowsOnePageWithoutMoreAndClearsThePendingRoger) {
   int count = GetParam();
   ProgramFixture f;
   set_up_roster(f, count);
-  f.program.net.printer_online = 1;
-  f.program.pending_roger = 1;
+  f.net().net.printer_online = 1;
+  f.net().pending_roger = 1;
 
   EXPECT_EQ(show_roster_page(f.program), ScreenId::roster_prompt);
   f.console.settle();
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(OneToFourEntries, ShortRoster, ::testing::Values(1, 2, 
 TEST(RosterPage, SixEntriesBreakAfterFourThenShowTheRestAndWrapToTheTop) {
   ProgramFixture f;
   set_up_roster(f, 6);
-  f.program.pending_roger = 1;
+  f.net().pending_roger = 1;
 
   EXPECT_EQ(show_roster_page(f.program), ScreenId::roster_prompt);
   expect_title(f);
@@ -79,8 +79,8 @@ TEST(RosterPage, SixEntriesBreakAfterFourThenShowTheRestAndWrapToTheTop) {
 TEST(RosterPage, EightEntriesEndAtTheLastWithoutABreakButWithMore) {
   ProgramFixture f;
   set_up_roster(f, 8);
-  f.program.roster_page_start = 5;
-  f.program.pending_roger = 1;
+  f.net().roster_page_start = 5;
+  f.net().pending_roger = 1;
 
   show_roster_page(f.program);
 
@@ -93,9 +93,9 @@ TEST(RosterPage, EightEntriesEndAtTheLastWithoutABreakButWithMore) {
 TEST(RosterPage, EntriesCheckedInAfterABreakAreShownWhenTheDisplayReachesThem) {
   ProgramFixture f;
   set_up_roster(f, 6);
-  f.program.pending_roger = 1;
+  f.net().pending_roger = 1;
   show_roster_page(f.program);
-  for (int n = 7; n <= 9; ++n) f.program.roster.append(netops::testing::member_entry(n));
+  for (int n = 7; n <= 9; ++n) f.net().roster.append(netops::testing::member_entry(n));
 
   show_roster_page(f.program);
 
@@ -122,8 +122,8 @@ TEST_P(UnknownStation, FieldsStandAtTheZonesAfterShortText) {
   const UnknownCase& c = GetParam();
   ProgramFixture f;
   set_up_roster(f, c.number - 1);
-  f.program.roster.append(unknown_entry(c.callsign));
-  f.program.roster_page_start = c.number - (c.number - 1) % 4;
+  f.net().roster.append(unknown_entry(c.callsign));
+  f.net().roster_page_start = c.number - (c.number - 1) % 4;
 
   show_roster_page(f.program);
 
@@ -145,7 +145,7 @@ TEST(RosterPage, ASummaryTooWideForTheRestOfTheLineStartsOnTheNextRow) {
   ProgramFixture f;
   set_up_roster(f, 2);
   std::string wide = " P-" + std::string(75, 'X');
-  f.program.roster.at(1).traffic_summary = wide;
+  f.net().roster.at(1).traffic_summary = wide;
 
   show_roster_page(f.program);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/line_entry.h"
+#include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netops/check_in_aids.h"
 #include "netops/netops.h"
@@ -30,16 +31,14 @@ constexpr const char* roster_full_message = ">>> ROSTER FULL (51 STATIONS), CHEC
 
 void empty_per_entry_values(flow::Program& program) {
   program.entry.clear();
-  program.found_member = {};
-  program.traffic_summary.clear();
-  program.traffic_lines.clear();
+  program.check_in = {};
 }
 
 // The running DTG follows the system clock: its minutes, and the hours passed since set-up.
 void refresh_clock(flow::Program& program) {
-  netlog::NetParameters& net = program.net;
-  net.current_dtg =
-      running_dtg(net.current_dtg, net.opening_dtg, net.setup_time, program.console.clock.now());
+  const netlog::NetParameters& net = program.net;
+  flow::set_current_dtg(program, running_dtg(net.current_dtg, net.opening_dtg, net.setup_time,
+                                             program.console.clock.now()));
   program.console.screen.locate(clock_row, clock_column);
   program.screen().text(net.current_dtg);
 }
@@ -88,8 +87,8 @@ ScreenId callsign_prompt(flow::Program& program) {
   if (program.entry.size() == 1) return dispatch(program.entry);
   if (program.roster.full()) return refuse_check_in(program);
   // Only 3 to 6 characters are filled; 2 and 7 or more stay as typed.
+  // The check-in's record makes the roger pending.
   program.entry = members::pad_callsign(program.entry);
-  program.pending_roger = 1;
   return ScreenId::check_in_listing;
 }
 

@@ -25,9 +25,9 @@ struct NetFixture : ProgramFixture {
   NetFixture() {
     write_member_file("31ABC", {{"W2DEF", "MARY", "SHELBYVILLE", "QQ 23456"}});
     program.directory = *members::load_member_directory(console.disk, "31ABC");
-    program.net.current_dtg = "100800Z";
-    program.roster.append(member_entry(1));
-    program.last_rogered = 1;
+    net().net.current_dtg = "100800Z";
+    net().roster.append(member_entry(1));
+    net().last_rogered = 1;
     console.log.open(console.disk, "TEST.LOG");
   }
   // Rows 1 to 25 as they stand, to show that a screen left them alone.
@@ -55,9 +55,9 @@ TEST(RosterPrompt, PrintsTheCommandLineInPlaceAndTheClockAtTheTopRight) {
 
 TEST(RosterPrompt, ClockFollowsTheSystemTimeWhileItWaits) {
   NetFixture f;
-  f.program.net.opening_dtg = "221437Z DEC 26";
-  f.program.net.current_dtg = "221437Z";
-  f.program.net.setup_time = f.clock.reading;  // 2026-12-22 14:37
+  f.net().net.opening_dtg = "221437Z DEC 26";
+  f.net().net.current_dtg = "221437Z";
+  f.net().net.setup_time = f.clock.reading;  // 2026-12-22 14:37
   struct Tick {
     int day, hour, minute;
   };
@@ -118,7 +118,7 @@ TEST(RosterPrompt, ShortDtgTakesTheMinutesOnlyAsFarAsItReaches) {
   for (const Case& c : cases) {
     SCOPED_TRACE("DTG \"" + c.dtg + "\"");
     NetFixture f;
-    f.program.net.current_dtg = c.dtg;
+    f.net().net.current_dtg = c.dtg;
     f.run_from(ScreenId::roster_prompt);
     EXPECT_EQ(f.program.net.current_dtg, c.shown);
     EXPECT_EQ(f.row(1), row_of({{70, c.shown}}));
@@ -162,8 +162,8 @@ TEST(RosterPrompt, RoutesEachKeyAndKeepsItAsTheEntry) {
 
 TEST(RosterPrompt, UnknownKeysReprintTheCommandLineAndChangeNothingElse) {
   NetFixture f;
-  f.program.pending_roger = 1;
-  f.program.roster_page_start = 5;
+  f.net().pending_roger = 1;
+  f.net().roster_page_start = 5;
   // The first wait scribbles over the command row, so that the reprint shows.
   std::vector<std::string> before;
   f.keys.on_timeout = [&] {
@@ -191,14 +191,14 @@ TEST(RosterPrompt, UnknownKeysReprintTheCommandLineAndChangeNothingElse) {
 TEST(RosterPrompt, EmptiesThePerEntryValues) {
   NetFixture f;
   f.program.entry = "W9OLD  ";
-  f.program.found_member = {"W9OLD  ", "OLD       ", "OLD TOWN", "QQ"};
-  f.program.traffic_summary = " P-1   ";
+  f.program.check_in.found_member = {"W9OLD  ", "OLD       ", "OLD TOWN", "QQ"};
+  f.program.check_in.traffic_summary = " P-1   ";
 
   f.run_from(ScreenId::roster_prompt);
 
   EXPECT_EQ(f.program.entry, "");
-  EXPECT_EQ(f.program.found_member, members::FoundMember{});
-  EXPECT_EQ(f.program.traffic_summary, "");
+  EXPECT_EQ(f.program.check_in.found_member, members::FoundMember{});
+  EXPECT_EQ(f.program.check_in.traffic_summary, "");
 }
 
 // Enter at the prompt and an empty callsign go the same way.
@@ -217,10 +217,10 @@ TEST(EnterHandling, RogersWhatIsPendingOrShowsTheRosterFromTheTop) {
     SCOPED_TRACE("pending " + std::to_string(c.pending_roger) + ", keys of length " +
                  std::to_string(c.keys.size()));
     NetFixture f;
-    f.program.roster.append(member_entry(2));
-    f.program.last_rogered = 1;
-    f.program.pending_roger = c.pending_roger;
-    f.program.roster_page_start = 2;
+    f.net().roster.append(member_entry(2));
+    f.net().last_rogered = 1;
+    f.net().pending_roger = c.pending_roger;
+    f.net().roster_page_start = 2;
     f.keys.type(c.keys);
 
     EXPECT_EQ(f.run_from(ScreenId::roster_prompt), ScreenId::roster_prompt);
@@ -270,7 +270,8 @@ TEST(CallsignPrompt, FillsThreeToSixCharactersAndOpensTheListing) {
     EXPECT_EQ(f.run_from(ScreenId::roster_prompt), ScreenId::check_in_listing);
 
     EXPECT_EQ(f.program.entry, c.entry);
-    EXPECT_EQ(f.program.pending_roger, 1);
+    // The roger is pending once the check-in is recorded, not before.
+    EXPECT_EQ(f.program.pending_roger, 0);
     EXPECT_EQ(f.row(5), row_of({{5, c.entry + ":"}}));
     EXPECT_EQ(f.program.roster.count(), 1);
   }
@@ -307,8 +308,8 @@ TEST(CallsignPrompt, OneCharacterIsACommandOrGoesBackLeavingTheCallsignScreen) {
 
 TEST(CallsignPrompt, AFullRosterRefusesTheCheckInWithAMessageAndAPause) {
   NetFixture f;
-  for (int n = 2; n <= 51; ++n) f.program.roster.append(member_entry(n));
-  f.program.last_rogered = 51;
+  for (int n = 2; n <= 51; ++n) f.net().roster.append(member_entry(n));
+  f.net().last_rogered = 51;
   // The second Enter answers the pause; the roster prompt then waits below the message.
   f.keys.type("NW2DEF\r\r");
 
@@ -327,7 +328,7 @@ TEST(CallsignPrompt, AFullRosterRefusesTheCheckInWithAMessageAndAPause) {
 
 TEST(CallsignPrompt, AFullRosterStillTakesOneLetterCommands) {
   NetFixture f;
-  for (int n = 2; n <= 51; ++n) f.program.roster.append(member_entry(n));
+  for (int n = 2; n <= 51; ++n) f.net().roster.append(member_entry(n));
   f.keys.type("NH\r");
   EXPECT_EQ(f.run_from(ScreenId::roster_prompt), ScreenId::command_list);
 }

@@ -64,7 +64,7 @@ inline netlog::RosterEntry unknown_entry(const std::string& callsign) {
 
 // Fills the roster with member entries 1 to count and opens the net log.
 inline void set_up_roster(ProgramFixture& f, int count) {
-  for (int n = 1; n <= count; ++n) f.program.roster.append(member_entry(n));
+  for (int n = 1; n <= count; ++n) f.net().roster.append(member_entry(n));
   f.console.log.open(f.console.disk, "TEST.LOG");
 }
 

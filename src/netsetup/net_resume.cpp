@@ -13,28 +13,44 @@
 namespace netsetup {
 namespace {
 
+// The plan made before, where the files are as it found them now that the log is locked.
+bool plan_still_holds(flow::Program& program) {
+  const std::optional<netlog::ResumePlan>& plan = program.resume.plan;
+  console::Console& c = program.console;
+  if (!plan || plan->log_name != program.resume.log || c.log.size() != plan->log_bytes) return false;
+  std::string journal = netlog::journal_name(program.resume.log);
+  return c.disk.kind(journal) == console::FileKind::regular &&
+         c.disk.open(journal, console::OpenMode::read)->size() == plan->journal_bytes;
+}
+
 // The log is locked before it is read for the plan, so that no other copy can write between.
 netlog::ResumePlan lock_and_plan(flow::Program& program) {
   console::Console& c = program.console;
-  c.log.open(c.disk, program.resume_log);
-  netlog::ResumeCheck check = netlog::check_resume(c.disk, program.resume_log);
+  c.log.open(c.disk, program.resume.log);
+  if (plan_still_holds(program) && !program.resume.plan->closed) {
+    netlog::ResumePlan plan = std::move(*program.resume.plan);
+    program.resume.plan.reset();
+    return plan;
+  }
+  program.resume.plan.reset();
+  netlog::ResumeCheck check = netlog::check_resume(c.disk, program.resume.log);
   if (!check.plan || check.plan->closed) {
     c.log.close();
     throw console::PlatformFault(check.plan ? "the net is closed" : check.fault,
-                                 check.plan ? program.resume_log : "");
+                                 check.plan ? program.resume.log : "");
   }
   return std::move(*check.plan);
 }
 
 // The net as its journal left it, with this run's printer answer and clock.
-void take_over_state(flow::Program& program, const netlog::ResumePlan& plan) {
-  int printer_online = program.net.printer_online;
-  program.net_state() = plan.state;
-  netlog::NetParameters& net = program.net;
+netlog::NetState state_taken_over(flow::Program& program, const netlog::ResumePlan& plan,
+                                  int printer_online) {
+  netlog::NetState state = plan.state;
+  netlog::NetParameters& net = state.net;
   net.printer_online = printer_online;
   net.current_dtg = netops::running_dtg(net.opening_dtg.substr(0, 7), net.opening_dtg,
                                         net.setup_time, program.console.clock.now());
-  program.journal_seq = plan.last_seq;
+  return state;
 }
 
 // A last journal line torn inside its write is cut off, its bytes kept beside the journal
@@ -57,21 +73,19 @@ std::string cut_torn_line(flow::Program& program, const netlog::ResumePlan& plan
 flow::ScreenId resume_net(flow::Program& program) {
   program.console.screen.clear();
   program.screen().line().line("                       PROGRAM INITIALIZATION").line();
-  ask_printer_online(program);
+  const int printer_online = ask_printer_online(program);
   netlog::ResumePlan plan = lock_and_plan(program);
   program.directory = flow::require_end_record(
       program,
       members::load_member_directory(program.console.disk, plan.header.net.net_designator));
-  take_over_state(program, plan);
-  console::Console& c = program.console;
   // A stop between the journal and the log left the last event's lines out of the log.
-  c.log.append_durably(plan.missing_log_lines);
+  program.console.log.append_durably(plan.missing_log_lines);
   const std::string torn_note = cut_torn_line(program, plan);
-  c.journal.open(c.disk, netlog::journal_name(program.resume_log));
+  flow::resume_journal(program, state_taken_over(program, plan, printer_online), plan.last_seq);
   const std::string dtg = program.net.current_dtg;
   flow::record(program, netlog::NetResumed{dtg});
-  if (!program.resume_ncs.empty())
-    flow::record(program, netlog::NcsHandedOver{program.resume_ncs, dtg});
+  if (!program.resume.ncs.empty())
+    flow::record(program, netlog::NcsHandedOver{program.resume.ncs, dtg});
   show_ready(program);
   if (!torn_note.empty()) program.screen().line(torn_note);
   return flow::ScreenId::roster_prompt;

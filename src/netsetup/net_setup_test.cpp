@@ -171,10 +171,16 @@ TEST(NetSetUp, AnswerYesOrNoThenTheFourValuePrompts) {
     f.type_set_up(c.answer, {"31ABC", "CALLX/1", "100800Z JAN 88"});
     EXPECT_EQ(f.run(), ScreenId::net_setup);
     expect_rows_from(f, 14, c.rows_from_14);
-    EXPECT_EQ(f.program.net.printer_online, c.printer_online);
-    EXPECT_EQ(f.program.net.current_dtg, "100800Z");
     // The log file is open (and empty) before the net control station is asked for.
     EXPECT_TRUE(f.directory.exists(log_name));
+
+    // The net starts from the values typed when the net control station checks in, stamped
+    // with the opening DTG's first seven characters.
+    SetUpFixture whole;
+    whole.type_set_up(c.answer, net_31abc);
+    whole.run();
+    EXPECT_EQ(whole.program.net.printer_online, c.printer_online);
+    EXPECT_EQ(whole.program.roster.at(1).check_in_dtg, "100800Z");
   }
 }
 

@@ -188,11 +188,11 @@ TEST(MainMenu, AMissingOrBadConfigurationStopsBeforeAnyMenuIsShown) {
 
 TEST(RestartProgram, EmptiesEveryValueAndClosesTheFiles) {
   ProgramFixture f;
-  f.program.net.net_designator = "31ABC";
-  f.program.net.printer_online = 1;
-  f.program.roster.append(netlog::RosterEntry{"W1AB   ", "JOHN", "", "", "", ""});
-  f.program.priority_list.append("W1AB   P1");
-  f.program.last_rogered = 1;
+  f.net().net.net_designator = "31ABC";
+  f.net().net.printer_online = 1;
+  f.net().roster.append(netlog::RosterEntry{"W1AB   ", "JOHN", "", "", "", ""});
+  f.net().priority_list.append("W1AB   P1");
+  f.net().last_rogered = 1;
   f.program.entry = "TYPED";
   f.console.log.open(f.console.disk, "N1222103.LOG");
   f.console.log.line("LOGGED");

@@ -18,14 +18,14 @@ using maintenance::testing::typed_member;
 
 TEST(MaintenanceMenu, MClosesTheFilesAndRestartsTheProgram) {
   MaintenanceFixture f(screen_for);
-  f.program.maintenance.record_count = 3;
+  f.program.maintenance.table.record_count = 3;
   f.console.log.open(f.console.disk, "N1210086.LOG");
   f.console.log.line("KEPT");
   f.keys.type("M");
   EXPECT_EQ(f.run_menu(), ScreenId::main_menu);
   EXPECT_FALSE(f.console.log.is_open());
   EXPECT_EQ(f.file("N1210086.LOG"), "KEPT\r\n");
-  EXPECT_EQ(f.program.maintenance.record_count, 0) << "the restart empties the table";
+  EXPECT_EQ(f.program.maintenance.table.record_count, 0) << "the restart empties the table";
   EXPECT_EQ(f.trimmed_row(10), "              <F>ile Maintenance          <R>un NCS Program");
 }
 
@@ -52,8 +52,8 @@ TEST(AddMembers, TheMainMenuAfterTheLimitKeepsTheTable) {
   f.keys.type("A31ABC\r\r");
   f.run_menu();
   EXPECT_EQ(f.trimmed_row(10), "              <F>ile Maintenance          <R>un NCS Program");
-  EXPECT_EQ(f.program.maintenance.member_count(), 50);
-  EXPECT_EQ(f.program.net.net_designator, "31ABC");
+  EXPECT_EQ(f.program.maintenance.table.member_count(), 50);
+  EXPECT_EQ(f.program.maintenance.designator, "31ABC");
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ flow::ScreenId offer_resume(flow::Program& program) {
     program.key = program.console.wait_key();
     if (program.key.is('N')) return flow::ScreenId::main_menu;
     if (program.key.is('Y')) {
-      program.resume_log = plan.log_name;
+      program.resume.log = plan.log_name;
+      program.resume.plan = std::move(offered.plan);
       return flow::ScreenId::resume_net;
     }
   }

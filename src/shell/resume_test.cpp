@@ -65,8 +65,8 @@ struct Net : ProgramFixture {
       other.directory.write(name, file(name));
   }
   flow::ScreenId resume(const std::string& printer_answer, const std::string& ncs = "") {
-    program.resume_log = log_name;
-    program.resume_ncs = ncs;
+    program.resume.log = log_name;
+    program.resume.ncs = ncs;
     keys.type(printer_answer);
     return run_from(flow::ScreenId::resume_net);
   }
@@ -257,8 +257,46 @@ TEST(ResumeOffer, ShowsTheOpenNetAndResumesOnY) {
 
   second.keys.type("YN");
   ASSERT_EQ(second.run_from(flow::ScreenId::resume_offer), flow::ScreenId::roster_prompt);
-  EXPECT_EQ(second.program.resume_log, log_name);
+  EXPECT_EQ(second.program.resume.log, log_name);
   EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line);
+}
+
+// The plan made for the offer is taken after the log is locked, the files not read again,
+// as long as they are as the offer found them; a log grown meanwhile is checked anew.
+TEST(ResumeOffer, TheOffersPlanIsTakenUnlessTheFilesChanged) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  // The offer answered Y, the resume waiting at its printer question.
+  auto offered = [&](Net& second) {
+    first.hand_to(second);
+    second.program.offer_open_net = true;
+    second.keys.type("Y");
+    EXPECT_EQ(second.run(), flow::ScreenId::resume_net);
+    second.keys.type("N");
+  };
+  auto reads_to_resume = [&](bool planned) {
+    Net second;
+    offered(second);
+    if (!planned) second.program.resume.plan.reset();
+    int before = second.faults.calls(console::testing::DiskCall::read);
+    EXPECT_EQ(second.run_from(flow::ScreenId::resume_net), flow::ScreenId::roster_prompt);
+    EXPECT_EQ(second.file(log_name), first.file(log_name) + resumed_line);
+    return second.faults.calls(console::testing::DiskCall::read) - before;
+  };
+  EXPECT_LT(reads_to_resume(true), reads_to_resume(false));
+
+  Net grown;
+  offered(grown);
+  grown.directory.write(log_name, first.file(log_name) + "* ROGERED\r\n");
+  try {
+    grown.run_from(flow::ScreenId::resume_net);
+    ADD_FAILURE() << "resumed a net whose log grew after the offer";
+  } catch (const console::PlatformFault& fault) {
+    EXPECT_EQ(fault.report(),
+              "N1210086.JNL does not match the log: the log holds lines the journal lacks");
+  }
 }
 
 TEST(ResumeOffer, NGoesToTheMainMenuAndNothingIsWritten) {

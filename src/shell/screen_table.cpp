@@ -82,9 +82,10 @@ void run_program(flow::Program& program) {
 }
 
 void resume_program(flow::Program& program, const std::string& log_name,
-                    const std::string& ncs_callsign) {
-  program.resume_log = log_name;
-  program.resume_ncs = ncs_callsign;
+                    const std::string& ncs_callsign, std::optional<netlog::ResumePlan> plan) {
+  program.resume.log = log_name;
+  program.resume.ncs = ncs_callsign;
+  program.resume.plan = std::move(plan);
   flow::run_screens(program, ScreenId::resume_net, screen_for);
 }
 

@@ -1,5 +1,6 @@
 // Binds every screen id to the function that shows that screen.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "flow/program.h"
@@ -12,8 +13,10 @@ flow::ScreenFunction screen_for(flow::ScreenId id);
 void run_program(flow::Program& program);
 
 // Runs the program from the resume of the net in the log, handing it to the relief net
-// control station when one is named, until "Q" at the main menu.
+// control station when one is named, until "Q" at the main menu. A plan made before is taken
+// where the files are still as it found them.
 void resume_program(flow::Program& program, const std::string& log_name,
-                    const std::string& ncs_callsign);
+                    const std::string& ncs_callsign,
+                    std::optional<netlog::ResumePlan> plan = std::nullopt);
 
 }  // namespace shell

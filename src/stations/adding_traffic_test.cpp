@@ -56,7 +56,7 @@ const std::vector<std::string> w1abc_printed = {
 TEST(AddTraffic, EachListLineFilesAnItemGrowsTheSummaryAndIsRecorded) {
   NetFixture f(1);
   set_up_net(f);
-  f.program.priority_list.append("K9OLD   P-0 EARLIER");
+  f.net().priority_list.append("K9OLD   P-0 EARLIER");
   f.keys.type("W1ABC\rY\rP-1 AUSTIN, TX\rR-2 HOUSTON\rC-3 W5ZZZ\r\r");
 
   EXPECT_EQ(add_traffic(f.program), ScreenId::roster_page);
@@ -168,7 +168,7 @@ TEST(AddTraffic, AClosedStationStillReceivesTraffic) {
 TEST(AddTraffic, ALineForAFullListIsRefusedAndNotRecorded) {
   NetFixture f(1);
   set_up_net(f);
-  for (int n = 1; n <= 51; ++n) f.program.priority_list.append("K9OLD   P-" + std::to_string(n));
+  for (int n = 1; n <= 51; ++n) f.net().priority_list.append("K9OLD   P-" + std::to_string(n));
   f.keys.type("W1ABC\rY\rP-52 ONE TOO MANY\rR-1\r\r");
 
   EXPECT_EQ(add_traffic(f.program), ScreenId::roster_page);

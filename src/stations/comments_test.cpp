@@ -63,7 +63,7 @@ TEST(AddStationComment, EachCommentAppendsItsMarkerAndDtgToTheStatusLine) {
   set_up_net(f);
   f.keys.type("W1ABC\rFIRST\r");
   add_station_comment(f.program);
-  f.program.net.current_dtg = "221452Z";
+  f.net().net.current_dtg = "221452Z";
   f.keys.type("W1ABC\rSECOND\r");
   add_station_comment(f.program);
   f.keys.type("N1CS\rON FREQUENCY\r");

@@ -35,8 +35,9 @@ bool confirms_correction(flow::Program& program, int n) {
 // The entry takes the member's four texts, or the padded callsign and "???" three times;
 // its summary and status line stay.
 void correct_entry(flow::Program& program, int n, const std::string& typed) {
-  program.found_member = members::lookup_member(program.directory, members::pad_callsign(typed));
-  flow::record(program, netlog::CallsignCorrected{n, program.found_member});
+  members::FoundMember found =
+      members::lookup_member(program.directory, members::pad_callsign(typed));
+  flow::record(program, netlog::CallsignCorrected{n, std::move(found), program.net.current_dtg});
 }
 
 }  // namespace

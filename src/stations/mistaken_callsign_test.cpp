@@ -46,7 +46,7 @@ const std::string k5xyz_logged = placed({{1, " 2 "},
 
 TEST(ChangeMistakenCallsign, TheEntryTakesTheMembersTextsAndKeepsItsSummaryAndStatus) {
   MistakeFixture f(1);
-  f.program.priority_list.append("W1ABD   P-1 AUSTIN");
+  f.net().priority_list.append("W1ABD   P-1 AUSTIN");
   f.keys.type("2\rY\rK5XYZ\r");
 
   EXPECT_EQ(change_mistaken_callsign(f.program), ScreenId::roster_page);

@@ -140,7 +140,7 @@ TEST(CloseNet, ACommentFromTheCommentsScreenClosesTheNetAndRestartsTheProgram) {
   NetFixture f(1);
   f.check_in(net_control());
   f.check_in(member("W1ABC", "JOHN", "SPRINGFIELD", "QQ 12345"));
-  f.program.roster.at(2).status_line = "   * IN 221430Z * Comments 221433Z";
+  f.net().roster.at(2).status_line = "   * IN 221430Z * Comments 221433Z";
   f.keys.type("W1ABC\rNET CLOSED 2215Z\rN");
 
   // The restart (and the main menu after it, which the whole-net test follows) is the

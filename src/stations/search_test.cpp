@@ -28,7 +28,7 @@ const char* const pause_text = "Press <ENTER> To Return To Check-In Routine?";
 TEST(SearchRoster, FoundShowsTheIdentityLineByZonesThenPauses) {
   NetFixture f(1);
   set_up_net(f);
-  f.program.roster_page_start = 5;
+  f.net().roster_page_start = 5;
   f.keys.type("W1ABC\r\r");
 
   EXPECT_EQ(search_roster(f.program), ScreenId::roster_page);

@@ -71,7 +71,7 @@ TEST(CloseStation, ClosingAgainStampsTheNewTimeAndThePrinterOffLeavesPaperAlone)
   set_up_net(f);
   f.keys.type("W1ABC\rY");
   close_station(f.program);
-  f.program.net.current_dtg = "221502Z";
+  f.net().net.current_dtg = "221502Z";
   f.keys.type("W1ABC\rY");
   close_station(f.program);
 

@@ -62,8 +62,8 @@ TEST(FindRosterEntry, ComparesTheFilledCallsignExactly) {
 
 TEST(ReportNotFound, ShowsTheReportAndPausesThenTheRosterPage) {
   NetFixture f;
-  f.program.roster.append(net_control());
-  f.program.roster_page_start = 5;
+  f.net().roster.append(net_control());
+  f.net().roster_page_start = 5;
   f.keys.type("W1ABC\r");
 
   EXPECT_EQ(report_not_found(f.program), ScreenId::roster_page);

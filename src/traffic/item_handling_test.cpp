@@ -39,8 +39,8 @@ TEST(HandleTrafficItem, EachKindShowsPromptsAndWritesItsClausesAndRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
     NetFixture f(1);
-    traffic_list(f.program, c.kind).append("W9ZZZ   R-0");
-    traffic_list(f.program, c.kind).append(item);
+    f.net().list(c.kind).append("W9ZZZ   R-0");
+    f.net().list(c.kind).append(item);
     f.keys.type("  K5XYZ\r");
 
     handle_traffic_item(f.program, c.kind, 2);
@@ -59,10 +59,10 @@ TEST(HandleTrafficItem, EachKindShowsPromptsAndWritesItsClausesAndRecord) {
 
 TEST(HandleTrafficItem, HandlingAgainRepeatsTheEarlierClauseInTheRecord) {
   NetFixture f(0);
-  f.program.priority_list.append(item);
+  f.net().priority_list.append(item);
   f.keys.type("K5XYZ, VIA RELAY\r");
   handle_traffic_item(f.program, TrafficKind::Priority, 1);
-  f.program.net.current_dtg = "221452Z";
+  f.net().net.current_dtg = "221452Z";
   f.keys.type("N0QQQ\r");
   handle_traffic_item(f.program, TrafficKind::Priority, 1);
 
@@ -80,7 +80,7 @@ TEST(HandleTrafficItem, AnEmptyStationLeavesTheItemAndWritesNothing) {
   for (const char* typed : {"", "    ", ",K5XYZ"}) {
     SCOPED_TRACE(std::string("typed \"") + typed + "\"");
     NetFixture f(1);
-    f.program.contacts_list.append(item);
+    f.net().contacts_list.append(item);
     f.keys.type(std::string(typed) + "\r");
 
     handle_traffic_item(f.program, TrafficKind::Contacts, 1);
@@ -111,7 +111,7 @@ TEST(HandleTrafficItem, ALongDetailLineIsSetOnThePrinterPieceByPiece) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.passed_to);
     NetFixture f(1);
-    f.program.routine_list.append(c.item);
+    f.net().routine_list.append(c.item);
     f.keys.type(c.passed_to + "\r");
 
     handle_traffic_item(f.program, TrafficKind::Routine, 1);

@@ -7,7 +7,7 @@
 namespace traffic {
 
 // The list of the kind.
-netlog::TrafficList& traffic_list(flow::Program& program, netlog::TrafficKind kind);
+const netlog::TrafficList& traffic_list(const flow::Program& program, netlog::TrafficKind kind);
 
 // Shows the list from item 1, ten items to a page, and handles the items chosen by number;
 // ends with the roster page.

@@ -4,7 +4,8 @@
 
 namespace traffic {
 
-std::optional<TrafficTarget> traffic_target_for(flow::Program& program, std::string_view line) {
+std::optional<TrafficTarget> traffic_target_for(const flow::Program& program,
+                                                std::string_view line) {
   static constexpr const char* list_names[] = {"PRIORITY", "ROUTINE", "CONTACTS"};
   std::optional<netlog::TrafficKind> kind = netlog::traffic_kind_of(line);
   if (!kind) return std::nullopt;

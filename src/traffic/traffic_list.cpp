@@ -73,16 +73,8 @@ std::optional<ChoiceRead> show_list_once(flow::Program& program, netlog::Traffic
 
 }  // namespace
 
-netlog::TrafficList& traffic_list(flow::Program& program, netlog::TrafficKind kind) {
-  switch (kind) {
-    case netlog::TrafficKind::Priority:
-      return program.priority_list;
-    case netlog::TrafficKind::Routine:
-      return program.routine_list;
-    case netlog::TrafficKind::Contacts:
-      break;
-  }
-  return program.contacts_list;
+const netlog::TrafficList& traffic_list(const flow::Program& program, netlog::TrafficKind kind) {
+  return program.net_state().list(kind);
 }
 
 ScreenId show_traffic_list(flow::Program& program, netlog::TrafficKind kind) {

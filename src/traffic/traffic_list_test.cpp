@@ -22,7 +22,7 @@ std::string item(int n) { return "W" + std::to_string(n) + "AB   " + " P-" + std
 std::string item_row(int n) { return row_of({{1, " " + std::to_string(n) + " . " + item(n)}}); }
 
 void fill(NetFixture& f, TrafficKind kind, int count) {
-  for (int n = 1; n <= count; ++n) traffic_list(f.program, kind).append(item(n));
+  for (int n = 1; n <= count; ++n) f.net().list(kind).append(item(n));
 }
 
 std::string choice_row(int count, const std::string& choice_text = "> = HANDLE Message # ") {
@@ -237,7 +237,7 @@ TEST(TrafficList, AnItemWiderThanTheScreenWrapsAndTheyStillPageByTen) {
   NetFixture f;
   fill(f, TrafficKind::Priority, 11);
   std::string wide = item(1) + std::string(70, '.');
-  f.program.priority_list.at(1) = wide;
+  f.net().priority_list.at(1) = wide;
   run_until_keys_run_out(f, TrafficKind::Priority, "");
   // One more row than before, so the screen scrolled three times.
   EXPECT_EQ(f.row(1), " 1 . " + wide.substr(0, 75));

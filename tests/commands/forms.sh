@@ -47,9 +47,25 @@ run_tool report N1210238.LOG
 grep -q uncertain "$TOOL_TMP/stdout" && fail "a certain split is marked uncertain"
 grep -qx "  Priority traffic:    1 listed, 0 handled" "$TOOL_TMP/stdout" || fail "P-1 AUSTIN not counted"
 
-# The ICS-309 of a net with traffic in all three lists handled and added, a station closed,
-# a corrected callsign, a comment, a resumption with a relief NCS, closed after midnight.
-(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210236.LOG --incident "WINTER STORM") \
+# The numbers of that net: K5XYZ in twice is one station, W9ZZ corrected to N0QQQ another;
+# one priority and two routine messages handled, and one contact made.
+run_tool report N1210236.LOG
+expect_status 0
+expect_stdout '%s\n' "Read from the log N1210236.LOG (no journal)" "" "Net 1 in N1210236.LOG" \
+    "  Net designator:      31ABC" "  Net call:            CALLX/1" \
+    "  Opening DTG:         102330Z DEC 26" \
+    "  Net control station: W1ABC JOHN 2330Z; K5XYZ 0005Z" \
+    "  Check-ins:           4 entries, 3 stations" "  QNI:                 3" \
+    "  QTC:                 3" "  Contacts made:       1" \
+    "  Priority traffic:    2 listed uncertain, 1 handled" \
+    "  Routine traffic:     4 listed, 2 handled" "  Contacts:            3 listed, 1 handled" \
+    "  Stations closed:     1" "  Comments:            1" "  Closing DTG:         110015Z"
+
+# The ICS-309 of a net with traffic in all three lists handled and added, a station closed
+# and checked in again, a corrected callsign, a comment, a resumption with a relief NCS,
+# closed after midnight.
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210236.LOG --incident "WINTER STORM" \
+    --activation 2026-0142 --prepared-by "ALICE W1ABC" --position "NET MANAGER") \
     >"$TOOL_TMP/stdout" 2>"$TOOL_TMP/stderr" || fail "report --ics309 failed"
 cmp "$TOOL_TMP/stdout" "$FORMS/ics309.txt" || fail "the ICS-309 pages differ from forms/ics309.txt"
 (cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 --csv N1210236.LOG) >"$TOOL_TMP/stdout"
@@ -135,7 +151,7 @@ expect_status 0
 expect_stdout '%s\n' "Sessions" \
     "NET CALL   DATE        QNI LISTED  QTC CONTACTS   QTR NCS      LOG" \
     "CALLX/1    2026-12-10    3      1    0        0    15 W1ABC    N1210238.LOG" \
-    "CALLX/1    2026-12-10    3      8    3        1    45 W1ABC/K5XYZ N1210236.LOG" \
+    "CALLX/1    2026-12-10    3      9    3        1    45 W1ABC/K5XYZ N1210236.LOG" \
     "" "Totals by net call" "NET CALL   SESSIONS   QNI   QTC CONTACTS    QTR AVERAGE QNI" \
     "CALLX/1           2     6     3        1     60         3.0" \
     "" "Stations" "STATION   SESSIONS AS NCS" "K5XYZ            2      1" \

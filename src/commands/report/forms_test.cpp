@@ -3,6 +3,7 @@
 // read net by net that names the faulty line of the whole file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ TEST(NetTally, MinutesOfANetOpenedBeforeTheTimeTyped) {
 
 netlog::CheckIn check_in(int entry, const std::string& call, std::vector<std::string> traffic = {}) {
   std::string filled = call + std::string(call.size() < 7 ? 7 - call.size() : 0, ' ');
-  return {entry, filled, filled, "???", "???", "???", std::move(traffic), "102335Z", entry == 1};
+  return {entry,       filled, {filled, "???", "???", "???"}, std::move(traffic),
+          entry == 1 ? "102330Z" : "102335Z", entry == 1};
 }
 netlog::TrafficHandled handled(netlog::TrafficKind list, int item) {
   return {list, item, "W1ABC", "102340Z"};
@@ -253,7 +255,7 @@ TEST(NetDates, FromTheTypedDtgThenTheSetUpClockThenTheLogsName) {
     EXPECT_EQ(row.substr(0, row.find(',', 8)), "CALLX/1," + c.date) << c.what;
     std::string radiogram = radiogram_text(tally, {"", "SPRINGFIELD", 1});
     EXPECT_NE(radiogram.find(" " + c.filed + "\n"), std::string::npos) << c.what << radiogram;
-    std::string form = ics309_form(net, tally, {"", "", {2027, 1, 1, 2, 0}, {}});
+    std::string form = ics309_form(net, tally, {"", "", "", "", {2027, 1, 1, 2, 0}, {}});
     EXPECT_NE(form.find("| 2. Operational Period: " + c.period + " "), std::string::npos)
         << c.what << "\n" << form.substr(0, 400);
   }
@@ -280,6 +282,63 @@ TEST(FormTimes, TheClockInTheNetsZone) {
     EXPECT_EQ(date_and_time(time_in_zone(c.zone, c.utc, local), c.zone), c.shown) << c.zone;
   EXPECT_EQ(time_with_zone("102330Z"), "2330Z");
   EXPECT_EQ(time_with_zone("10233"), "233");
+}
+
+std::vector<std::string> pages_of(const std::string& form) {
+  std::vector<std::string> pages;
+  for (size_t start = 0;;) {
+    size_t end = form.find('\f', start);
+    pages.push_back(form.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return pages;
+    start = end + 1;
+  }
+}
+
+// Fifty check-ins of two lines each fill three pages, and every page has blocks 1 to 4.
+TEST(Ics309, ALongNetTakesThreePagesEachWithTheBlocksAboveTheLog) {
+  std::vector<netlog::Event> events(50);
+  for (int n = 2; n <= 51; ++n)
+    events[static_cast<size_t>(n - 2)]
+        .emplace<netlog::CheckIn>(check_in(n, "W" + std::to_string(n) + "XX", {"R-1 TO SPRINGFIELD"}));
+  netlog::NetReading net = journal_net(std::move(events));
+  NetTally tally = tally_net(net, "N1210238.LOG", {2026, 12, 24, 17, 6});
+  std::vector<std::string> pages =
+      pages_of(ics309_form(net, tally, {"WINTER STORM", "", "", "", {2027, 1, 1, 2, 0}, {}}));
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(std::count(pages[p].begin(), pages[p].end(), '\n'), 66) << p;
+    for (const std::string& line : std::vector<std::string>{
+             "| 1. Incident Name: WINTER STORM ", "| 2. Operational Period: From 102330Z DEC 2026",
+          "| 3. Radio Net Name: CALLX/1 ", "| 4. Radio Operator: W1ABC 2330Z ",
+          "| 8. Page " + std::to_string(p + 1) + " of 3 "})
+      EXPECT_NE(pages[p].find(line), std::string::npos) << p << ": " << line;
+  }
+  EXPECT_NE(pages[2].find("| 0015Z | W1ABC   |       | ALL     |       | NET CLOSED "),
+            std::string::npos);
+}
+
+// Block 4 names every station that ran the net with the time it took it; a correction made
+// in a journal has its time.
+TEST(Ics309, EveryNetControlStationAndTheTimeOfACorrection) {
+  netlog::CheckIn bob = check_in(2, "K2REL");
+  bob.identity.name = "BOB       ";
+  netlog::NetReading net =
+      journal_net({bob, check_in(3, "W9ZZ"),
+                   netlog::CallsignCorrected{3, {"N0QQQ  ", "???", "???", "???"}, "102350Z"},
+                   netlog::NcsHandedOver{"K2REL", "110000Z"}});
+  std::get<netlog::CheckIn>(net.events[0]).identity.name = "ALICE     ";
+  NetTally tally = tally_net(net, "N1210238.LOG", {2026, 12, 24, 17, 6});
+  std::string form = ics309_form(net, tally, {"", "", "", "", {2027, 1, 1, 2, 0}, {}});
+  EXPECT_NE(form.find("| 4. Radio Operator: W1ABC ALICE 2330Z; K2REL BOB 0000Z "),
+            std::string::npos)
+      << form;
+  EXPECT_NE(form.find("| 2350Z | N0QQQ   |       | W1ABC   |       | CALLSIGN CORRECTED: ENTRY 3 WAS  |"),
+            std::string::npos)
+      << form;
+  EXPECT_NE(form.find("| 6. Prepared By: BOB K2REL "), std::string::npos);
+  EXPECT_NE(report_block(tally, 1, "N1210238.LOG")
+                .find("  Net control station: W1ABC ALICE 2330Z; K2REL BOB 0000Z\n"),
+            std::string::npos);
 }
 
 TEST(JournalNets, ANetAtATimeAndAFaultNamedByTheFilesLine) {

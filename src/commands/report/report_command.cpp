@@ -23,23 +23,30 @@ namespace {
 
 using Form = ReportOptions::Form;
 
-// Options that take the next argument as their value, and the form each belongs to.
+// Options that take the next argument as their value, and the forms each belongs to.
+constexpr unsigned form_bit(Form form) { return 1u << static_cast<unsigned>(form); }
+constexpr unsigned agency_forms = form_bit(Form::ics309) | form_bit(Form::ics214);
 struct ValueOption {
   const char* name;
-  Form form;
+  unsigned forms;
   std::string ReportOptions::*value;
 };
 constexpr ValueOption value_options[] = {
-    {"--incident", Form::ics309, &ReportOptions::incident},
-    {"--prepared-by", Form::ics309, &ReportOptions::prepared_by},
-    {"--to", Form::radiogram, &ReportOptions::to},
-    {"--place", Form::radiogram, &ReportOptions::place},
+    {"--incident", agency_forms, &ReportOptions::incident},
+    {"--activation", form_bit(Form::ics309), &ReportOptions::activation},
+    {"--prepared-by", agency_forms, &ReportOptions::prepared_by},
+    {"--position", agency_forms, &ReportOptions::position},
+    {"--agency", form_bit(Form::ics214), &ReportOptions::agency},
+    {"--to", form_bit(Form::radiogram), &ReportOptions::to},
+    {"--place", form_bit(Form::radiogram), &ReportOptions::place},
 };
 
 const char* form_option(Form form) {
   switch (form) {
     case Form::ics309:
       return "--ics309";
+    case Form::ics214:
+      return "--ics214";
     case Form::radiogram:
       return "--radiogram";
     case Form::totals:
@@ -48,6 +55,14 @@ const char* form_option(Form form) {
       break;
   }
   return "";
+}
+
+// "--ics309 or --ics214": the forms an option goes with.
+std::string forms_named(unsigned forms) {
+  std::string names;
+  for (Form form : {Form::ics309, Form::ics214, Form::radiogram})
+    if (forms & form_bit(form)) names += (names.empty() ? "" : " or ") + std::string(form_option(form));
+  return names;
 }
 
 void choose_form(ReportOptions& options, Form form) {
@@ -69,13 +84,18 @@ long whole_number(const std::string& text) {
 void check_form_options(const ReportOptions& options, const std::vector<std::string>& given) {
   for (const std::string& name : given) {
     for (const ValueOption& option : value_options)
-      if (name == option.name && option.form != options.form)
-        throw UsageError{"report: " + name + " goes with " + form_option(option.form)};
+      if (name == option.name && !(option.forms & form_bit(options.form)))
+        throw UsageError{"report: " + name + " goes with " + forms_named(option.forms)};
     if (name == "--number" && options.form != Form::radiogram)
       throw UsageError{"report: --number goes with --radiogram"};
   }
   if (options.csv && options.form == Form::radiogram)
     throw UsageError{"report: --csv does not go with --radiogram"};
+  if (options.csv && !options.pdf.empty()) throw UsageError{"report: --csv does not go with --pdf"};
+  if (!options.paper.empty() && options.pdf.empty())
+    throw UsageError{"report: --paper goes with --pdf"};
+  if (!options.paper.empty() && options.paper != "letter" && options.paper != "a4")
+    throw UsageError{"report: --paper takes letter or a4"};
   if (options.form == Form::radiogram && radiogram_words(options.place).empty())
     throw UsageError{"report: --radiogram needs --place PLACE, the place of origin"};
   size_t logs = options.logs.size();
@@ -160,7 +180,9 @@ class NumbersWriter final : public Writer {
 class Ics309Writer final : public Writer {
  public:
   Ics309Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident, options.prepared_by, console::UtcClock().now(), now},
+      : options_{options.incident,          options.activation,
+                 options.prepared_by,       options.position,
+                 console::UtcClock().now(), now},
         csv_(options.csv) {
     if (csv_) out(ics309_csv_header());
   }
@@ -211,6 +233,7 @@ std::unique_ptr<Writer> writer_for(const ReportOptions& options, const console::
       return std::make_unique<RadiogramWriter>(options);
     case Form::totals:
       return std::make_unique<TotalsWriter>(options.csv);
+    case Form::ics214:
     case Form::numbers:
       break;
   }

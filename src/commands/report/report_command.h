@@ -11,11 +11,16 @@
 namespace commands {
 
 struct ReportOptions {
-  enum class Form { numbers, ics309, radiogram, totals };
+  enum class Form { numbers, ics309, radiogram, totals, ics214 };
   Form form = Form::numbers;
   bool csv = false;
   std::string incident;
+  std::string activation;
   std::string prepared_by;
+  std::string position;
+  std::string agency;
+  std::string pdf;    // the PDF file to write the pages to; text on standard output when empty
+  std::string paper;  // "letter" or "a4", with --pdf
   std::string to;
   std::string place;
   long number = 1;

@@ -15,11 +15,11 @@ inline constexpr const char* log_name = "N1222214.LOG";
 struct NetFixture : ProgramFixture {
   explicit NetFixture(int printer_online = 0, ScreenTable screens = {})
       : ProgramFixture(std::move(screens)) {
-    program.net.current_dtg = "221437Z";
-    program.net.printer_online = printer_online;
+    net().net.current_dtg = "221437Z";
+    net().net.printer_online = printer_online;
     console.log.open(console.disk, log_name);
   }
-  void check_in(netlog::RosterEntry entry) { program.roster.append(std::move(entry)); }
+  void check_in(netlog::RosterEntry entry) { net().roster.append(std::move(entry)); }
   // The log bytes on disk, after everything printed to it so far was written.
   std::string log_bytes() {
     console.log.sync();

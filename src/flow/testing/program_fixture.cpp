@@ -63,4 +63,6 @@ void ProgramFixture::write_member_file(const std::string& designator,
   directory.write("N" + designator + ".DAT", bytes);
 }
 
+netlog::NetState& writable_net_state(Program& program) { return program.net_state_; }
+
 }  // namespace flow::testing

@@ -61,6 +61,9 @@ class ProgramFixture {
 
   static constexpr const char* printer_file = "PRINTER.OUT";
 
+  // The net's state, for a test to set up as it needs without recording events.
+  netlog::NetState& net() { return writable_net_state(program); }
+
  private:
   ScreenTable screens_;
 };

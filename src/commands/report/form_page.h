@@ -1,0 +1,49 @@
+// A form's pages laid out once, on a grid of 80 columns and 66 lines, and drawn from that one
+// layout as text or on paper: ruled lines across, bars down, and texts (labels or values) at
+// their grid places. The text drawing makes the rules of "+", "-" and "|" characters; the PDF
+// drawing makes them lines and sets the texts in real fonts, so the two never disagree.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace commands {
+
+inline constexpr int page_columns = 80;
+inline constexpr int page_lines = 66;
+
+// A line of its own across the columns `from` to `to` (from 1), "+" at both ends.
+struct PageRule {
+  int line = 1, from = 1, to = page_columns;
+};
+// A bar down column `column` from line `from` to line `to`: "|" between rules, "+" on them.
+struct PageBar {
+  int column = 1, from = 1, to = page_lines;
+};
+// UTF-8 text from the column on; a label is set in bold on paper.
+struct PageText {
+  int line = 1, column = 1;
+  std::string text;
+  bool label = false;
+};
+
+struct FormPage {
+  std::vector<PageRule> rules;
+  std::vector<PageBar> bars;
+  std::vector<PageText> texts;
+};
+
+// The pages as text in UTF-8: each page's lines up to its last one that holds anything, each
+// without trailing blanks, a form feed between pages; the last page ends with its last line.
+std::string draw_pages_as_text(const std::vector<FormPage>& pages);
+
+// The columns a character takes: two for the wide letters of East Asian scripts, else one.
+int character_columns(char32_t c);
+// The columns of a UTF-8 text.
+int text_columns(std::string_view text);
+
+// A text broken into lines of at most `width` columns at its blanks; a word longer than a
+// line is broken inside. Nothing is cut off.
+std::vector<std::string> wrap_text(std::string_view text, size_t width);
+
+}  // namespace commands

@@ -1,0 +1,24 @@
+// The events of a net as the rows of a communications log: the time with the zone letter,
+// from, to and what happened, in UTF-8, each event naming its stations as the roster then
+// stood. The ICS-309's block 5 and the ICS-214's activity log are made from them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "netlog/net_reading.h"
+
+namespace commands {
+
+struct NetRow {
+  enum class Kind {
+    opened, check_in, traffic_handled, traffic_added, comment, station_closed, corrected,
+    closed, resumed, ncs_changed
+  };
+  Kind kind = Kind::opened;
+  std::string time;  // "2330Z"; empty where the event has no time
+  std::string from, to, message;
+};
+
+std::vector<NetRow> rows_of_net(const netlog::NetReading& reading);
+
+}  // namespace commands

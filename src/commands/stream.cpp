@@ -1,0 +1,190 @@
+#include "commands/stream.h"
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "commands/command_fault.h"
+#include "console/cp437.h"
+#include "console/directory_watch.h"
+#include "console/host_disk.h"
+#include "console/standard_output.h"
+#include "netlog/journal.h"
+#include "netlog/journal_stream.h"
+#include "netlog/resume.h"
+
+namespace commands {
+namespace {
+
+constexpr std::string_view header_start = "{\"journal\":";
+
+struct StreamArguments {
+  std::string directory = ".";
+  long from = 1;
+};
+
+StreamArguments stream_arguments(const std::vector<std::string>& arguments) {
+  StreamArguments taken;
+  bool directory_given = false;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg == "--from") {
+      if (i + 1 == arguments.size()) throw UsageError{"stream: --from needs a sequence number"};
+      const std::string& number = arguments[++i];
+      size_t used = 0;
+      long from = 0;
+      try {
+        from = std::stol(number, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != number.size() || from < 1)
+        throw UsageError{"stream: --from needs a sequence number (1 or more)"};
+      taken.from = from;
+    } else if (arg.starts_with("-") || directory_given) {
+      throw UsageError{"stream: unknown argument " + arg};
+    } else {
+      taken.directory = arg;
+      directory_given = true;
+    }
+  }
+  return taken;
+}
+
+// The net's lines of a journal that other programs write: each whole line not yet sent, from
+// the last net's header on. A line still being written (no line end yet) waits, and a
+// journal cut back (a torn line cut off by a resume) is read again from its last header.
+class JournalStream {
+ public:
+  JournalStream(const console::HostDisk& disk, std::string log, long from)
+      : disk_(disk), log_(std::move(log)), journal_(netlog::journal_name(log_)), next_seq_(from) {}
+
+  // Sends what is new; the exit status when the stream is to end.
+  std::optional<int> send_new_lines() {
+    std::string bytes = disk_.read_all(journal_, netlog::resume_read_limit);
+    if (bytes.size() < scanned_) scanned_ = 0;
+    if (scanned_ == 0) scanned_ = last_header(bytes);
+    std::string out;
+    std::optional<int> end;
+    while (!end) {
+      size_t line_end = bytes.find('\n', scanned_);
+      if (line_end == std::string::npos) break;
+      std::string_view line(bytes.data() + scanned_, line_end - scanned_);
+      scanned_ = line_end + 1;
+      end = take(line, out);
+    }
+    if (!out.empty()) console::write_standard_output(out);
+    return end;
+  }
+
+  const std::string& log() const { return log_; }
+
+ private:
+  static size_t last_header(std::string_view bytes) {
+    size_t at = 0;
+    for (size_t found = bytes.find(header_start); found != std::string_view::npos;
+         found = bytes.find(header_start, found + 1)) {
+      if (found == 0 || bytes[found - 1] == '\n') at = found;
+    }
+    return at;
+  }
+
+  std::optional<int> take(std::string_view line, std::string& out) {
+    std::optional<netlog::JournalLineMark> mark = netlog::mark_of_journal_line(line);
+    if (mark && mark->header) return take_header(line, out);
+    // A line that does not read is passed on: the follower names it and stops.
+    if (!mark) {
+      out.append(line).append("\n");
+      return std::nullopt;
+    }
+    if (mark->seq < next_seq_) return std::nullopt;
+    out.append(line).append("\n");
+    next_seq_ = mark->seq + 1;
+    if (mark->closes_net) return netlog::stream_net_closed;
+    return std::nullopt;
+  }
+
+  std::optional<int> take_header(std::string_view line, std::string& out) {
+    if (header_.empty()) {
+      header_ = line;
+      out.append(line).append("\n");
+      out += member_file_line(line);
+      return std::nullopt;
+    }
+    if (line == header_) return std::nullopt;
+    out += netlog::stream_newer_net_line(log_);
+    return netlog::stream_newer_net;
+  }
+
+  std::string member_file_line(std::string_view header_line) {
+    netlog::JournalReading reading = netlog::read_journal(std::string(header_line) + "\n");
+    if (!reading.ok()) return {};
+    const std::string& name = reading.nets.back().header.member_file;
+    if (!console::is_safe_file_name(name) || !disk_.exists(name)) return {};
+    return netlog::stream_member_file_line(name, disk_.read_all(name));
+  }
+
+  const console::HostDisk& disk_;
+  std::string log_;
+  std::string journal_;
+  long next_seq_;
+  size_t scanned_ = 0;
+  std::string header_;
+};
+
+// The logs and journals of the directory: a newer net shows first as a new name among them.
+std::set<std::string> net_file_names(const console::HostDisk& disk) {
+  std::set<std::string> names;
+  for (const char* pattern : {"*.JNL", "*.LOG"})
+    for (const console::DirectoryEntry& entry : disk.list(pattern)) names.insert(entry.name);
+  return names;
+}
+
+// A newer net than the one streamed, looked for when a log or journal has come.
+std::optional<std::string> newer_net(const console::HostDisk& disk, const std::string& log,
+                                     std::set<std::string>& known) {
+  std::set<std::string> now = net_file_names(disk);
+  if (now == known) return std::nullopt;
+  known = std::move(now);
+  std::optional<std::string> newest = netlog::newest_open_log(disk);
+  if (!newest || *newest == log) return std::nullopt;
+  return newest;
+}
+
+int follow_journal(const console::HostDisk& disk, console::DirectoryWatch& watch,
+                   JournalStream& stream) {
+  std::set<std::string> known = net_file_names(disk);
+  if (std::optional<int> end = stream.send_new_lines()) return *end;
+  for (;;) {
+    bool changed = watch.wait_for_change(std::chrono::seconds(netlog::stream_alive_seconds));
+    // Read at a quiet time too: a journal gone (its directory removed) ends the stream.
+    if (std::optional<int> end = stream.send_new_lines()) return *end;
+    if (!changed) {
+      console::write_standard_output(netlog::stream_alive_line());
+      continue;
+    }
+    if (std::optional<std::string> newer = newer_net(disk, stream.log(), known)) {
+      console::write_standard_output(netlog::stream_newer_net_line(*newer));
+      return netlog::stream_newer_net;
+    }
+  }
+}
+
+}  // namespace
+
+SubcommandResult stream_journal(const std::vector<std::string>& arguments) {
+  StreamArguments taken = stream_arguments(arguments);
+  console::HostDisk disk(taken.directory);
+  // Watched from before the first reading, so that no line written meanwhile is missed.
+  console::DirectoryWatch watch(disk.directory());
+  std::optional<std::string> log = netlog::newest_open_log(disk);
+  if (!log)
+    return {netlog::stream_no_open_net, "stream: " + taken.directory + ": no open net there"};
+  if (!disk.exists(netlog::journal_name(*log)))
+    throw CommandFault("stream: " + console::cp437_to_utf8(*log) + " has no journal");
+  JournalStream stream(disk, *log, taken.from);
+  return {follow_journal(disk, watch, stream), ""};
+}
+
+}  // namespace commands
