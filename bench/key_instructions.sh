@@ -4,9 +4,11 @@
 # main menu after the net is closed). The instructions of a run that only starts and quits
 # are taken off, so that what is left is the keys' own work: reading, the screens, the log
 # and the painting. The net runs twice: as it is, and with --check-in-aids (the aid line
-# worked out at every key of the callsign prompt). Prints both figures; fails above 30000
-# instructions per key.
-#     bench/key_instructions.sh [path/to/tallynet]
+# worked out at every key of the callsign prompt). With LICENCE_DB naming a licence database
+# (build-bench/bench/licence_bench --keep DIR makes one of the real size: DIR/licences.sqlite)
+# it runs a third time with the aids asking that database for every non-member typed.
+# Prints the figures; fails above 30000 instructions per key.
+#     [LICENCE_DB=FILE] bench/key_instructions.sh [path/to/tallynet]
 # E2E_KEEP_TMUX=0 measures a terminal that does not erase in the background colour.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -53,4 +55,7 @@ measure_net() {
 status=0
 measure_net "plain" "" || status=1
 measure_net "aids" "--check-in-aids" || status=1
+if [ -n "${LICENCE_DB:-}" ]; then
+    TALLYNET_LICENCES=$LICENCE_DB measure_net "licences" "--check-in-aids" || status=1
+fi
 exit "$status"

@@ -6,11 +6,13 @@ resized, and one check-in typed at the roster prompt. Each key is sent once the 
 stopped writing for the key before, as an operator waits for the echo; a step's time runs
 from its first key to the last byte of its last key's answer.
 
-    bench/slow_link.py [--rate 120] [--term xterm-256color] [--in-tmux] [--capture FILE]
+    bench/slow_link.py [--rate 120] [--term TYPE]... [--in-tmux] [--capture FILE]
                        [path/to/tallynet]
 
---rate 0 sends at full speed (for byte counts); --in-tmux runs the program as inside tmux,
-which erases in the background colour; --capture keeps every byte the program wrote."""
+Each --term is measured in turn (default: xterm-256color, then vt220, which has no
+colours). --rate 0 sends at full speed (for byte counts); --in-tmux runs the program as
+inside tmux, which erases in the background colour; --capture FILE keeps every byte the
+program wrote in FILE.TYPE."""
 import argparse
 import fcntl
 import os
@@ -114,20 +116,14 @@ def typed(text):
     return list(text) + ["\r"]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program", nargs="?", default=os.path.join(REPO, "build", "tallynet"))
-    parser.add_argument("--rate", type=float, default=120)
-    parser.add_argument("--term", default="xterm-256color")
-    parser.add_argument("--in-tmux", action="store_true")
-    parser.add_argument("--capture")
-    args = parser.parse_args()
-    program = os.path.abspath(args.program)
+def measure(program, term, args):
+    """The figures of one terminal type: bytes and seconds of each step."""
     quiet = 1.0 if args.rate else 0.3
     with tempfile.TemporaryDirectory(prefix="tallynet-slow-link.") as workdir:
         for name in ("TALLYNET.CFG", "N31ABC.DAT"):
             shutil.copy(os.path.join(REPO, "examples", name), workdir)
-        link = Link(program, workdir, args.term, args.in_tmux, args.rate, args.capture)
+        capture = f"{args.capture}.{term}" if args.capture else None
+        link = Link(program, workdir, term, args.in_tmux, args.rate, capture)
         try:
             menu_bytes, last = link.drain(quiet)
             menu_seconds = (last or link.started) - link.started
@@ -136,19 +132,37 @@ def main():
             repaint_bytes, last = link.drain(quiet)
             repaint_seconds = (last or resized) - resized
             link.resize(25, 80)
-            back_bytes, _ = link.drain(quiet)
+            link.drain(quiet)
             opening = ["R", "N"] + typed("31ABC") + typed("CALLX/1") + typed("100800Z JAN 88")
             opening += typed("W1ABC")
             link.step(opening, quiet)
             check_in_bytes, check_in_seconds = link.step(["N"] + typed("K5XYZ") + ["\r"], quiet)
         finally:
             link.close()
-    where = args.term + (" inside tmux" if args.in_tmux else "")
+    where = term + (" inside tmux" if args.in_tmux else "")
     rate = f"{args.rate:g} bytes/s" if args.rate else "full speed"
     print(f"slow link ({where}, {rate}): "
           f"main menu {menu_bytes} bytes in {menu_seconds:.1f} s; "
           f"repaint after a resize {repaint_bytes} bytes in {repaint_seconds:.1f} s; "
-          f"typed check-in {check_in_bytes} bytes in {check_in_seconds:.1f} s")
+          f"typed check-in {check_in_bytes} bytes in {check_in_seconds:.1f} s", flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program", nargs="?", default=os.path.join(REPO, "build", "tallynet"))
+    parser.add_argument("--rate", type=float, default=120)
+    parser.add_argument("--term", action="append",
+                        help="a terminal type; may be given again (default: xterm-256color "
+                             "and vt220, a terminal with colours and one without)")
+    parser.add_argument("--in-tmux", action="store_true")
+    parser.add_argument("--capture")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        print(f"slow_link.py: {args.program}: no program there", file=sys.stderr)
+        return 1
+    for term in args.term or ["xterm-256color", "vt220"]:
+        measure(program, term, args)
     return 0
 
 

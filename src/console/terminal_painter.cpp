@@ -24,12 +24,18 @@ std::string call(const std::function<std::string(int)>& code, int value) {
   return code ? code(value) : std::string();
 }
 
-// The number of blank cells of one attribute from (row, column) on.
-int blank_run(const Screen& screen, int row, int column) {
+// Whether two cells look the same on the terminal: the same, or blanks whose attributes
+// differ only in bits that do not show on a blank.
+bool looks_same(const Cell& a, const Cell& b, std::uint8_t blank_look) {
+  return a == b || (a.byte == ' ' && b.byte == ' ' && ((a.attribute ^ b.attribute) & blank_look) == 0);
+}
+
+// The number of blank cells that look alike from (row, column) on.
+int blank_run(const Screen& screen, int row, int column, std::uint8_t blank_look) {
   const Cell& first = screen.cell(row, column);
   if (first.byte != ' ') return 0;
   int end = column;
-  while (end <= screen_columns && screen.cell(row, end) == first) ++end;
+  while (end <= screen_columns && looks_same(screen.cell(row, end), first, blank_look)) ++end;
   return end - column;
 }
 
@@ -54,8 +60,13 @@ int glyphs_in(const Cell* cells, int count) {
 
 // The first column from the column on whose cell differs from the one shown, or one behind
 // the last: four cells are compared at a time, as most of a changed row is often unchanged.
-int next_difference(const Cell* now, const Cell* shown, int column) {
+int next_difference(const Cell* now, const Cell* shown, int column, std::uint8_t blank_look) {
   static_assert(sizeof(Cell) == 2);
+  if (blank_look != 0xFF) {
+    while (column <= screen_columns && looks_same(now[column - 1], shown[column - 1], blank_look))
+      ++column;
+    return column;
+  }
   while (column + 3 <= screen_columns) {
     std::uint64_t these = 0, those = 0;
     std::memcpy(&these, now + column - 1, sizeof these);
@@ -67,7 +78,10 @@ int next_difference(const Cell* now, const Cell* shown, int column) {
   return column;
 }
 
-bool same_row(const Cells& shown, const Screen& screen, int row) {
+bool same_row(const Cells& shown, const Screen& screen, int row, std::uint8_t blank_look) {
+  if (blank_look != 0xFF)
+    return next_difference(&screen.cell(row, 1), shown[row - 1].data(), 1, blank_look) >
+           screen_columns;
   return std::memcmp(shown[row - 1].data(), &screen.cell(row, 1), sizeof(Cell) * screen_columns) ==
          0;
 }
@@ -98,6 +112,12 @@ constexpr int blanks_worth_erasing = 8;
 
 }  // namespace
 
+void TerminalPainter::set_blank_attribute(std::string& out, std::uint8_t attribute) {
+  if (attribute_ >= 0 && ((attribute_ ^ attribute) & codes_.blank_look) == 0) return;
+  out += attribute_code(attribute);
+  attribute_ = attribute;
+}
+
 std::string TerminalPainter::attribute_code(std::uint8_t attribute) const {
   if (attribute_ == attribute) return {};
   if (attribute_ < 0 || !codes_.change_attribute) return codes_.set_attribute(attribute);
@@ -110,8 +130,7 @@ void TerminalPainter::clear(std::string& out, const Screen& screen) {
   if (codes_.clear_screen.empty()) return;
   if (codes_.erases_with_background) {
     std::uint8_t attribute = most_blanks_attribute(screen);
-    out += attribute_code(attribute);
-    attribute_ = attribute;
+    set_blank_attribute(out, attribute);
     blank_below(shown_, 1, attribute);
     known_ = true;
   }
@@ -132,7 +151,10 @@ void TerminalPainter::forget() {
 bool TerminalPainter::rewritable(const Screen& screen, int row, int from, int to) const {
   for (int c = from; c < to; ++c) {
     const Cell& cell = screen.cell(row, c);
-    if (cell.attribute != attribute_ || cell.byte < 32 || cell.byte >= 127) return false;
+    if (cell.byte < 32 || cell.byte >= 127) return false;
+    if (!looks_same(cell, Cell{cell.byte, static_cast<std::uint8_t>(attribute_)}, codes_.blank_look) ||
+        attribute_ < 0)
+      return false;
   }
   return true;
 }
@@ -303,8 +325,12 @@ void TerminalPainter::go_to(std::string& out, const Screen& screen, int row, int
 void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row, int column) {
   go_to(out, screen, row, column);
   const Cell& cell = screen.cell(row, column);
-  out += attribute_code(cell.attribute);
-  attribute_ = cell.attribute;
+  if (cell.byte == ' ') {
+    set_blank_attribute(out, cell.attribute);
+  } else {
+    out += attribute_code(cell.attribute);
+    attribute_ = cell.attribute;
+  }
   out += glyph(cell.byte);
   row_ = row;
   column_ = column + 1;
@@ -316,20 +342,24 @@ void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row
 // writing the blanks; gives the number of cells blanked, 0 when the run is written instead.
 int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column) {
   if (!codes_.erase_line_end.empty() || codes_.erase_chars) {
-    int run = blank_run(screen, row, column);
+    int run = blank_run(screen, row, column, codes_.blank_look);
     if (static_cast<size_t>(run) <= move_estimate) return 0;
     bool to_line_end = column + run > screen_columns && !codes_.erase_line_end.empty();
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
     if (erase.empty()) return 0;
     std::string move = row_ == row && column_ == column ? "" : shortest_move(nullptr, row, column);
-    std::string attribute = attribute_code(screen.cell(row, column).attribute);
+    std::string attribute;
+    int attribute_before = attribute_;
+    set_blank_attribute(attribute, screen.cell(row, column).attribute);
     // Erasing leaves the cursor where it was, so a move follows: count one.
     size_t cost = move.size() + attribute.size() + erase.size() + move_estimate;
-    if (erase.empty() || static_cast<size_t>(run) <= cost) return 0;
+    if (erase.empty() || static_cast<size_t>(run) <= cost) {
+      attribute_ = attribute_before;
+      return 0;
+    }
     out += move + attribute + erase;
     row_ = row;
     column_ = column;
-    attribute_ = screen.cell(row, column).attribute;
     return run;
   }
   return 0;
@@ -340,7 +370,7 @@ void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int ro
   const Cell* now = &screen.cell(row, 1);
   for (int c = 1; c <= screen_columns; ++c) {
     if (shown != nullptr) {
-      c = next_difference(now, shown, c);
+      c = next_difference(now, shown, c, codes_.blank_look);
       if (c > screen_columns) break;
     }
     if (int erased = erase_run(out, screen, row, c); erased > 0) {
@@ -366,8 +396,8 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   int first = 0, blanks = 0;
   if (shown != nullptr && !codes_.erase_line_end.empty()) {
     const Cell* now = &screen.cell(row, 1);
-    for (int c = next_difference(now, shown, 1); c <= screen_columns;
-         c = next_difference(now, shown, c + 1)) {
+    for (int c = next_difference(now, shown, 1, codes_.blank_look); c <= screen_columns;
+         c = next_difference(now, shown, c + 1, codes_.blank_look)) {
       if (first == 0) first = c;
       if (now[c - 1].byte == ' ') ++blanks;
     }
@@ -397,8 +427,8 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   // The row's end shows the colours its blanks mostly have.
   std::uint8_t attribute = screen.cell(row, screen_columns).attribute;
   std::string erasing = row_ == row && column_ == first ? "" : shortest_move(nullptr, row, first);
-  erasing += attribute_code(attribute) + codes_.erase_line_end;
-  attribute_ = attribute;
+  set_blank_attribute(erasing, attribute);
+  erasing += codes_.erase_line_end;
   row_ = row;
   column_ = first;
   std::fill(erased.begin() + first - 1, erased.end(), Cell{' ', attribute});
@@ -419,8 +449,7 @@ void TerminalPainter::erase_below(std::string& out, const Screen& screen, int ro
   const Cell& last = screen.cell(screen_rows, screen_columns);
   std::uint8_t attribute = last.byte == ' ' ? last.attribute : most_blanks_attribute(screen, row);
   if (row_ != row || column_ != column) out += shortest_move(nullptr, row, column);
-  out += attribute_code(attribute);
-  attribute_ = attribute;
+  set_blank_attribute(out, attribute);
   out += codes_.erase_below;
   row_ = row;
   column_ = column;
@@ -445,9 +474,9 @@ TerminalPainter::EraseStart TerminalPainter::erase_start(const Screen& screen,
       continue;
     }
     const Cell* was = shown_[r - 1].data();
-    int first = next_difference(now, was, 1);
+    int first = next_difference(now, was, 1, codes_.blank_look);
     int row_blanked = 0, changed_glyphs = 0;
-    for (int c = first; c <= screen_columns; c = next_difference(now, was, c + 1)) {
+    for (int c = first; c <= screen_columns; c = next_difference(now, was, c + 1, codes_.blank_look)) {
       if (now[c - 1].byte == ' ') {
         ++row_blanked;
       } else {
@@ -482,7 +511,7 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen, cons
       erase_below(out, screen, r, erase->column);
       changed = nullptr;
     }
-    bool differs = changed != nullptr ? (*changed)[r - 1] : !same_row(shown_, screen, r);
+    bool differs = changed != nullptr ? (*changed)[r - 1] : !same_row(shown_, screen, r, codes_.blank_look);
     if (!known_ || differs) paint_row(out, screen, r);
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
@@ -508,7 +537,7 @@ std::string TerminalPainter::paint(const Screen& screen) {
   int changed_rows = 0;
   for (int r = 1; r <= screen_rows; ++r) {
     // A row of the same mark as the one painted holds the same cells.
-    if (shown_marks_[r - 1] == screen.row_mark(r) || same_row(shown_, screen, r)) continue;
+    if (shown_marks_[r - 1] == screen.row_mark(r) || same_row(shown_, screen, r, codes_.blank_look)) continue;
     changed[r - 1] = true;
     ++changed_rows;
   }

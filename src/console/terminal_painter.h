@@ -38,6 +38,9 @@ struct TerminalCodes {
   std::string tab;
   int tab_width = 0;
   std::string left_one;  // one column to the left (a backspace), where the terminal has it
+  // The attribute bits that change how a blank looks: a blank is a blank where the terminal
+  // shows no colours (0), whatever bold or blinking is set.
+  std::uint8_t blank_look = 0xFF;
   // Sets colours and blinking to those of a PC attribute, whatever was set before.
   std::function<std::string(std::uint8_t attribute)> set_attribute;
   // The same from a known attribute, with only the codes that differ (no function: a set).
@@ -110,6 +113,9 @@ class TerminalPainter {
   int erase_run(std::string& out, const Screen& screen, int row, int column);
   // The codes that set the attribute from the one set now.
   std::string attribute_code(std::uint8_t attribute) const;
+  // Sets the attribute for blanks (written or erased): nothing where the one set now makes
+  // them look the same.
+  void set_blank_attribute(std::string& out, std::uint8_t attribute);
   void clear(std::string& out, const Screen& screen);
   void erase_below(std::string& out, const Screen& screen, int row, int column);
   // Paints the rows that differ from those shown, or those marked as changed.

@@ -260,3 +260,33 @@ TEST(TerminalPainter, AFormClearedBelowKeptRowsIsErasedOnce) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+// Without colours a blank looks the same in every attribute: the main menu costs its glyphs
+// and moves, and blanks whose attribute changes, in bold or not, are not written again.
+TEST(TerminalPainter, ABlankIsABlankWhereTheTerminalHasNoColours) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    if (std::string(kind.description) != "vt220") continue;
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = main_menu();
+    std::string bytes = painter.paint(screen);
+    model.feed(bytes);
+    EXPECT_EQ(model.differences(screen), "") << kind.name();
+    EXPECT_LE(bytes.size(), 450u) << kind.name();
+
+    screen.set_colours(7, 0);
+    put_at(screen, 14, 1, std::string(80, ' '));
+    put_at(screen, 3, 16, std::string(41, ' '));
+    screen.locate(13, 18);
+    bytes = painter.paint(screen);
+    model.feed(bytes);
+    EXPECT_EQ(model.differences(screen), "") << kind.name();
+    EXPECT_EQ(bytes, "") << kind.name();
+  }
+}
+
+}  // namespace
+}  // namespace console

@@ -139,6 +139,11 @@ std::function<std::string(int)> kept_code(const std::string& capability, int off
 
 }  // namespace
 
+bool has_colours() {
+  return tigetnum("colors") > 0 && !terminal_string("setaf").empty() &&
+         !terminal_string("setab").empty();
+}
+
 std::string terminal_string(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -146,10 +151,13 @@ std::string terminal_string(const char* name) {
 }
 
 // tmux erases in the background colour although the terminal description it gives its
-// panes does not say it.
+// panes does not say it. A terminal without colours has no background colour to erase in:
+// an erased cell is a blank, and every blank looks alike there whatever bold or blinking is
+// set, so its erases are as good as those of one that erases in the background colour.
 TerminalTraits terminal_traits() {
   TerminalTraits traits;
-  traits.erases_with_background = tigetflag("bce") > 0 || std::getenv("TMUX") != nullptr;
+  traits.erases_with_background = tigetflag("bce") > 0 || std::getenv("TMUX") != nullptr ||
+                                  !has_colours();
   termios modes{};
   if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
     bool post = (modes.c_oflag & OPOST) != 0;
@@ -177,6 +185,7 @@ TerminalCodes terminfo_codes(const TerminalTraits& traits) {
   codes.left_by = kept_code(terminal_string("cub"), 0);
   codes.clear_screen = terminal_string("clear");
   codes.erases_with_background = traits.erases_with_background;
+  if (!has_colours()) codes.blank_look = 0;
   if (traits.erases_with_background) {
     codes.erase_chars = kept_code(terminal_string("ech"), 0);
     codes.erase_line_end = terminal_string("el");

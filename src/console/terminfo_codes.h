@@ -20,6 +20,9 @@ TerminalTraits terminal_traits();
 
 TerminalCodes terminfo_codes(const TerminalTraits& traits);
 
+// Whether the terminal's description gives it colours (foreground and background).
+bool has_colours();
+
 // A string capability of the terminal, or nothing when it has none.
 std::string terminal_string(const char* name);
 

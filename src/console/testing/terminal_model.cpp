@@ -61,6 +61,9 @@ const std::vector<TerminalKind>& terminal_kinds() {
       {"tmux-256color", {false, true, false}},
       {"screen", {true, true, true}},
       {"screen", {false, false, false}},
+      // Without colours: every blank looks alike, so its erases are exact.
+      {"vt220", {true, true, true}},
+      {"vt220", {true, false, false}},
   };
   return kinds;
 }
@@ -175,6 +178,7 @@ TerminalModel::TerminalModel(const TerminalKind& kind)
     : kind_(kind), terminal_(vterm_new(screen_rows, screen_columns)) {
   use_description(kind.description);
   sixteen_colours_ = tigetnum("colors") >= 16;
+  colours_ = has_colours();
   vterm_set_utf8(terminal_, 1);
   VTermState* state = vterm_obtain_state(terminal_);
   vterm_state_set_callbacks(state, &Callbacks::table, this);
@@ -205,6 +209,14 @@ void TerminalModel::feed(std::string_view bytes) {
 bool TerminalModel::shows(const ModelCell& shown, const Cell& meant) const {
   int foreground = meant.attribute & 15;
   int background = (meant.attribute >> 4) & 7;
+  // Without colours a glyph shows bright colours as bold, and a blank shows nothing more.
+  if (!colours_) {
+    char32_t glyph = cp437_to_unicode(meant.byte);
+    if (shown.glyph != glyph) return false;
+    if (glyph == U' ') return true;
+    return !shown.other && shown.blink == ((meant.attribute & 0x80) != 0) &&
+           shown.bold == (foreground > 7);
+  }
   if (shown.background < 0 || shown.background > 7 || pc_colour[shown.background] != background) {
     return false;
   }

@@ -23,8 +23,8 @@ struct TerminalKind {
   std::string name() const;  // with its traits, for messages
 };
 
-// The kinds of terminal the painter supports: sixteen and eight colours, erasing in the
-// background colour or not, tabs or none, line feeds with and without a carriage return.
+// The kinds of terminal the painter supports: sixteen and eight colours or none, erasing in
+// the background colour or not, tabs or none, line feeds with and without a carriage return.
 const std::vector<TerminalKind>& terminal_kinds();
 
 // The painter's codes for the kind, from its terminal description.
@@ -66,6 +66,7 @@ class TerminalModel {
 
   TerminalKind kind_;
   bool sixteen_colours_;
+  bool colours_;
   VTerm* terminal_;
   std::array<std::array<ModelCell, screen_columns>, screen_rows> cells_{};
   ModelCell pen_;  // the colours and attributes set now (its glyph unused)
