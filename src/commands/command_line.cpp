@@ -10,6 +10,7 @@
 #include "console/disk.h"
 #include "console/host_disk.h"
 #include "console/fatal_error.h"
+#include "netlog/closed_logs.h"
 #include "netlog/resume.h"
 
 namespace commands {
@@ -23,7 +24,8 @@ const char* const usage_text =
     "       tallynet import-members DESIGNATOR FILE [--replace]\n"
     "       tallynet report [--csv] LOGFILE\n"
     "       tallynet report --ics309 [--csv] [--incident NAME] [--activation NUMBER]\n"
-    "                       [--prepared-by \"NAME CALL\"] [--position TEXT] LOGFILE\n"
+    "                       [--prepared-by \"NAME CALL\"] [--position TEXT]\n"
+    "                       [--pdf FILE [--paper letter|a4]] LOGFILE\n"
     "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
     "                       LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
@@ -196,6 +198,7 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
   netlog::ResumeCheck check;
   if (log.empty()) {
     netlog::OpenNets found = netlog::find_open_nets(disk);
+    if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
     // A journal that cannot be read may be the newest net's: no other is taken for it.
     if (const netlog::OpenNet* damaged = found.damaged())
       return refused("resume: " + damaged->check.fault + " (name the log to resume another net)");
@@ -216,6 +219,7 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
     probe.open(disk, log);
     if (check.plan->closed) probe.append_durably(check.plan->missing_log_lines);
     probe.close();
+    if (check.plan->closed) netlog::remember_closed_log(disk, log);
   } catch (const console::PlatformFault& fault) {
     return refused("resume: " + fault.report());
   }

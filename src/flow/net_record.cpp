@@ -1,6 +1,7 @@
 #include "flow/net_record.h"
 
 #include "members/member_file.h"
+#include "netlog/closed_logs.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 
@@ -30,6 +31,8 @@ void start_journal(Program& program, const netlog::NetParameters& net,
                    const netlog::Event& first_event) {
   console::Console& c = program.console;
   const std::string name = netlog::journal_name(c.log.name());
+  // The log is no longer one whose nets are all closed before anything of this net is written.
+  netlog::forget_closed_log(c.disk, c.log.name());
   c.journal.open(c.disk, name);
   program.net_state_ = {};
   program.net_state_.net = net;
@@ -55,6 +58,8 @@ void record(Program& program, const netlog::Event& event) {
   // The log holds the event before the next one reaches the journal: the journal is never
   // more than one event ahead of it.
   program.console.log.sync();
+  if (std::holds_alternative<netlog::NetClosed>(event))
+    netlog::remember_closed_log(program.console.disk, program.console.log.name());
   print_event(program, event);
 }
 

@@ -13,7 +13,8 @@ FoundMember lookup_member(const MemberDirectory& directory, std::string_view cal
     if (is_end_record(slot)) break;
     if (slot.callsign == callsign) return slot;
   }
-  return FoundMember{std::string(callsign), "???", "???", "???"};
+  std::string unknown(unknown_field);
+  return FoundMember{std::string(callsign), unknown, unknown, unknown};
 }
 
 std::string pad_callsign(std::string_view callsign) {

@@ -14,6 +14,7 @@ using MemberDirectory = MemberTable;
 
 // The member a lookup found, or the callsign with "???" for the other three fields.
 using FoundMember = StationIdentity;
+inline constexpr std::string_view unknown_field = "???";
 
 // Loads the net's member file; nothing when it has no end record among its first 51 records.
 std::optional<MemberDirectory> load_member_directory(const console::Disk& disk,

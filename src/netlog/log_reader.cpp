@@ -29,9 +29,7 @@
 namespace netlog {
 namespace {
 
-constexpr std::size_t dtg_width = 7;
-constexpr int zone_width = 14;
-constexpr std::string_view unknown = "???";
+constexpr std::string_view unknown = members::unknown_field;
 constexpr std::string_view marker = "\x01";  // a value no record holds, to find where it goes
 
 bool starts_with(std::string_view text, std::string_view start) {
@@ -85,14 +83,18 @@ Around around(const std::function<void(console::PrintChannel&, std::string_view)
   return {line.substr(0, at), line.substr(at + marker.size())};
 }
 
-// The record texts, taken from the writers once.
+// The record texts and the zone's width, taken from the writers once.
 struct Shapes {
+  int zone_width = 0;
   std::array<std::string, 4> header;  // "NET DESIGNATOR - ", ...
   std::string roger, station_closing, mistaken, members_title;
   std::array<std::string, 3> headings;  // of handled traffic, by list
   Around check_in_status, closing_status, added, close, resumed;
 
   Shapes() {
+    zone_width = static_cast<int>(
+        first_line(written([](console::PrintChannel& out) { out.text(" ").zone().end_line(); }))
+            .size());
     NetParameters empty;
     std::string lines = written([&](console::PrintChannel& out) { write_header(out, empty); });
     for (std::string& prefix : header) {
@@ -129,6 +131,7 @@ const Shapes& shapes() {
 // stranger's callsign with "???" three times, each at the next zone.
 
 int next_zone(int column) {
+  const int zone_width = shapes().zone_width;
   int past = (column - 1) % zone_width;
   return past == 0 ? column : column + zone_width - past;
 }
@@ -161,14 +164,14 @@ RosterEntry member_identity(std::string_view text, int column, bool& found) {
     at += fields[i].width;
   }
   found = at == text.size();
-  return {values[0], values[1], values[2], values[3], {}, {}};
+  return {{values[0], values[1], values[2], values[3]}, {}, {}};
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
 // so the line's length fixes where the first "???" stands; the callsign is what stands
 // before it, filled as the callsign prompt fills it. One pass, however long the line.
 RosterEntry stranger_identity(std::string_view text, bool& found) {
-  constexpr std::size_t tail = 2 * zone_width + unknown.size();
+  const std::size_t tail = 2 * static_cast<std::size_t>(shapes().zone_width) + unknown.size();
   found = false;
   if (text.size() < tail) return {};
   std::size_t first = text.size() - tail;
@@ -176,7 +179,7 @@ RosterEntry stranger_identity(std::string_view text, bool& found) {
   callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
   found = true;
   std::string u(unknown);
-  return {members::pad_callsign(callsign), u, u, u, {}, {}};
+  return {{members::pad_callsign(callsign), u, u, u}, {}, {}};
 }
 
 // The identity starting the text, which stands at `column` of its line; the line itself is
@@ -619,6 +622,10 @@ class LogNets {
           {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
       push(TrafficAdded{n, line, dtg});
       entry.traffic_summary = summary;
+    } else {
+      // A line that names no list leaves the record as it was and its text out of the log:
+      // it reads as an empty line, which changes nothing and writes the same record.
+      push(TrafficAdded{n, "", dtg});
     }
     check_record(written([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); }),
                  "an added-traffic record");
@@ -711,7 +718,7 @@ class LogNets {
         std::get<CheckIn>(events_[e]).traffic =
             lines_of(listings_[l], numbers[l], counts, reading.uncertain);
       }
-      if (auto* added = std::get_if<TrafficAdded>(&events_[e]))
+      if (auto* added = std::get_if<TrafficAdded>(&events_[e]); added && !added->line.empty())
         added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
       if (pending.item >= 0) {
         const Item& item = items_[static_cast<std::size_t>(pending.item)];

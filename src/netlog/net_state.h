@@ -2,6 +2,7 @@
 // roster with its summaries and status lines, the three traffic lists with their handling
 // clauses, the roger position). Replaying a net's journal rebuilds this value exactly.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "console/clock.h"
@@ -14,6 +15,10 @@ inline constexpr int roster_capacity = 51;
 inline constexpr int traffic_capacity = 51;
 
 // The values fixed at net set-up and kept for the whole net.
+// The running DTG's day, hour, minutes and zone letter; an opening DTG shorter than that
+// stamps the events with all of it.
+inline constexpr std::size_t dtg_width = 7;
+
 struct NetParameters {
   std::string net_designator;
   std::string net_call;

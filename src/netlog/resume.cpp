@@ -1,6 +1,7 @@
 #include "netlog/resume.h"
 
 #include "console/fatal_error.h"
+#include "netlog/closed_logs.h"
 #include "netlog/log_records.h"
 
 namespace netlog {
@@ -128,9 +129,11 @@ long long setup_order(const ResumePlan& plan) {
   return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
 }
 
-// The log's net as its files show it; nothing when its last net is closed (or the log does
-// not read: it is not a log the program wrote).
-std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string& log_name) {
+// The log's net as its files show it; nothing when its last net is closed (closed is then
+// set) or the log does not read (it is not a log the program wrote).
+std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string& log_name,
+                                   bool& closed) {
+  closed = false;
   std::string log;
   try {
     log = disk.read_all(log_name, resume_read_limit);
@@ -146,7 +149,10 @@ std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string&
     net.check = {{}, fault.report()};
   }
   // A journal ahead of its log by a set-up shows the net open where the log does not yet.
-  if (!net.check.plan && !last_net_open(log)) return std::nullopt;
+  if (!net.check.plan && !last_net_open(log)) {
+    closed = true;
+    return std::nullopt;
+  }
   if (net.check.plan) net.setup_order = setup_order(*net.check.plan);
   return net;
 }
@@ -177,11 +183,25 @@ std::vector<const OpenNet*> OpenNets::closed_in_journal() const {
 
 OpenNets find_open_nets(const console::Disk& disk) {
   OpenNets found;
+  std::optional<std::set<std::string>> known = read_closed_logs(disk);
   for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
     if (entry.is_directory) continue;
-    if (std::optional<OpenNet> net = open_net_of(disk, entry.name))
+    // A log known closed is not opened at all.
+    if (known && known->count(entry.name)) {
+      found.closed_logs.insert(entry.name);
+      continue;
+    }
+    bool closed = false;
+    if (std::optional<OpenNet> net = open_net_of(disk, entry.name, closed))
       found.nets.push_back(std::move(*net));
+    if (closed) {
+      found.closed_logs.insert(entry.name);
+      found.closed_logs_changed = true;
+    }
   }
+  if (known && known->size() != found.closed_logs.size()) found.closed_logs_changed = true;
+  // A directory without closed logs gets no file naming none.
+  if (!known && found.closed_logs.empty()) found.closed_logs_changed = false;
   return found;
 }
 

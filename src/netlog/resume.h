@@ -4,6 +4,7 @@
 // first. Nothing here writes a file.
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,10 @@ struct OpenNet {
 
 struct OpenNets {
   std::vector<OpenNet> nets;  // by the logs' names
+  // The logs whose nets are all closed, as the file of closed logs should name them, and
+  // whether it names others: the caller that may write files puts them there.
+  std::set<std::string> closed_logs;
+  bool closed_logs_changed = false;
   // The first net whose journal stands beside its log and cannot be resumed from: its set-up
   // time cannot be known, so no other net may be taken for the newest while it stands.
   const OpenNet* damaged() const;

@@ -2,6 +2,7 @@
 
 #include "console/fatal_error.h"
 #include "console/numeric.h"
+#include "netlog/closed_logs.h"
 #include "shell/configuration.h"
 
 namespace shell {
@@ -37,6 +38,7 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
 
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
+  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
   OfferedNet offered;
   for (const netlog::OpenNet* closed : found.closed_in_journal())
     if (!held_by_another_copy(disk, closed->log_name)) offered.to_complete.push_back(*closed->check.plan);
@@ -67,6 +69,7 @@ std::string complete_closed_nets(flow::Program& program, const OfferedNet& offer
       note = fault.report();
       continue;
     }
+    netlog::remember_closed_log(program.console.disk, plan.log_name);
     if (note.empty()) note = plan.log_name + ": the net was closed; the log's last lines are written";
   }
   return note;

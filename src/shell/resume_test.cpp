@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "netlog/closed_logs.h"
 #include "netlog/journal.h"
 #include "shell/resume_offer.h"
 #include "shell/testing/whole_program_fixture.h"
@@ -388,6 +389,59 @@ TEST(ResumeOffer, ANetClosedInItsJournalIsCompletedAtStartUp) {
   second.keys.type("X");
   ASSERT_EQ(second.run_from(flow::ScreenId::main_menu), flow::ScreenId::main_menu);
   EXPECT_EQ(second.trimmed_row(24), "");
+}
+
+// The start-up opens no file of a closed net: the logs whose nets are all closed are named in
+// a file of their own, made from the logs the first time and kept as nets open and close.
+TEST(ClosedLogs, TheOfferOpensNoFileOfAClosedNet) {
+  Net here;
+  here.set_up();
+  here.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(here.run(), flow::ScreenId::main_menu);
+  here.directory.write("N1110086.LOG", here.file(log_name));
+  here.directory.write("N1110086.JNL", here.file(journal));
+  here.directory.write("N1010086.LOG", "not a log");
+  EXPECT_FALSE(netlog::read_closed_logs(here.console.disk));
+
+  // The first start-up reads every log and names those holding no open net.
+  EXPECT_FALSE(net_to_offer(here.console.disk));
+  EXPECT_EQ(netlog::read_closed_logs(here.console.disk),
+            (std::set<std::string>{"N1010086.LOG", "N1110086.LOG", log_name}));
+  // The next opens the file of closed logs only.
+  int opens = here.faults.calls(console::testing::DiskCall::open);
+  EXPECT_FALSE(net_to_offer(here.console.disk));
+  EXPECT_EQ(here.faults.calls(console::testing::DiskCall::open) - opens, 1);
+}
+
+// A net set up in a log named closed takes the name out before its first line: killed, it is
+// offered. Its close puts the name back; a name whose log is gone is dropped.
+TEST(ClosedLogs, ANetSetUpInAClosedLogIsOfferedAndItsCloseNamesItAgain) {
+  Net here;
+  here.set_up();
+  here.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(here.run(), flow::ScreenId::main_menu);
+  here.directory.write("N1110086.LOG", here.file(log_name));
+  EXPECT_FALSE(net_to_offer(here.console.disk));
+  ASSERT_EQ(netlog::read_closed_logs(here.console.disk),
+            (std::set<std::string>{"N1110086.LOG", log_name}));
+
+  here.set_up();
+  here.type_steps(0, 1);
+  ASSERT_EQ(here.run_from(flow::ScreenId::main_menu), flow::ScreenId::roster_prompt);
+  EXPECT_EQ(netlog::read_closed_logs(here.console.disk), (std::set<std::string>{"N1110086.LOG"}));
+  Net after_kill;
+  here.hand_to(after_kill);
+  after_kill.directory.write(std::string(netlog::closed_logs_file),
+                             here.file(std::string(netlog::closed_logs_file)));
+  ASSERT_TRUE(net_to_offer(after_kill.console.disk));
+  EXPECT_EQ(net_to_offer(after_kill.console.disk).plan->log_name, log_name);
+
+  here.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(here.run_from(flow::ScreenId::roster_prompt), flow::ScreenId::main_menu);
+  EXPECT_EQ(netlog::read_closed_logs(here.console.disk),
+            (std::set<std::string>{"N1110086.LOG", log_name}));
+  here.directory.write("N1110086.LOG", "");
+  EXPECT_EQ(net_to_offer(here.console.disk).plan, std::nullopt);
 }
 
 TEST(ResumeOffer, IsNotMadeForAClosedNetALogWithoutJournalOrOneHeldByAnotherCopy) {

@@ -71,6 +71,61 @@ cmp "$TOOL_TMP/stdout" "$FORMS/ics309.txt" || fail "the ICS-309 pages differ fro
 (cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 --csv N1210236.LOG) >"$TOOL_TMP/stdout"
 cmp "$TOOL_TMP/stdout" "$FORMS/ics309.csv" || fail "the ICS-309 CSV differs from forms/ics309.csv"
 
+# A form is never written over a log, a journal or a member file.
+for name in N1210236.LOG n1210237.jnl N31ABC.DAT; do
+    run_tool report --ics309 N1210238.LOG --pdf "$name"
+    expect_status 1
+    expect_stderr "tallynet: $name: a log, journal or member file is never the destination of a form\n"
+done
+cmp "$WORK_DIR/N1210236.LOG" "$FORMS/N1210236.LOG" || fail "a form was written over a log"
+
+# The same form as a PDF: every line of the text form, field by field and row by row, is in
+# the PDF's text in the same order; the Greek and Japanese texts as typed; US Letter.
+# pdftotext sets the texts where the grid puts them; the rules of the text are lines there.
+words_only() { tr -d '\f' | sed -e 's/[|+]/ /g' -e 's/-\{3,\}/ /g' -e 's/  */ /g' -e 's/^ //' -e 's/ $//' | grep -v '^$'; }
+typed=(--incident "WINTER STORM ΘΕΣΣΑΛΟΝΙΚΗ" --activation 2026-0142 --prepared-by "山田太郎 W1ABC"
+    --position "NET MANAGER")
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210236.LOG "${typed[@]}") >"$TOOL_TMP/form.txt"
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210236.LOG "${typed[@]}" --pdf ics309.pdf) \
+    >"$TOOL_TMP/stdout" 2>"$TOOL_TMP/stderr" || fail "report --ics309 --pdf failed"
+expect_stdout ''
+pdfinfo "$WORK_DIR/ics309.pdf" | grep -qx 'Page size: *612 x 792 pts (letter)' || fail "the PDF is not on US Letter"
+pdftotext -layout "$WORK_DIR/ics309.pdf" - | words_only >"$TOOL_TMP/pdf.words"
+words_only <"$TOOL_TMP/form.txt" >"$TOOL_TMP/form.words"
+grep -qx '6. Prepared By: 山田太郎 W1ABC' "$TOOL_TMP/form.words" || fail "the preparer's name is not as typed"
+grep -qx '1. Incident Name: WINTER STORM ΘΕΣΣΑΛΟΝΙΚΗ' "$TOOL_TMP/form.words" || fail "the incident is not as typed"
+diff "$TOOL_TMP/form.words" "$TOOL_TMP/pdf.words" || fail "the PDF does not hold the text form's lines"
+
+# A net of 50 check-ins, each row two lines long, fills three pages; each page has blocks 1
+# to 4 and its number, on A4 paper as asked; every page renders.
+{
+    printf '%s\r\n' "$(at_columns 1 " 1 . W1ABC" 15 "???" 29 "???" 43 "???")" "" \
+        "NET DESIGNATOR - 31ABC" "NET CALL - CALLX/1" "NET OPEN DTG - 102000Z DEC 26" \
+        "NET CONTROL STATION - W1ABC"
+    for n in $(seq 2 51); do
+        printf '%s\r\n' "$(at_columns 1 " $n . W${n}XX" 15 "???" 29 "???" 43 "???")" \
+            "  R-1 FOR SPRINGFIELD AND SHELBYVILLE   " "   * IN 102010Z "
+    done
+    printf '%s\r\n' "$(at_columns 1 "* NET CLOSED " 15 102130Z)" "   <NET MEMBERS>"
+} >"$WORK_DIR/N1210206.LOG"
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210206.LOG --incident FLOOD) >"$TOOL_TMP/long.txt"
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics309 N1210206.LOG --incident FLOOD --pdf long.pdf \
+    --paper a4) || fail "the long net's PDF failed"
+pdfinfo "$WORK_DIR/long.pdf" | grep -qx 'Pages: *3' || fail "the long net's PDF has not three pages"
+pdfinfo "$WORK_DIR/long.pdf" | grep -q 'Page size: *595.276 x 841.89 pts (A4)' || fail "the PDF is not on A4"
+for page in 1 2 3; do
+    pdftotext -layout -f "$page" -l "$page" "$WORK_DIR/long.pdf" - | words_only >"$TOOL_TMP/page.words"
+    for line in "1. Incident Name: FLOOD" "2. Operational Period: From 102000Z DEC 2026 To 102130Z DEC 2026" \
+        "3. Radio Net Name: CALLX/1" "4. Radio Operator: W1ABC 2000Z" "8. Page $page of 3"; do
+        grep -qxF "$line" "$TOOL_TMP/page.words" || fail "page $page of the PDF lacks \"$line\""
+    done
+done
+pdftotext -layout "$WORK_DIR/long.pdf" - | words_only >"$TOOL_TMP/pdf.words"
+words_only <"$TOOL_TMP/long.txt" >"$TOOL_TMP/form.words"
+diff "$TOOL_TMP/form.words" "$TOOL_TMP/pdf.words" || fail "the long PDF does not hold the text form's lines"
+pdftoppm -r 40 -png "$WORK_DIR/long.pdf" "$TOOL_TMP/long"
+[ "$(ls "$TOOL_TMP"/long-*.png | wc -l)" = 3 ] || fail "the PDF's pages do not all render"
+
 # The session radiogram: 23:30 to 00:15 is QTR 45, three messages handled (one priority, two
 # routine; the contact made is no message); the text has ten words, CALLX/1 being one.
 run_tool report --radiogram N1210236.LOG --number 12 --place "Springfield, IL" --to "w9nm, o'neil."

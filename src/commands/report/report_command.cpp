@@ -7,6 +7,7 @@
 #include "commands/command_fault.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_report.h"
+#include "commands/report/pdf_pages.h"
 #include "commands/report/radiogram.h"
 #include "commands/report/totals.h"
 #include "commands/report/utf8_text.h"
@@ -25,7 +26,7 @@ using Form = ReportOptions::Form;
 
 // Options that take the next argument as their value, and the forms each belongs to.
 constexpr unsigned form_bit(Form form) { return 1u << static_cast<unsigned>(form); }
-constexpr unsigned agency_forms = form_bit(Form::ics309) | form_bit(Form::ics214);
+constexpr unsigned agency_forms = form_bit(Form::ics309);
 struct ValueOption {
   const char* name;
   unsigned forms;
@@ -38,6 +39,8 @@ constexpr ValueOption value_options[] = {
     {"--position", agency_forms, &ReportOptions::position},
     {"--agency", form_bit(Form::ics214), &ReportOptions::agency},
     {"--to", form_bit(Form::radiogram), &ReportOptions::to},
+    {"--pdf", agency_forms, &ReportOptions::pdf},
+    {"--paper", agency_forms, &ReportOptions::paper},
     {"--place", form_bit(Form::radiogram), &ReportOptions::place},
 };
 
@@ -177,25 +180,81 @@ class NumbersWriter final : public Writer {
   std::string source_;
 };
 
+// Whether the host name is one of the program's own files (a log, a journal, a member
+// file), which a form never replaces.
+bool is_program_file(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* pattern : {"*.LOG", "*.JNL", "*.DAT"})
+    if (console::matches_pattern(name, pattern)) return true;
+  return false;
+}
+
+// The forms' pages gathered net by net and written as one PDF document at the end: to
+// standard output for "-", to a device as it is, else as a file replaced whole.
+class PdfOutput {
+ public:
+  explicit PdfOutput(const ReportOptions& options)
+      : path_(options.pdf), paper_(options.paper == "a4" ? Paper::a4 : Paper::letter) {}
+  bool wanted() const { return !path_.empty(); }
+  void add(std::vector<FormPage> pages) {
+    for (FormPage& page : pages) pages_.push_back(std::move(page));
+  }
+  void write() const {
+    std::string bytes = pdf_document(pages_, paper_, path_);
+    if (path_ == "-") return output.add(bytes);
+    std::filesystem::path whole(path_);
+    std::string name = whole.filename().string();
+    if (is_program_file(name))
+      throw CommandFault(path_ + ": a log, journal or member file is never the destination of a form");
+    try {
+      console::HostDisk disk(whole.parent_path().empty() ? "." : whole.parent_path(),
+                             console::HostDisk::Names::host);
+      switch (disk.kind(name)) {
+        case console::FileKind::other:
+          disk.open(name, console::OpenMode::device)->write_at(0, bytes);
+          return;
+        case console::FileKind::directory:
+          throw console::PlatformFault("is a directory", path_);
+        case console::FileKind::regular:
+        case console::FileKind::missing:
+          disk.replace_atomically(name, bytes);
+      }
+    } catch (const console::PlatformFault& fault) {
+      throw CommandFault(path_ + ": " + fault.fault());
+    }
+  }
+
+ private:
+  std::string path_;
+  Paper paper_;
+  std::vector<FormPage> pages_;
+};
+
 class Ics309Writer final : public Writer {
  public:
   Ics309Writer(const ReportOptions& options, const console::ClockReading& now)
       : options_{options.incident,          options.activation,
                  options.prepared_by,       options.position,
                  console::UtcClock().now(), now},
-        csv_(options.csv) {
+        csv_(options.csv),
+        pdf_(options) {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
     if (csv_) return out(ics309_csv_rows(reading, tally));
+    if (pdf_.wanted()) return pdf_.add(ics309_pages(reading, tally, options_));
     if (forms_++ > 0) out("\f");
     out(ics309_form(reading, tally, options_));
+  }
+  void finish() override {
+    if (pdf_.wanted()) pdf_.write();
   }
 
  private:
   Ics309Options options_;
   bool csv_;
   long forms_ = 0;
+  PdfOutput pdf_;
 };
 
 class RadiogramWriter final : public Writer {

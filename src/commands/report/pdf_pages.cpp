@@ -1,0 +1,117 @@
+#include "commands/report/pdf_pages.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "commands/command_fault.h"
+#include "commands/report/utf8_text.h"
+
+namespace commands {
+namespace {
+
+constexpr double points_per_inch = 72;
+constexpr double margin = points_per_inch / 2;
+// DejaVu Sans Mono's advance is 0.602 of its size: the size whose letters are a column wide,
+// unless that is taller than a line.
+constexpr double mono_advance = 0.602;
+constexpr double rule_width = 0.6;
+
+struct Sheet {
+  double width, height;
+};
+Sheet sheet_of(Paper paper) {
+  return paper == Paper::a4 ? Sheet{595.276, 841.890} : Sheet{612, 792};
+}
+
+// Where a grid place lies on the sheet.
+struct Grid {
+  double column_width, line_height;
+  double x(double column) const { return margin + (column - 1) * column_width; }
+  double top(int line) const { return margin + (line - 1) * line_height; }
+  double middle_x(int column) const { return x(column) + column_width / 2; }
+  double middle_y(int line) const { return top(line) + line_height / 2; }
+  double baseline(int line) const { return top(line) + line_height * 0.78; }
+  double font_size() const { return std::min(column_width / mono_advance, line_height); }
+};
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void fail_on(cairo_status_t status, const std::string& name) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw CommandFault(name + ": the PDF could not be drawn: " + cairo_status_to_string(status));
+}
+
+void set_font(cairo_t* cr, bool wide, bool bold, double size) {
+  cairo_select_font_face(cr, wide ? "IPAGothic" : "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+// A text in runs of one font each, every run from its own grid column; a wide letter takes
+// two columns of the grid (and less of the paper, so that a run reads as one word).
+void draw_text(cairo_t* cr, const Grid& grid, const PageText& text) {
+  std::u32string characters = decode_utf8(text.text);
+  int column = text.column;
+  for (size_t at = 0; at < characters.size();) {
+    int columns = character_columns(characters[at]);
+    size_t end = at + 1;
+    while (end < characters.size() && character_columns(characters[end]) == columns) ++end;
+    std::u32string_view run = std::u32string_view(characters).substr(at, end - at);
+    set_font(cr, columns == 2, text.label, grid.font_size());
+    cairo_move_to(cr, grid.x(column), grid.baseline(text.line));
+    cairo_show_text(cr, encode_utf8(run).c_str());
+    column += columns * static_cast<int>(run.size());
+    at = end;
+  }
+}
+
+void draw_page(cairo_t* cr, const Grid& grid, const FormPage& page) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, rule_width);
+  for (const PageRule& r : page.rules) {
+    cairo_move_to(cr, grid.middle_x(r.from), grid.middle_y(r.line));
+    cairo_line_to(cr, grid.middle_x(r.to), grid.middle_y(r.line));
+  }
+  // A bar reaches a rule on the line above or below it, as the text's "|" meets its "-".
+  auto ruled = [&](int line) {
+    return std::any_of(page.rules.begin(), page.rules.end(),
+                       [&](const PageRule& r) { return r.line == line; });
+  };
+  for (const PageBar& b : page.bars) {
+    cairo_move_to(cr, grid.middle_x(b.column), grid.middle_y(ruled(b.from - 1) ? b.from - 1 : b.from));
+    cairo_line_to(cr, grid.middle_x(b.column), grid.middle_y(ruled(b.to + 1) ? b.to + 1 : b.to));
+  }
+  cairo_stroke(cr);
+  for (const PageText& text : page.texts) draw_text(cr, grid, text);
+  cairo_show_page(cr);
+}
+
+}  // namespace
+
+std::string pdf_document(const std::vector<FormPage>& pages, Paper paper, const std::string& name) {
+  Sheet sheet = sheet_of(paper);
+  Grid grid{(sheet.width - 2 * margin) / page_columns, (sheet.height - 2 * margin) / page_lines};
+  std::string bytes;
+  {
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_pdf_surface_create_for_stream(append, &bytes, sheet.width, sheet.height),
+        cairo_surface_destroy);
+    fail_on(cairo_surface_status(surface.get()), name);
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "TallyNet");
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                          cairo_destroy);
+    for (const FormPage& page : pages) draw_page(cr.get(), grid, page);
+    fail_on(cairo_status(cr.get()), name);
+    cairo_surface_finish(surface.get());
+    fail_on(cairo_surface_status(surface.get()), name);
+  }
+  return bytes;
+}
+
+}  // namespace commands

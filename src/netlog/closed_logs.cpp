@@ -1,0 +1,89 @@
+#include "netlog/closed_logs.h"
+
+#include <memory>
+#include <optional>
+
+#include "console/fatal_error.h"
+
+namespace netlog {
+namespace {
+
+constexpr std::string_view tag = "tallynet-closed-logs 1";
+constexpr std::string_view in_use = "in use by another copy of the program";
+
+std::string bytes_of(const std::set<std::string>& names) {
+  std::string bytes(tag);
+  bytes += '\n';
+  for (const std::string& name : names) bytes.append(name).append(1, '\n');
+  return bytes;
+}
+
+std::unique_ptr<console::FileLock> try_lock(const console::Disk& disk) {
+  try {
+    return disk.lock_for_edit(closed_logs_file);
+  } catch (const console::PlatformFault&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk) {
+  std::string bytes;
+  try {
+    if (disk.kind(closed_logs_file) != console::FileKind::regular) return std::nullopt;
+    bytes = disk.read_all(closed_logs_file);
+  } catch (const console::PlatformFault&) {
+    return std::nullopt;
+  }
+  if (bytes.compare(0, tag.size() + 1, std::string(tag) + "\n") != 0 || bytes.back() != '\n')
+    return std::nullopt;
+  std::set<std::string> names;
+  for (std::size_t at = tag.size() + 1; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    std::string name = bytes.substr(at, end - at);
+    if (!console::is_safe_file_name(name)) return std::nullopt;
+    names.insert(std::move(name));
+    at = end + 1;
+  }
+  return names;
+}
+
+bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names) {
+  try {
+    bool existed = disk.exists(closed_logs_file);
+    std::unique_ptr<console::FileLock> lock = try_lock(disk);
+    if (existed && !lock) return false;
+    disk.replace_atomically(closed_logs_file, bytes_of(names));
+    return true;
+  } catch (const console::PlatformFault&) {
+    return false;
+  }
+}
+
+void remember_closed_log(const console::Disk& disk, std::string_view log_name) {
+  std::optional<std::set<std::string>> names = read_closed_logs(disk);
+  // A missing file stays missing: the next start-up makes it from every log.
+  if (!names || !names->insert(std::string(log_name)).second) return;
+  write_closed_logs(disk, *names);
+}
+
+void forget_closed_log(const console::Disk& disk, std::string_view log_name) {
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    std::unique_ptr<console::FileLock> lock;
+    try {
+      lock = disk.lock_for_edit(closed_logs_file);
+    } catch (const console::PlatformFault& fault) {
+      if (fault.fault() != in_use) throw;
+      continue;
+    }
+    std::optional<std::set<std::string>> names = read_closed_logs(disk);
+    if (!names || names->erase(std::string(log_name)) == 0) return;
+    disk.replace_atomically(closed_logs_file, bytes_of(*names));
+    return;
+  }
+  // Held all that time: the file cannot be trusted, so it is made empty (made anew later).
+  disk.replace_atomically(closed_logs_file, "");
+}
+
+}  // namespace netlog
