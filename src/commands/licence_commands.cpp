@@ -114,12 +114,6 @@ std::string lookup_line(const std::string& asked, const members::Licence& l) {
   return line;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 const char* const lookup_csv_header =
     "callsign,first_name,middle_initial,last_name,city,state,zip,operator_class,status,expiry,"
     "source_file,source_date\r\n";
@@ -189,7 +183,7 @@ SubcommandResult lookup(const std::vector<std::string>& arguments) {
   std::string missing;
   bool any_missing = false;
   for (const std::string& value : args.values) {
-    std::string asked = upper(value);
+    std::string asked = members::upper_letters(value);
     members::LicenceAnswer answer = db->look_up(asked);
     if (answer.licence) {
       out += args.csv ? lookup_csv_row(*answer.licence) : lookup_line(asked, *answer.licence) + "\n";

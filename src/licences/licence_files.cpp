@@ -63,12 +63,6 @@ std::string read_fcc_start(std::string_view line, std::string_view type, size_t 
   return {};
 }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::string ised_class(const std::vector<std::string_view>& fields) {
   if (!clean_text(fields[ised::qual_d - 1]).empty()) return "ADVANCED";
   if (!clean_text(fields[ised::qual_e - 1]).empty()) return "BASIC HONOURS";
@@ -154,7 +148,7 @@ std::string read_entity(std::string_view line, EntityRecord& r) {
   std::vector<std::string_view> f;
   if (std::string fault = read_fcc_start(line, "EN", en::zip, f, r.usi); !fault.empty())
     return fault;
-  r.callsign = upper(field_at(f, en::callsign));
+  r.callsign = members::upper_letters(field_at(f, en::callsign));
   r.first_name = field_at(f, en::first_name);
   r.middle_initial = field_at(f, en::middle_initial);
   r.last_name = field_at(f, en::last_name);
@@ -168,7 +162,7 @@ std::string read_header(std::string_view line, HeaderRecord& r) {
   std::vector<std::string_view> f;
   if (std::string fault = read_fcc_start(line, "HD", hd::expiry, f, r.usi); !fault.empty())
     return fault;
-  r.callsign = upper(field_at(f, hd::callsign));
+  r.callsign = members::upper_letters(field_at(f, hd::callsign));
   r.status = field_at(f, hd::status);
   r.expiry = iso_date(clean_text(f[hd::expiry - 1]));
   return {};
@@ -179,7 +173,7 @@ std::string read_amateur(std::string_view line, AmateurRecord& r) {
   if (std::string fault = read_fcc_start(line, "AM", am::operator_class, f, r.usi);
       !fault.empty())
     return fault;
-  r.callsign = upper(field_at(f, am::callsign));
+  r.callsign = members::upper_letters(field_at(f, am::callsign));
   r.operator_class = std::string(fcc_class_name(field_at(f, am::operator_class)));
   return {};
 }
@@ -190,7 +184,7 @@ std::string read_ised(std::string_view line, members::Licence& r) {
     return "too few fields (" + std::to_string(f.size()) + ", " +
            std::to_string(ised::club_postal_code) + " wanted)";
   r = members::Licence{};
-  r.callsign = upper(field_at(f, ised::callsign));
+  r.callsign = members::upper_letters(field_at(f, ised::callsign));
   if (r.callsign.empty()) return "no call sign";
   r.first_name = field_at(f, ised::first_name);
   r.last_name = field_at(f, ised::surname);

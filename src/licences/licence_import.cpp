@@ -1,6 +1,7 @@
 #include "licences/licence_import.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -205,6 +206,26 @@ std::string directory_of(const std::string& path) {
   return dir.empty() ? "." : dir.string();
 }
 
+// Removes the new and staging files an import left beside the database when it was killed
+// (a signal, a power cut): those whose process is gone.
+void remove_left_over(const std::string& database) {
+  std::filesystem::path path(database);
+  std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+  std::string name = path.filename().string();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string other = entry.path().filename().string();
+    for (const char* kind : {".new.", ".staging."}) {
+      std::string start = name + kind;
+      if (!other.starts_with(start)) continue;
+      std::string pid = other.substr(start.size());
+      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+        std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
 // The old database, when there is one: it must be ours to be replaced or changed.
 bool check_existing(const std::string& path) {
   if (::access(path.c_str(), F_OK) != 0) return false;
@@ -243,6 +264,7 @@ void carry_over(const Database& db, const std::string& old_path, const std::set<
 void build_full(const ImportRequest& request, const std::vector<std::string>& paths,
                 ImportSummary& summary, ImportProgress& progress) {
   bool had_old = check_existing(request.database);
+  remove_left_over(request.database);
   std::string suffix = "." + std::to_string(::getpid());
   TemporaryFile fresh(request.database + ".new" + suffix);
   TemporaryFile staging(request.database + ".staging" + suffix);

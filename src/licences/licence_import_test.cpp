@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "licences/licence_database.h"
 #include "licences/licence_fault.h"
 #include "licences/licence_test_files.h"
@@ -91,6 +94,21 @@ TEST_F(LicenceImport, FindsALicenseeOfAFullSet) {
   EXPECT_EQ(name_of("N5EXP"), "BOB RAY E 2024-05-01");
   EXPECT_TRUE(open()->has_country(LicenceCountry::us));
   EXPECT_FALSE(open()->has_country(LicenceCountry::canada));
+}
+
+TEST_F(LicenceImport, RemovesWhatAKilledImportLeftBehind) {
+  std::string dead = std::to_string(std::numeric_limits<int>::max());
+  dir.write("licences.sqlite.new." + dead, "half a database");
+  dir.write("licences.sqlite.staging." + dead, "half a stage");
+  dir.write("licences.sqlite.new.1", "pid 1 is alive: not ours to remove");
+  dir.write("licences.sqlite.new.x", "not an import's");
+  import(weekly());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    if (entry.path().filename().string().starts_with("licences.sqlite."))
+      left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"licences.sqlite.new.1", "licences.sqlite.new.x"}));
 }
 
 TEST_F(LicenceImport, TheZipAsTheFccServesIt) {

@@ -6,12 +6,6 @@ namespace {
 
 bool between(char c, char low, char high) { return c >= low && c <= high; }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // The parts that are not empty, one blank between them.
 std::string joined(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -31,17 +25,30 @@ bool all_digits(std::string_view text) {
 
 }  // namespace
 
+std::string upper_letters(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
 std::string licence_holder(const Licence& l) {
-  return upper(joined({l.first_name, l.middle_initial, l.last_name}));
+  return upper_letters(joined({l.first_name, l.middle_initial, l.last_name}));
 }
 
 std::string licence_zip(const Licence& l) {
   if (l.zip.size() == 9 && all_digits(l.zip)) return l.zip.substr(0, 5) + "-" + l.zip.substr(5);
-  return upper(l.zip);
+  return upper_letters(l.zip);
 }
 
 std::string licence_place(const Licence& l) {
-  return upper(joined({l.city, l.state, licence_zip(l)}));
+  return upper_letters(joined({l.city, l.state, licence_zip(l)}));
+}
+
+std::string licence_town(const Licence& l) { return upper_letters(joined({l.city, l.state})); }
+
+std::string licence_state_zip(const Licence& l) {
+  return upper_letters(joined({l.state, licence_zip(l)}));
 }
 
 std::string licence_status_text(const Licence& l) {

@@ -36,12 +36,17 @@ LicenceCountry licence_country(std::string_view callsign);
 // ("W1ABC/4", "VE3/W1ABC") its longest part.
 std::string base_callsign(std::string_view callsign);
 
+// The text with the letters a to z in upper case, as the licence texts are shown.
+std::string upper_letters(std::string_view text);
 // The holder's name as one text ("JOHN Q SMITH"), letters in upper case.
 std::string licence_holder(const Licence& licence);
 // The ZIP or postal code as it is written: a nine-digit ZIP as ZIP+4 ("61602-1234").
 std::string licence_zip(const Licence& licence);
-// City, state and ZIP ("PEORIA IL 61602"), letters in upper case.
+// City, state and ZIP ("PEORIA IL 61602"), letters in upper case; the city and state alone
+// ("PEORIA IL"), and the state and ZIP alone ("IL 61602").
 std::string licence_place(const Licence& licence);
+std::string licence_town(const Licence& licence);
+std::string licence_state_zip(const Licence& licence);
 // The status in words: "ACTIVE TO 2031-05-01", "EXPIRED 2024-05-01", "CANCELLED".
 std::string licence_status_text(const Licence& licence);
 

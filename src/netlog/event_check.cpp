@@ -35,8 +35,9 @@ std::string entry_fault(const NetState& state, int entry) {
 }
 
 // A station's identity as the member directory gives it: a member's fields at their widths,
-// or the callsign looked up and "???" three times.
-std::string identity_fault(const members::StationIdentity& station) {
+// or the callsign looked up and "???" three times. One filled from a licence keeps the
+// callsign as it was typed.
+std::string identity_fault(const members::StationIdentity& station, bool from_licence = false) {
   const auto& [callsign, name, location, state_zip] = station;
   if (std::string fault = typed_fault("callsign", callsign); !fault.empty()) return fault;
   if (name == "???" && location == "???" && state_zip == "???") return {};
@@ -50,7 +51,7 @@ std::string identity_fault(const members::StationIdentity& station) {
                                      {"location", location, members::location_field.width},
                                      {"state_zip", state_zip, members::state_zip_field.width}}};
   for (const Field& field : fields)
-    if (field.value.size() != field.width)
+    if (field.value.size() != field.width && !(from_licence && &field == &fields[0]))
       return quoted(field.name) + " is " + to_string(field.value.size()) +
              " characters long, not a member's " + to_string(field.width) + " nor \"???\"";
   return {};
@@ -81,7 +82,8 @@ std::string check_in_fault(const NetState& state, const CheckIn& e) {
   if (e.entered != e.identity.callsign) return "\"entered\" is not the check-in's \"callsign\"";
   if (e.net_control && !e.traffic.empty()) return "\"traffic\" is not empty for the net control station";
   for (const std::string& fault : {dtg_fault(state, e.dtg),
-                                   identity_fault(e.identity),
+                                   identity_fault(e.identity,
+                                                  e.identity_from == IdentitySource::licences),
                                    traffic_fault(state, e)})
     if (!fault.empty()) return fault;
   return {};

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/cp437.h"
@@ -25,6 +27,7 @@
 #include "netlog/identity_lines.h"
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
+#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
@@ -422,20 +425,99 @@ class LogNets {
     pending_.push_back(pending);
   }
 
-  void read_record(std::string_view line) {
-    begin_record(line);
-    if (std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line))
-      return check_in(entry->first, entry->second);
-    if (line == shapes().roger) return roger();
+  // ---- Each kind's record, known by its first line: true when the line starts one, which
+  // is then read whole.
+
+  bool read_check_in(std::string_view line) {
+    std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
+    if (entry) check_in(entry->first, entry->second);
+    return entry.has_value();
+  }
+  bool read_roger(std::string_view line) {
+    if (line == shapes().roger) roger();
+    return line == shapes().roger;
+  }
+  bool read_handling(std::string_view line) {
     for (std::size_t list = 0; list < shapes().headings.size(); ++list)
-      if (line == shapes().headings[list]) return handle(static_cast<TrafficKind>(list));
-    if (line == shapes().station_closing) return close_station();
-    if (std::optional<std::string_view> dtg = shapes().added.value_in(line)) return add(*dtg);
-    if (line == shapes().mistaken) return correct();
-    if (std::optional<std::string_view> dtg = shapes().close.value_in(line)) return close(*dtg);
-    if (std::optional<std::string_view> dtg = shapes().resumed.value_in(line)) return resume(*dtg);
-    if (starts_with(line, ncs_handover_text)) return hand_over_ncs(line);
-    if (comment(line)) return;
+      if (line == shapes().headings[list]) {
+        handle(static_cast<TrafficKind>(list));
+        return true;
+      }
+    return false;
+  }
+  bool read_comment(std::string_view line) { return comment(line); }
+  bool read_station_closing(std::string_view line) {
+    if (line == shapes().station_closing) close_station();
+    return line == shapes().station_closing;
+  }
+  bool read_added(std::string_view line) {
+    std::optional<std::string_view> dtg = shapes().added.value_in(line);
+    if (dtg) add(*dtg);
+    return dtg.has_value();
+  }
+  bool read_mistaken(std::string_view line) {
+    if (line == shapes().mistaken) correct();
+    return line == shapes().mistaken;
+  }
+  bool read_close(std::string_view line) {
+    std::optional<std::string_view> dtg = shapes().close.value_in(line);
+    if (dtg) close(*dtg);
+    return dtg.has_value();
+  }
+  bool read_resumed(std::string_view line) {
+    std::optional<std::string_view> dtg = shapes().resumed.value_in(line);
+    if (dtg) resume(*dtg);
+    return dtg.has_value();
+  }
+  bool read_hand_over(std::string_view line) {
+    if (starts_with(line, ncs_handover_text)) hand_over_ncs(line);
+    return starts_with(line, ncs_handover_text);
+  }
+
+  using RecordReader = bool (LogNets::*)(std::string_view line);
+  struct KindReader {
+    RecordReader read;  // nothing for a kind that writes no line
+    bool led_by_callsign;
+  };
+
+  // The reader of every kind's record: a kind without one fails to compile here. A record led
+  // by a station's callsign (any typed text) is tried after those led by the program's own.
+  static KindReader reader_of(const Event& kind) {
+    return std::visit(
+        Overloaded{
+            [](const CheckIn&) { return KindReader{&LogNets::read_check_in, false}; },
+            [](const RogerBatch&) { return KindReader{&LogNets::read_roger, false}; },
+            [](const TrafficHandled&) { return KindReader{&LogNets::read_handling, false}; },
+            [](const Comment&) { return KindReader{&LogNets::read_comment, true}; },
+            [](const StationClosed&) {
+              return KindReader{&LogNets::read_station_closing, false};
+            },
+            [](const TrafficAdded&) { return KindReader{&LogNets::read_added, false}; },
+            [](const CallsignCorrected&) { return KindReader{&LogNets::read_mistaken, false}; },
+            [](const NetClosed&) { return KindReader{&LogNets::read_close, false}; },
+            [](const NetResumed&) { return KindReader{&LogNets::read_resumed, false}; },
+            [](const NcsHandedOver&) { return KindReader{&LogNets::read_hand_over, false}; },
+            [](const RosterRead&) { return KindReader{nullptr, false}; },  // writes no line
+        },
+        kind);
+  }
+
+  template <std::size_t... I>
+  static std::vector<RecordReader> readers_in_order(std::index_sequence<I...>) {
+    std::array<KindReader, sizeof...(I)> all{reader_of(Event(std::in_place_index<I>))...};
+    std::vector<RecordReader> order;
+    for (bool callsign_led : {false, true})
+      for (const KindReader& reader : all)
+        if (reader.read && reader.led_by_callsign == callsign_led) order.push_back(reader.read);
+    return order;
+  }
+
+  void read_record(std::string_view line) {
+    static const std::vector<RecordReader> readers =
+        readers_in_order(std::make_index_sequence<std::variant_size_v<Event>>{});
+    begin_record(line);
+    for (RecordReader read : readers)
+      if ((this->*read)(line)) return;
     fail("not a record of a net log");
   }
 

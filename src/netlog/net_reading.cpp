@@ -195,8 +195,12 @@ class CheckedNets {
     } catch (const ReadFault& fault) {
       return fault.what();
     }
-    for (std::size_t i = first_kept; i < marks_.size(); ++i)
-      if (marks_[i].good) kept_.push_back(i);
+    place_.assign(marks_.size(), -1);
+    for (std::size_t i = first_kept; i < marks_.size(); ++i) {
+      if (!marks_[i].good) continue;
+      place_[i] = static_cast<long>(kept_.size());
+      kept_.push_back(i);
+    }
     if (kept_.empty()) return names_.journal + " holds no net of it";
     if (marks_[kept_.back()].offset > log_size_) return "the journal " + names_.journal + " is not this log's";
     return {};
@@ -221,13 +225,14 @@ class CheckedNets {
   }
 
   bool is_kept(long header) const {
-    return header >= 0 && std::find(kept_.begin(), kept_.end(), std::size_t(header)) != kept_.end();
+    return header >= 0 && static_cast<std::size_t>(header) < place_.size() &&
+           place_[static_cast<std::size_t>(header)] >= 0;
   }
 
   // The log's bytes of a kept net: from its offset to the next kept net's, or the log's end.
   std::uint64_t end_of(std::size_t header) const {
-    auto at = std::find(kept_.begin(), kept_.end(), header);
-    return at + 1 == kept_.end() ? log_size_ : marks_[*(at + 1)].offset;
+    auto next = static_cast<std::size_t>(place_[header]) + 1;
+    return next == kept_.size() ? log_size_ : marks_[kept_[next]].offset;
   }
 
   void finish(long header, std::optional<JournalFold>& fold) {
@@ -301,7 +306,8 @@ class CheckedNets {
   const TakeNet& take_;
   std::uint64_t log_size_;
   std::vector<HeaderMark> marks_;
-  std::vector<std::size_t> kept_;
+  std::vector<std::size_t> kept_;  // the headers of the nets the log still holds, in order
+  std::vector<long> place_;         // for each header, its place among them, or -1
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
 };

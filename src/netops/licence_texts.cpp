@@ -21,12 +21,6 @@ std::pair<char32_t, size_t> next_code_point(std::string_view s) {
   return {cp, length};
 }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 }  // namespace
 
 std::string pc_text(std::string_view utf8) {
@@ -46,18 +40,18 @@ std::string licence_aid_text(const members::LicenceAnswer& answer) {
   if (l.status == "E") return "LICENCE EXPIRED " + l.expiry;
   if (l.status == "C" || l.status == "T") return "LICENCE CANCELLED";
   std::string text = "LICENCE: " + members::licence_holder(l);
-  std::string place = upper(l.city + (l.city.empty() || l.state.empty() ? "" : " ") + l.state);
+  std::string place = members::licence_town(l);
   if (!place.empty()) text += ", " + place;
   if (!l.operator_class.empty()) text += " (" + l.operator_class + ")";
   return pc_text(text);
 }
 
 members::FoundMember identity_from_licence(const std::string& entry, const members::Licence& l) {
-  std::string zip = members::licence_zip(l);
-  std::string state_zip = upper(l.state + (l.state.empty() || zip.empty() ? "" : " ") + zip);
-  return {entry, members::fit_to_width(pc_text(upper(l.first_name)), members::name_field.width),
-          members::fit_to_width(pc_text(upper(l.city)), members::location_field.width),
-          members::fit_to_width(pc_text(state_zip), members::state_zip_field.width)};
+  auto field = [](const std::string& text, const members::FieldLayout& layout) {
+    return members::fit_to_width(pc_text(members::upper_letters(text)), layout.width);
+  };
+  return {entry, field(l.first_name, members::name_field), field(l.city, members::location_field),
+          field(members::licence_state_zip(l), members::state_zip_field)};
 }
 
 }  // namespace netops

@@ -7,19 +7,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 unset TALLYNET_LICENCES XDG_DATA_HOME
 
-# A pipe-delimited record of N fields: record N POS=VALUE...
-record() {
-    local n=$1 i
-    shift
-    local -a fields
-    for ((i = 1; i <= n; i++)); do fields[i]=; done
-    for pair in "$@"; do fields[${pair%%=*}]=${pair#*=}; done
-    local IFS='|'
-    printf '%s\r\n' "${fields[*]:1}"
-}
-en() { record 30 1=EN 2="$1" 5="$2" 9="$3" 10="$4" 11="$5" 17="$6" 18="$7" 19="$8"; }
-hd() { record 59 1=HD 2="$1" 5="$2" 6="$3" 7=HA 9="$4"; }
-am() { record 18 1=AM 2="$1" 5="$2" 6="$3"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../licence_files.sh"
 
 cd "$WORK_DIR"
 { en 101 W9ZZ JOHN Q SMITH PEORIA IL 61602; en 102 K1OLD ANN '' LEE BOSTON MA 021081234; } >EN.dat

@@ -14,19 +14,10 @@ printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
 log="$WORK_DIR/N1210086.LOG"
 dtg=100837Z
 
-# A pipe-delimited record of N fields: record N POS=VALUE...
-record() {
-    local n=$1 i
-    shift
-    local -a fields
-    for ((i = 1; i <= n; i++)); do fields[i]=; done
-    for pair in "$@"; do fields[${pair%%=*}]=${pair#*=}; done
-    local IFS='|'
-    printf '%s\r\n' "${fields[*]:1}"
-}
-record 30 1=EN 2=101 5=KD9LIC 9=JOHN 10=Q 11=SMITH 17=PEORIA 18=IL 19=61602 >"$E2E_TMP/EN.dat"
-record 59 1=HD 2=101 5=KD9LIC 6=A 7=HA 9=05/01/2031 >"$E2E_TMP/HD.dat"
-record 18 1=AM 2=101 5=KD9LIC 6=G >"$E2E_TMP/AM.dat"
+. "$(dirname "${BASH_SOURCE[0]}")/../licence_files.sh"
+en 101 KD9LIC JOHN Q SMITH PEORIA IL 61602 >"$E2E_TMP/EN.dat"
+hd 101 KD9LIC A 05/01/2031 >"$E2E_TMP/HD.dat"
+am 101 KD9LIC G >"$E2E_TMP/AM.dat"
 export TALLYNET_LICENCES=$E2E_TMP/licences.sqlite
 "$E2E_BIN" import-licences "$E2E_TMP"/{EN,HD,AM}.dat >/dev/null || fail "the import failed"
 

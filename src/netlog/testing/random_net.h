@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <random>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/line_entry.h"
@@ -21,6 +23,7 @@
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
+#include "netlog/overloaded.h"
 
 namespace netlog::testing {
 
@@ -162,34 +165,37 @@ class NetMaker {
     net_.events.push_back(std::move(event));
   }
 
+  // One event of a kind chosen at random: every kind has its maker, or this fails to compile.
   void step() {
-    const NetState& s = net_.state;
-    bool filling = fill_ && !s.roster.full();
-    unsigned kind = filling ? 0 : c_.below(11);
-    switch (kind) {
-      case 0:
-      case 1:
-        return check_in();
-      case 2:
-        return add(RogerBatch{s.roster.count()});
-      case 3:
-        return handle();
-      case 4:
-        return add(Comment{first_with_callsign(), comment_text(), dtg()});
-      case 5:
-        return add(StationClosed{first_with_callsign(), dtg()});
-      case 6:
-        return add_traffic();
-      case 7:
-        return add(CallsignCorrected{entry(), c_.one_in(4) ? station() : pick_station()});
-      case 8:
-        return resume();
-      case 9:
-        return read_roster();
-      default:
-        if (c_.one_in(6)) return add(NetClosed{dtg()});
-        return check_in();
-    }
+    if ((fill_ && !net_.state.roster.full()) || c_.one_in(5)) return check_in();
+    static const std::vector<Event> kinds = one_of_each_kind();
+    std::visit(
+        Overloaded{
+            [&](const CheckIn&) { check_in(); },
+            [&](const RogerBatch&) { add(RogerBatch{net_.state.roster.count()}); },
+            [&](const TrafficHandled&) { handle(); },
+            [&](const Comment&) { add(Comment{first_with_callsign(), comment_text(), dtg()}); },
+            [&](const StationClosed&) { add(StationClosed{first_with_callsign(), dtg()}); },
+            [&](const TrafficAdded&) { add_traffic(); },
+            [&](const CallsignCorrected&) {
+              add(CallsignCorrected{entry(), c_.one_in(4) ? station() : pick_station()});
+            },
+            [&](const NetClosed&) {
+              if (c_.one_in(6)) add(NetClosed{dtg()});
+            },
+            [&](const NetResumed&) { resume(); },
+            [&](const NcsHandedOver&) { resume(); },  // a hand-over follows a resumption
+            [&](const RosterRead&) { read_roster(); },
+        },
+        kinds[c_.below(static_cast<unsigned>(kinds.size()))]);
+  }
+
+  template <std::size_t... I>
+  static std::vector<Event> one_of_each(std::index_sequence<I...>) {
+    return {Event(std::in_place_index<I>)...};
+  }
+  static std::vector<Event> one_of_each_kind() {
+    return one_of_each(std::make_index_sequence<std::variant_size_v<Event>>{});
   }
 
   const members::StationIdentity& pick_station() {
