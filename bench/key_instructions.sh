@@ -7,13 +7,13 @@
 # worked out at every key of the callsign prompt). With LICENCE_DB naming a licence database
 # (build-bench/bench/licence_bench --keep DIR makes one of the real size: DIR/licences.sqlite)
 # it runs a third time with the aids asking that database for every non-member typed.
-# Prints the figures; fails above 30000 instructions per key.
+# Prints the figures; fails above 25000 instructions per key.
 #     [LICENCE_DB=FILE] bench/key_instructions.sh [path/to/tallynet]
 # E2E_KEEP_TMUX=0 measures a terminal that does not erase in the background colour.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-"$repo/build/tallynet"}
-limit=30000
+limit=25000
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
 
 E2E_FAKETIME=""

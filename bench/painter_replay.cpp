@@ -145,22 +145,26 @@ void add_costs(Costs& costs, const std::string& out, const Screen& before, const
 }
 
 struct Totals {
-  size_t bytes = 0, floor = 0, words = 0;
+  size_t bytes = 0, floor = 0, runs = 0;
+  size_t bound() const { return floor + runs; }
 };
 
-// The runs of changed glyphs: the cursor has to get to each one, a byte at the least.
-size_t changed_words(const Screen& before, const Screen& after) {
-  size_t words = 0;
+// The runs of changed cells (glyphs, or blanks to write or erase): the cursor has to get to
+// each one, a byte at the least, unless it stands at the run's start already. The floor and
+// these make the lower bound of a change.
+size_t runs_to_reach(const Screen& before, const Screen& after) {
+  size_t runs = 0;
   for (int r = 1; r <= console::screen_rows; ++r) {
-    bool in_word = false;
+    bool in_run = false;
     for (int c = 1; c <= console::screen_columns; ++c) {
       const console::Cell& cell = after.cell(r, c);
-      bool changed = !(cell == before.cell(r, c)) && cell.byte != ' ';
-      if (changed && !in_word) ++words;
-      in_word = changed;
+      bool costs = !(cell == before.cell(r, c));
+      bool at_cursor = r == before.row() && c == before.column();
+      if (costs && !in_run && !at_cursor) ++runs;
+      in_run = costs;
     }
   }
-  return words;
+  return runs;
 }
 
 void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screens,
@@ -187,12 +191,13 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
     Totals& t = totals[steps[i].kind];
     t.bytes += out.size();
     t.floor += testing::floor_bytes(screens[i], screens[i + 1], erasing);
-    t.words += changed_words(screens[i], screens[i + 1]);
+    t.runs += runs_to_reach(screens[i], screens[i + 1]);
   }
   Totals all;
   for (auto& [name, t] : totals) {
     all.bytes += t.bytes;
     all.floor += t.floor;
+    all.runs += t.runs;
   }
   // The full repaint of the screen shown where the bench resized the window (the capture
   // goes on elsewhere than the step before ended), else of the last.
@@ -205,16 +210,19 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
   std::string repaint = painter.paint(shown);
   size_t repaint_floor = testing::floor_bytes(shown, erasing);
   size_t clear = testing::codes_for(kind).clear_screen.size();
-  std::printf("%s\n  start %zu bytes (floor %zu); net %zu bytes, floor %zu, %.3f times%s\n"
+  std::printf("%s\n  start %zu bytes (floor %zu); net %zu bytes, floor %zu, %.3f times; "
+              "bound %zu (floor and a byte for each run to reach), %.3f times the bound%s\n"
               "  full repaint %zu bytes, floor %zu, 1.5 times the floor and a clear %.0f\n",
               kind.name().c_str(), start.size(), testing::floor_bytes(screens.front(), erasing),
-              all.bytes, all.floor, all.floor ? double(all.bytes) / all.floor : 0.0,
+              all.bytes, all.floor, all.floor ? double(all.bytes) / all.floor : 0.0, all.bound(),
+              all.bound() ? double(all.bytes) / all.bound() : 0.0,
               faults ? " (SCREENS DIFFER)" : "", repaint.size(), repaint_floor,
               1.5 * repaint_floor + clear);
   if (std::getenv("DETAIL") == nullptr) return;
   for (auto& [name, t] : totals) {
-    std::printf("  %-7s %6zu bytes, floor %6zu, %.3f; %zu runs of changed glyphs\n", name.c_str(),
-                t.bytes, t.floor, t.floor ? double(t.bytes) / t.floor : 0.0, t.words);
+    std::printf("  %-7s %6zu bytes, floor %6zu, %.3f; %zu runs to reach; %.3f times the bound\n",
+                name.c_str(), t.bytes, t.floor, t.floor ? double(t.bytes) / t.floor : 0.0, t.runs,
+                t.bound() ? double(t.bytes) / t.bound() : 0.0);
   }
   std::string spent;
   for (auto& [what, bytes] : costs) spent += " " + what + " " + std::to_string(bytes) + ",";

@@ -4,8 +4,9 @@
 # the main menu to the main menu after the net is closed. Every byte the program writes
 # is captured; after each key step the screen is read back and the cells whose character
 # changed since the step before are counted, with the floor: the UTF-8 bytes of the changed
-# glyphs, blanks counted only where the terminal cannot erase them. Prints the bytes, the
-# changed cells and the bytes against the floor: a measurement, with no limit. Then runs
+# glyphs, blanks counted only where the terminal cannot erase them, and the lower bound: the
+# floor and a byte for each run of changed cells the cursor must reach. Prints the bytes, the
+# changed cells and the bytes against the floor and the bound: a measurement, with no limit. Then runs
 # idle_cpu.sh at the roster prompt, which fails plainly above its own limit.
 #     bench/terminal_traffic.sh [path/to/tallynet]
 # SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
@@ -36,19 +37,34 @@ screen_grid() {
     screen_text
 }
 
-# The cells whose glyph changed between two screens and their floor in bytes.
+# The cells whose glyph changed between two screens, their floor in bytes, and the runs of
+# changed cells the cursor must reach from where it stood (row and column, from 1): a byte
+# each at the least, so that the floor and the runs are a lower bound of the change.
 changed_cells() {
-    python3 - "$1" "$2" "$erasing" <<'PYTHON'
+    python3 - "$1" "$2" "$erasing" "${3:-0 0}" <<'PYTHON'
 import sys
 def grid(path):
     rows = open(path, encoding="utf-8").read().split("\n")[:25]
     rows += [""] * (25 - len(rows))
     return [row.ljust(80)[:80] for row in rows]
 before, after, erasing = grid(sys.argv[1]), grid(sys.argv[2]), sys.argv[3] == "1"
+cursor = tuple(int(n) for n in sys.argv[4].split())
 changed = [b for old, new in zip(before, after) for a, b in zip(old, new) if a != b]
 floor = sum(len(c.encode()) for c in changed if c != " " or not erasing)
-print(len(changed), floor)
+runs = 0
+for r, (old, new) in enumerate(zip(before, after), 1):
+    in_run = False
+    for c, (a, b) in enumerate(zip(old, new), 1):
+        if a != b and not in_run and (r, c) != cursor:
+            runs += 1
+        in_run = a != b
+print(len(changed), floor, runs)
 PYTHON
+}
+
+# Where the terminal's cursor stands: row and column, from 1.
+cursor_at() {
+    tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'
 }
 
 # One line per key step: its kind, and where in the capture it begins and ends.
@@ -80,8 +96,9 @@ count_step() {
     local kind=$1 cells size
     settle
     screen_grid >"$grid.new"
-    cells=$(changed_cells "$grid" "$grid.new")
+    cells=$(changed_cells "$grid" "$grid.new" "$cursor")
     mv "$grid.new" "$grid"
+    cursor=$(cursor_at)
     size=$(captured_bytes)
     echo "$kind $((size - counted_bytes)) $cells" >>"$E2E_TMP/steps"
     echo "$kind $counted_bytes $size" >>"$offsets"
@@ -127,6 +144,7 @@ tmux -L "$E2E_SOCKET" pipe-pane -o -t "$E2E_TARGET" "cat >> '$traffic'"
 wait_for_text "QUILLO NET CONTROL PROGRAM"
 sleep 1
 screen_grid >"$grid"
+cursor=$(cursor_at)
 start_bytes=$(captured_bytes)
 counted_bytes=$start_bytes
 
@@ -157,10 +175,11 @@ size=$(captured_bytes)
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 81 -y 26
 settle
 repaint_bytes=$(($(captured_bytes) - size))
-read -r _ repaint_floor < <(changed_cells "$grid.nothing" "$grid.full")
+read -r _ repaint_floor _ < <(changed_cells "$grid.nothing" "$grid.full")
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 80 -y 25
 settle
 counted_bytes=$(captured_bytes)
+cursor=$(cursor_at)
 press I "Station With Comments <CALLX> ?"
 enter_line W1ABC "Comments: <ENTER>=Done"
 enter_line "NET CLOSED" "<R>un NCS Program"
@@ -171,15 +190,16 @@ wait_for_exit
 
 [ -n "${STEPS_FILE:-}" ] && cp "$E2E_TMP/steps" "$STEPS_FILE"
 awk -v check_ins="$check_ins" '
-    { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; floor[$1] += $4
-      all_bytes += $2; all_cells += $3; all_floor += $4 }
+    { steps[$1]++; bytes[$1] += $2; cells[$1] += $3; floor[$1] += $4; bound[$1] += $4 + $5
+      all_bytes += $2; all_cells += $3; all_floor += $4; all_bound += $4 + $5 }
     END {
         for (kind in steps)
-            printf "  %-7s %4d key steps: %6d bytes, %6d cells changed, floor %6d bytes, %.3f times the floor\n",
-                kind, steps[kind], bytes[kind], cells[kind], floor[kind], floor[kind] ? bytes[kind] / floor[kind] : 0
-        ratio = all_floor ? all_bytes / all_floor : 0
-        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, floor %d bytes, %.3f times the floor\n",
-            check_ins, all_bytes, all_cells, all_floor, ratio
+            printf "  %-7s %4d key steps: %6d bytes, %6d cells changed, floor %6d bytes, %.3f times the floor, bound %6d, %.3f times the bound\n",
+                kind, steps[kind], bytes[kind], cells[kind], floor[kind], floor[kind] ? bytes[kind] / floor[kind] : 0,
+                bound[kind], bound[kind] ? bytes[kind] / bound[kind] : 0
+        printf "terminal traffic of a net of %d check-ins: %d bytes written, %d cells changed, floor %d bytes, %.3f times the floor; bound %d bytes (the floor and a byte for each run of changed cells the cursor must reach), %.3f times the bound\n",
+            check_ins, all_bytes, all_cells, all_floor, all_floor ? all_bytes / all_floor : 0,
+            all_bound, all_bound ? all_bytes / all_bound : 0
     }' "$E2E_TMP/steps"
 
 echo "start-up to the main menu: $start_bytes bytes"

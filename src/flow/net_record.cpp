@@ -63,6 +63,17 @@ void record(Program& program, const netlog::Event& event) {
   print_event(program, event);
 }
 
+void start_followed_net(Program& program, const netlog::NetParameters& net) {
+  program.net_state_ = {};
+  program.net_state_.net = net;
+  program.journal_seq_ = 0;
+}
+
+void apply_followed_event(Program& program, const netlog::Event& event,
+                          console::PrintChannel* log) {
+  netlog::apply_and_log(program.net_state_, event, log);
+}
+
 void set_current_dtg(Program& program, std::string dtg) {
   program.net_state_.net.current_dtg = std::move(dtg);
 }

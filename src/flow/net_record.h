@@ -26,6 +26,16 @@ void resume_journal(Program& program, netlog::NetState state, long last_seq);
 // Records an event of the running net.
 void record(Program& program, const netlog::Event& event);
 
+// A net followed from another machine, whose events were recorded there: the state is emptied
+// and starts from the values of the net's journal header.
+void start_followed_net(Program& program, const netlog::NetParameters& net);
+
+// An event of a followed net, as the stream brings it, changes the state as it did where it
+// was recorded; its log lines go to `log` when one is given (a mirror's), nothing to the
+// journal or the paper.
+void apply_followed_event(Program& program, const netlog::Event& event,
+                          console::PrintChannel* log);
+
 // The running DTG follows the system clock while the roster prompt waits; it is no event of
 // its own, but the stamp the next event carries.
 void set_current_dtg(Program& program, std::string dtg);

@@ -147,6 +147,8 @@ class Program : public ProgramState {
   friend void start_journal(Program&, const netlog::NetParameters&, const netlog::Event&);
   friend void resume_journal(Program&, netlog::NetState, long);
   friend void record(Program&, const netlog::Event&);
+  friend void start_followed_net(Program&, const netlog::NetParameters&);
+  friend void apply_followed_event(Program&, const netlog::Event&, console::PrintChannel*);
   friend void set_current_dtg(Program&, std::string);
   friend netlog::NetState& testing::writable_net_state(Program&);
 };

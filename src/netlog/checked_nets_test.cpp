@@ -19,12 +19,12 @@ const std::string jnl = "N1210086.JNL";
 
 std::vector<Event> net_events(int stations, bool closed) {
   std::vector<Event> events{
-      CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "100800Z", true},
-      CheckIn{2, "K5XYZ  ", "K5XYZ  ", "???", "???", "???", {"P-1 AUSTIN"}, "100837Z", false},
-      CheckIn{3, "N0QQQ  ", "N0QQQ  ", "???", "???", "???", {}, "100837Z", false},
-      CheckIn{4, "W9ZZ   ", "W9ZZ   ", "???", "???", "???", {}, "100837Z", false},
-      CheckIn{5, "KB2QRS ", "KB2QRS ", "???", "???", "???", {}, "100837Z", false},
-      CheckIn{6, "AC4DE  ", "AC4DE  ", "???", "???", "???", {}, "100837Z", false}};
+      CheckIn{1, "W1ABC  ", {"W1ABC  ", "???", "???", "???"}, {}, "100800Z", true},
+      CheckIn{2, "K5XYZ  ", {"K5XYZ  ", "???", "???", "???"}, {"P-1 AUSTIN"}, "100837Z", false},
+      CheckIn{3, "N0QQQ  ", {"N0QQQ  ", "???", "???", "???"}, {}, "100837Z", false},
+      CheckIn{4, "W9ZZ   ", {"W9ZZ   ", "???", "???", "???"}, {}, "100837Z", false},
+      CheckIn{5, "KB2QRS ", {"KB2QRS ", "???", "???", "???"}, {}, "100837Z", false},
+      CheckIn{6, "AC4DE  ", {"AC4DE  ", "???", "???", "???"}, {}, "100837Z", false}};
   events.resize(static_cast<std::size_t>(stations) + 1);
   events.push_back(RogerBatch{stations + 1});
   if (closed) events.push_back(NetClosed{"100850Z"});

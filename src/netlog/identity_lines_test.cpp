@@ -8,10 +8,10 @@ namespace netlog {
 namespace {
 
 RosterEntry member() {
-  return {"W1ABC  ", "ALICE     ", "SPRINGFIELD         ", "QQ 12345      ", "   ", ""};
+  return {{"W1ABC  ", "ALICE     ", "SPRINGFIELD         ", "QQ 12345      "}, "   ", ""};
 }
 
-RosterEntry stranger() { return {"WA9XXX ", "???", "???", "???", "   ", ""}; }
+RosterEntry stranger() { return {{"WA9XXX ", "???", "???", "???"}, "   ", ""}; }
 
 // Each lead as it lays out a member and a "???" station, in a file (zones continue past
 // column 57) and on an 80-column device (a zone advance at 57 or later starts a new line).

@@ -36,14 +36,11 @@ JournalHeader header() {
 // A net of every kind of event; the accented name is a PC byte (0x82).
 std::vector<Event> events() {
   return {
-      CheckIn{1, "W1ABC  ", "W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      ",
+      CheckIn{1, "W1ABC  ", {"W1ABC  ", "JOHN      ", "SPRINGFIELD         ", "QQ 12345      "},
               {}, "100800Z", true},
       CheckIn{2,
               "K5XYZ  ",
-              "K5XYZ  ",
-              "REN\x82      ",
-              "SHELBYVILLE         ",
-              "QQ 23456      ",
+              {"K5XYZ  ", "REN\x82      ", "SHELBYVILLE         ", "QQ 23456      "},
               {"P-1 MEET AT  ROUTE 66 EXIT   CAMP", "R-2 TO PEORIA", "C-K5XYZ RE PICNIC"},
               "100837Z"},
       RogerBatch{2},
@@ -52,7 +49,7 @@ std::vector<Event> events() {
       Comment{2, "RELAY TO DALLAS, TX", "100839Z"},
       TrafficAdded{2, "R-4 TO OMAHA", "100840Z"},
       TrafficAdded{2, "X-NOT A LIST", "100840Z"},
-      CallsignCorrected{2, "KA1NEW ", "???", "???", "???"},
+      CallsignCorrected{2, {"KA1NEW ", "???", "???", "???"}},
       StationClosed{2, "100841Z"},
       RosterRead{1, false},
       NetResumed{"100842Z"},
@@ -102,8 +99,13 @@ TEST(Journal, ACorrectionKeepsItsDtgWhenItHasOne) {
 // one of the member file carries no mark at all.
 TEST(Journal, MarksAnIdentityFromTheLicences) {
   std::vector<Event> list = events();
-  list.push_back(CheckIn{3, "W9ZZ   ", "W9ZZ   ", "JOHN      ", "PEORIA              ",
-                         "IL 61602      ", {}, "100843Z", false, IdentitySource::licences});
+  list.push_back(CheckIn{3,
+                         "W9ZZ   ",
+                         {"W9ZZ   ", "JOHN      ", "PEORIA              ", "IL 61602      "},
+                         {},
+                         "100843Z",
+                         false,
+                         IdentitySource::licences});
   std::string journal = journal_of(list);
   EXPECT_NE(journal.find("\"entry\":3,\"identity_from\":\"licences\",\"kind\":\"check_in\""),
             std::string::npos);
@@ -135,7 +137,7 @@ TEST(Journal, EventLinesAreInTheCompactFormOfJson) {
   std::vector<Event> list = events();
   list.push_back(NetClosed{"100850Z"});
   list.push_back(Comment{1, every_byte(), "100843Z"});
-  list.push_back(CheckIn{3, "\"Q\\ ", "", "", "", "", {every_byte(), "", "\t\r\n"}, "", false});
+  list.push_back(CheckIn{3, "\"Q\\ ", {"", "", "", ""}, {every_byte(), "", "\t\r\n"}, "", false});
   list.push_back(RosterRead{-7, true});
   long seq = 0;
   for (const Event& e : list) {

@@ -48,10 +48,9 @@ inline std::string padded(std::string text, size_t width) {
 inline netlog::RosterEntry member_entry(int n) {
   std::string number = std::to_string(n);
   std::string dtg = "1008" + std::string(number.size() < 2 ? "0" : "") + number + "Z";
-  return {padded("W" + number + "AB", 7),
-          padded("NAME" + number, 10),
-          padded("TOWN " + number, 20),
-          padded("QQ 123" + std::string(number.size() < 2 ? "0" : "") + number, 14),
+  return {{padded("W" + number + "AB", 7), padded("NAME" + number, 10),
+           padded("TOWN " + number, 20),
+           padded("QQ 123" + std::string(number.size() < 2 ? "0" : "") + number, 14)},
           " P-" + number + " AUSTIN   ",
           "   * IN " + dtg + " ",
           dtg};
@@ -59,7 +58,7 @@ inline netlog::RosterEntry member_entry(int n) {
 
 // A station not in the member file, as a check-in records it.
 inline netlog::RosterEntry unknown_entry(const std::string& callsign) {
-  return {callsign, "???", "???", "???", "   ", "   * IN 100837Z ", "100837Z"};
+  return {{callsign, "???", "???", "???"}, "   ", "   * IN 100837Z ", "100837Z"};
 }
 
 // Fills the roster with member entries 1 to count and opens the net log.

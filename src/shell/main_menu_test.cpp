@@ -190,7 +190,7 @@ TEST(RestartProgram, EmptiesEveryValueAndClosesTheFiles) {
   ProgramFixture f;
   f.net().net.net_designator = "31ABC";
   f.net().net.printer_online = 1;
-  f.net().roster.append(netlog::RosterEntry{"W1AB   ", "JOHN", "", "", "", ""});
+  f.net().roster.append(netlog::RosterEntry{{"W1AB   ", "JOHN", "", ""}, "", ""});
   f.net().priority_list.append("W1AB   P1");
   f.net().last_rogered = 1;
   f.program.entry = "TYPED";

@@ -21,17 +21,14 @@ inline std::string padded(std::string text, size_t width) {
 inline netlog::RosterEntry member(const std::string& callsign, const std::string& name,
                                 const std::string& location, const std::string& state_zip,
                                 const std::string& status = "   * IN 221430Z ") {
-  return {padded(callsign, 7),
-          padded(name, 10),
-          padded(location, 20),
-          padded(state_zip, 14),
+  return {{padded(callsign, 7), padded(name, 10), padded(location, 20), padded(state_zip, 14)},
           "   ",
           status};
 }
 
 // A station not in the member file: the callsign as accepted and "???" three times.
 inline netlog::RosterEntry unknown_station(const std::string& callsign) {
-  return {callsign, "???", "???", "???", "   ", "   * IN 221430Z "};
+  return {{callsign, "???", "???", "???"}, "   ", "   * IN 221430Z "};
 }
 
 // The net control station as set-up records it: no summary, an empty status line.

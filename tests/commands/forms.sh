@@ -126,6 +126,24 @@ diff "$TOOL_TMP/form.words" "$TOOL_TMP/pdf.words" || fail "the long PDF does not
 pdftoppm -r 40 -png "$WORK_DIR/long.pdf" "$TOOL_TMP/long"
 [ "$(ls "$TOOL_TMP"/long-*.png | wc -l)" = 3 ] || fail "the PDF's pages do not all render"
 
+# The ICS-214 activity log of the net with the hand-off: its stations once each as
+# corrected, its notable activities with their dates over midnight; the PDF holds its lines.
+agency=(--incident "WINTER STORM" --prepared-by "ALICE W1ABC" --position "NET MANAGER"
+    --agency "ARES DISTRICT 5")
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics214 N1210236.LOG "${agency[@]}") \
+    >"$TOOL_TMP/stdout" 2>"$TOOL_TMP/stderr" || fail "report --ics214 failed"
+cmp "$TOOL_TMP/stdout" "$FORMS/ics214.txt" || fail "the ICS-214 pages differ from forms/ics214.txt"
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics214 N1210236.LOG "${agency[@]}" --pdf ics214.pdf) ||
+    fail "report --ics214 --pdf failed"
+pdftotext -layout "$WORK_DIR/ics214.pdf" - | words_only >"$TOOL_TMP/pdf.words"
+words_only <"$FORMS/ics214.txt" >"$TOOL_TMP/form.words"
+diff "$TOOL_TMP/form.words" "$TOOL_TMP/pdf.words" || fail "the ICS-214 PDF does not hold the text form's lines"
+# Fifty-one stations run on to a second page, under their title and headings again.
+(cd "$WORK_DIR" && at_clock "$TOOL_BIN" report --ics214 N1210206.LOG) >"$TOOL_TMP/long214.txt"
+[ "$(grep -c "ACTIVITY LOG  " "$TOOL_TMP/long214.txt")" = 2 ] || fail "the long ICS-214 is not two pages"
+grep -q '^| 6. Resources Assigned (continued) ' "$TOOL_TMP/long214.txt" || fail "no continued resources"
+grep -q '^|    Page 2 of 2 ' "$TOOL_TMP/long214.txt" || fail "no page 2 of 2"
+
 # The session radiogram: 23:30 to 00:15 is QTR 45, three messages handled (one priority, two
 # routine; the contact made is no message); the text has ten words, CALLX/1 being one.
 run_tool report --radiogram N1210236.LOG --number 12 --place "Springfield, IL" --to "w9nm, o'neil."
@@ -213,6 +231,8 @@ expect_stdout '%s\n' "Sessions" \
     "N0QQQ            1      0" "W1ABC            2      2" "W1XYZ            1      0"
 
 for call in "report --radiogram A.LOG --incident X" "report --ics309 --totals A.LOG" \
+    "report --ics214 --csv A.LOG" "report --ics214 --activation 1 A.LOG" \
+    "report --ics309 --agency X A.LOG" \
     "report --radiogram --csv A.LOG" "report --number 0 --radiogram A.LOG" "report --to" \
     "report --ics309 --incident $(printf '\xff') A.LOG" \
     "report --ics309 --incident $(printf 'É%.0s' $(seq 256)) A.LOG"; do

@@ -59,6 +59,32 @@ class Grid {
 
 }  // namespace
 
+void FormLayout::text(int column, std::string text, bool label) {
+  page_.texts.push_back({line_, column, std::move(text), label});
+}
+
+void FormLayout::rule() { page_.rules.push_back({line_++, 1, page_columns}); }
+
+void FormLayout::labelled(const std::string& label, std::string_view value) {
+  constexpr int inner = page_columns - 4;  // between "| " and " |"
+  std::vector<std::string> parts =
+      wrap_text(value, static_cast<size_t>(inner - text_columns(label)));
+  if (parts.empty()) parts.emplace_back();
+  text(3, label, true);
+  for (std::string& part : parts) {
+    text(3 + text_columns(label), std::move(part));
+    next();
+  }
+}
+
+void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+                       bool label) {
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (!texts[i].empty()) text(bars[i] + 2, texts[i], label);
+  for (int bar : bars) page_.bars.push_back({bar, line_, line_});
+  next();
+}
+
 std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
   std::string text;
   for (size_t p = 0; p < pages.size(); ++p) {

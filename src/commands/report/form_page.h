@@ -33,6 +33,25 @@ struct FormPage {
   std::vector<PageText> texts;
 };
 
+// A page filled from its top, one line after the other: rules across, labelled blocks whose
+// value is wrapped behind the label and continued below it, cells of a table.
+class FormLayout {
+ public:
+  explicit FormLayout(FormPage& page, int first_line = 1) : page_(page), line_(first_line) {}
+  int line() const { return line_; }
+  void next() { ++line_; }
+  void text(int column, std::string text, bool label = false);
+  void rule();
+  void labelled(const std::string& label, std::string_view value);
+  // Texts at the columns given, "|" before each and after the last, on one line.
+  void cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+             bool label = false);
+
+ private:
+  FormPage& page_;
+  int line_;
+};
+
 // The pages as text in UTF-8: each page's lines up to its last one that holds anything, each
 // without trailing blanks, a form feed between pages; the last page ends with its last line.
 std::string draw_pages_as_text(const std::vector<FormPage>& pages);

@@ -92,7 +92,7 @@ TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
     net.net.opening_dtg = c.opening;  // no month: the set-up clock's
     net.net.setup_time = {c.year, c.month, std::stoi(c.opening.substr(0, 2)), 0, 0, 0, 0};
     net.events = {
-        netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, c.opening, true},
+        netlog::CheckIn{1, "W1ABC  ", {"W1ABC  ", "???", "???", "???"}, {}, c.opening, true},
         netlog::NetClosed{c.closing}};
     NetTally tally = tally_net(net, "N1210086.LOG", {2026, 12, 24, 17, 6});
     EXPECT_EQ(tally.qtr(), c.minutes) << c.opening << " to " << c.closing;
@@ -117,8 +117,8 @@ TEST(NetTally, MinutesOfANetOpenedBeforeTheTimeTyped) {
     netlog::NetReading net;
     net.net.opening_dtg = "111900Z JAN 27";
     net.events = {
-        netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "111900Z", true},
-        netlog::CheckIn{2, "K5XYZ  ", "K5XYZ  ", "???", "???", "???", {}, c.check_in, false},
+        netlog::CheckIn{1, "W1ABC  ", {"W1ABC  ", "???", "???", "???"}, {}, "111900Z", true},
+        netlog::CheckIn{2, "K5XYZ  ", {"K5XYZ  ", "???", "???", "???"}, {}, c.check_in, false},
         netlog::NetClosed{c.closing}};
     NetTally tally = tally_net(net, "N0111197.LOG", {2027, 1, 12, 8, 0});
     EXPECT_EQ(tally.qtr(), c.minutes) << c.check_in << " to " << c.closing;
@@ -174,11 +174,11 @@ TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
        "2 entries, 1 station", 1, 0, 0},
       {"a correction to a station already in",
        {check_in(2, "K5XYZ"), check_in(3, "W9ZZ"),
-        netlog::CallsignCorrected{3, "K5XYZ  ", "???", "???", "???"}},
+        netlog::CallsignCorrected{3, {"K5XYZ  ", "???", "???", "???"}}},
        "3 entries, 2 stations", 2, 0, 0},
       {"a correction that parts a second entry from the first",
        {check_in(2, "K5XYZ"), check_in(3, "K5XYZ"),
-        netlog::CallsignCorrected{3, "N0QQQ  ", "???", "???", "???"}},
+        netlog::CallsignCorrected{3, {"N0QQQ  ", "???", "???", "???"}}},
        "3 entries, 3 stations", 3, 0, 0},
       {"contacts beside messages, one item handled twice",
        {check_in(2, "K5XYZ", {"P-1 AUSTIN", "R-2 HOUSTON", "R-3 OMAHA", "C-4 W5ABC"}),
@@ -349,7 +349,7 @@ TEST(JournalNets, ANetAtATimeAndAFaultNamedByTheFilesLine) {
   std::string net =
       netlog::journal_header_line(header) +
       netlog::journal_event_line(
-          1, netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "100800Z", true});
+          1, netlog::CheckIn{1, "W1ABC  ", {"W1ABC  ", "???", "???", "???"}, {}, "100800Z", true});
   std::string journal = net + net;
   std::vector<std::string> calls;
   netlog::LineReader lines(netlog::read_from(journal), "N1210086.JNL",

@@ -44,7 +44,8 @@ class RowsOfNet {
   std::string ncs() const { return trimmed(state_.net.ncs_callsign); }
   void add(NetRow::Kind kind, std::string_view dtg, std::string_view from, std::string_view to,
            std::string_view message) {
-    rows_.push_back({kind, utf8(time_with_zone(dtg)), utf8(from), utf8(to), utf8(message)});
+    rows_.push_back(
+        {kind, utf8(time_with_zone(dtg)), utf8(dtg), utf8(from), utf8(to), utf8(message)});
   }
   // Each item's entry, whose callsign (as corrected by then) the handling names.
   void file(netlog::TrafficKind kind, int owner, std::string line) {

@@ -16,6 +16,7 @@ struct NetRow {
   };
   Kind kind = Kind::opened;
   std::string time;  // "2330Z"; empty where the event has no time
+  std::string dtg;   // the event's DTG as stamped, "102330Z"; empty where it has none
   std::string from, to, message;
 };
 

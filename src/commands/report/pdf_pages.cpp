@@ -78,14 +78,21 @@ void draw_page(cairo_t* cr, const Grid& grid, const FormPage& page) {
     cairo_move_to(cr, grid.middle_x(r.from), grid.middle_y(r.line));
     cairo_line_to(cr, grid.middle_x(r.to), grid.middle_y(r.line));
   }
-  // A bar reaches a rule on the line above or below it, as the text's "|" meets its "-".
+  // A bar runs down its lines from their tops to their bottoms; it ends on a rule it stands
+  // on or meets on the line above or below, as the text's "|" meets its "-".
   auto ruled = [&](int line) {
     return std::any_of(page.rules.begin(), page.rules.end(),
                        [&](const PageRule& r) { return r.line == line; });
   };
   for (const PageBar& b : page.bars) {
-    cairo_move_to(cr, grid.middle_x(b.column), grid.middle_y(ruled(b.from - 1) ? b.from - 1 : b.from));
-    cairo_line_to(cr, grid.middle_x(b.column), grid.middle_y(ruled(b.to + 1) ? b.to + 1 : b.to));
+    double top = ruled(b.from) ? grid.middle_y(b.from)
+                 : ruled(b.from - 1) ? grid.middle_y(b.from - 1)
+                                     : grid.top(b.from);
+    double bottom = ruled(b.to) ? grid.middle_y(b.to)
+                    : ruled(b.to + 1) ? grid.middle_y(b.to + 1)
+                                      : grid.top(b.to + 1);
+    cairo_move_to(cr, grid.middle_x(b.column), top);
+    cairo_line_to(cr, grid.middle_x(b.column), bottom);
   }
   cairo_stroke(cr);
   for (const PageText& text : page.texts) draw_text(cr, grid, text);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commands/command_fault.h"
+#include "commands/report/ics214.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_report.h"
 #include "commands/report/pdf_pages.h"
@@ -26,7 +27,7 @@ using Form = ReportOptions::Form;
 
 // Options that take the next argument as their value, and the forms each belongs to.
 constexpr unsigned form_bit(Form form) { return 1u << static_cast<unsigned>(form); }
-constexpr unsigned agency_forms = form_bit(Form::ics309);
+constexpr unsigned agency_forms = form_bit(Form::ics309) | form_bit(Form::ics214);
 struct ValueOption {
   const char* name;
   unsigned forms;
@@ -92,8 +93,8 @@ void check_form_options(const ReportOptions& options, const std::vector<std::str
     if (name == "--number" && options.form != Form::radiogram)
       throw UsageError{"report: --number goes with --radiogram"};
   }
-  if (options.csv && options.form == Form::radiogram)
-    throw UsageError{"report: --csv does not go with --radiogram"};
+  if (options.csv && (options.form == Form::radiogram || options.form == Form::ics214))
+    throw UsageError{std::string("report: --csv does not go with ") + form_option(options.form)};
   if (options.csv && !options.pdf.empty()) throw UsageError{"report: --csv does not go with --pdf"};
   if (!options.paper.empty() && options.pdf.empty())
     throw UsageError{"report: --paper goes with --pdf"};
@@ -257,6 +258,27 @@ class Ics309Writer final : public Writer {
   PdfOutput pdf_;
 };
 
+class Ics214Writer final : public Writer {
+ public:
+  Ics214Writer(const ReportOptions& options, const console::ClockReading& now)
+      : options_{options.incident, options.prepared_by,       options.position,
+                 options.agency,   console::UtcClock().now(), now},
+        pdf_(options) {}
+  void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
+    if (pdf_.wanted()) return pdf_.add(ics214_pages(reading, tally, options_));
+    if (forms_++ > 0) out("\f");
+    out(ics214_form(reading, tally, options_));
+  }
+  void finish() override {
+    if (pdf_.wanted()) pdf_.write();
+  }
+
+ private:
+  Ics214Options options_;
+  long forms_ = 0;
+  PdfOutput pdf_;
+};
+
 class RadiogramWriter final : public Writer {
  public:
   explicit RadiogramWriter(const ReportOptions& options)
@@ -293,6 +315,7 @@ std::unique_ptr<Writer> writer_for(const ReportOptions& options, const console::
     case Form::totals:
       return std::make_unique<TotalsWriter>(options.csv);
     case Form::ics214:
+      return std::make_unique<Ics214Writer>(options, now);
     case Form::numbers:
       break;
   }
@@ -346,6 +369,8 @@ ReportOptions parse_report_options(const std::vector<std::string>& arguments) {
       choose_form(options, Form::ics309);
     } else if (arg == "--radiogram") {
       choose_form(options, Form::radiogram);
+    } else if (arg == "--ics214") {
+      choose_form(options, Form::ics214);
     } else if (arg == "--totals") {
       choose_form(options, Form::totals);
     } else if (arg == "--number" ||
