@@ -12,7 +12,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 . tools/packages.sh
 need_packages fuzz/run.sh build fuzz
 targets=(configuration member_file log_item line_entry numeric key_decoder screen_flow journal
-    report_log terminal_painter member_csv round_trip)
+    report_log terminal_painter member_csv round_trip licence_line)
 [ "$#" -gt 0 ] && targets=("$@")
 seconds=${SECONDS_PER_TARGET:-16}
 build=build-fuzz

@@ -7,16 +7,18 @@ namespace {
 
 constexpr std::string_view ised_header_start = "callsign;first_name;surname;";
 
-// Positions of the fields read (counted from 1), as the FCC's definitions give them.
+// Positions of the fields read (counted from 1), as the FCC's definitions give them: every
+// record has the unique system identifier second and the call sign fifth.
+constexpr size_t fcc_usi = 2, fcc_callsign = 5;
 namespace en {
-constexpr size_t usi = 2, callsign = 5, first_name = 9, middle_initial = 10, last_name = 11,
-                 city = 17, state = 18, zip = 19;
+constexpr size_t first_name = 9, middle_initial = 10, last_name = 11, city = 17, state = 18,
+                 zip = 19;
 }
 namespace hd {
-constexpr size_t usi = 2, callsign = 5, status = 6, expiry = 9;
+constexpr size_t status = 6, expiry = 9;
 }
 namespace am {
-constexpr size_t usi = 2, callsign = 5, operator_class = 6;
+constexpr size_t operator_class = 6;
 }
 namespace ised {
 constexpr size_t callsign = 1, first_name = 2, surname = 3, city = 5, province = 6, postal_code = 7,
@@ -58,8 +60,8 @@ std::string read_fcc_start(std::string_view line, std::string_view type, size_t 
   if (fields.size() < min_fields)
     return "too few fields (" + std::to_string(fields.size()) + ", at least " +
            std::to_string(min_fields) + " wanted)";
-  if (!read_usi(fields[1], usi)) return "the unique system identifier is not a number";
-  if (clean_text(fields[4]).empty()) return "no call sign";
+  if (!read_usi(fields[fcc_usi - 1], usi)) return "the unique system identifier is not a number";
+  if (clean_text(fields[fcc_callsign - 1]).empty()) return "no call sign";
   return {};
 }
 
@@ -148,7 +150,7 @@ std::string read_entity(std::string_view line, EntityRecord& r) {
   std::vector<std::string_view> f;
   if (std::string fault = read_fcc_start(line, "EN", en::zip, f, r.usi); !fault.empty())
     return fault;
-  r.callsign = members::upper_letters(field_at(f, en::callsign));
+  r.callsign = members::upper_letters(field_at(f, fcc_callsign));
   r.first_name = field_at(f, en::first_name);
   r.middle_initial = field_at(f, en::middle_initial);
   r.last_name = field_at(f, en::last_name);
@@ -162,7 +164,7 @@ std::string read_header(std::string_view line, HeaderRecord& r) {
   std::vector<std::string_view> f;
   if (std::string fault = read_fcc_start(line, "HD", hd::expiry, f, r.usi); !fault.empty())
     return fault;
-  r.callsign = members::upper_letters(field_at(f, hd::callsign));
+  r.callsign = members::upper_letters(field_at(f, fcc_callsign));
   r.status = field_at(f, hd::status);
   r.expiry = iso_date(clean_text(f[hd::expiry - 1]));
   return {};
@@ -173,7 +175,7 @@ std::string read_amateur(std::string_view line, AmateurRecord& r) {
   if (std::string fault = read_fcc_start(line, "AM", am::operator_class, f, r.usi);
       !fault.empty())
     return fault;
-  r.callsign = members::upper_letters(field_at(f, am::callsign));
+  r.callsign = members::upper_letters(field_at(f, fcc_callsign));
   r.operator_class = std::string(fcc_class_name(field_at(f, am::operator_class)));
   return {};
 }

@@ -1,6 +1,7 @@
 #include "licences/licence_import.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <strings.h>
 #include <unistd.h>
@@ -374,6 +375,28 @@ void apply_daily(const ImportRequest& request, const std::vector<std::string>& p
   summary.licences = static_cast<std::uint64_t>(db.number("SELECT count(*) FROM licence"));
 }
 
+// One import at a time changes a database: a second would have its changes renamed away by
+// the first. The lock is held on the database's folder, which leaves no file behind and is
+// there even when the folder cannot be written.
+class ImportLock {
+ public:
+  explicit ImportLock(const std::string& database) {
+    std::string folder = directory_of(database);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) fail_on(folder, "opening the database's folder");
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd_);
+      throw LicenceFault(database + ": another import of the licences is running");
+    }
+  }
+  ~ImportLock() { ::close(fd_); }
+  ImportLock(const ImportLock&) = delete;
+  ImportLock& operator=(const ImportLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 std::uint64_t size_of(const std::string& path) {
   std::error_code error;
   std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -397,6 +420,7 @@ ImportSummary import_licences(const ImportRequest& request) {
       full.push_back(path);
   }
   if (!loose_daily.empty()) daily_sets.insert(daily_sets.begin(), loose_daily);
+  ImportLock lock(request.database);
   if (!full.empty()) build_full(request, full, summary, progress);
   for (const std::vector<std::string>& set : daily_sets)
     apply_daily(request, set, summary, progress);

@@ -3,7 +3,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -234,6 +237,15 @@ TEST_F(ImportFault, AFileOfAnotherFormatAtItsFirstLine) {
                  "a full set of the FCC's files needs both EN.dat and HD.dat (the changes of a "
                  "day: --daily)");
   expect_refused({dir.file("missing.dat")}, dir.file("missing.dat") + ": No such file or directory");
+}
+
+TEST_F(ImportFault, AnotherImportRunning) {
+  int held = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  expect_refused(weekly(), db_path + ": another import of the licences is running");
+  ::close(held);
+  import(weekly());
 }
 
 TEST_F(ImportFault, ADatabaseThatIsNotOurs) {

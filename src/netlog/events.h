@@ -27,8 +27,9 @@ namespace netlog {
 
 // One value of an event as the journal holds it: its member name and, for a number, the
 // highest value it may take (the lowest is 1). A station's identity is held as its four
-// members "callsign", "name", "location" and "state_zip". Each event lists its values in `fields()`, in
-// the order the journal's reader takes them; the journal writes and reads every kind from it.
+// members "callsign", "name", "location" and "state_zip". Each event lists its values in
+// `fields()`, in the order the journal's reader takes them; the journal writes and reads every
+// kind from it.
 template <class Event, class Value>
 struct Field {
   std::string_view name;

@@ -2,6 +2,8 @@
 // line, its values are taken from its lines, and the record is then written again through the
 // log's own writers and compared byte for byte: a record is read only when the writers would
 // have written exactly these lines, so the reader repeats none of the log's texts or widths.
+// The events read fold into the net's state through the one fold, and each record is checked
+// against the entries as they leave them.
 //
 // A check-in's traffic summary runs its lines together, each behind one, two or three blanks
 // by its list. Every P, R or C behind that many blanks may start a line; the first always does.
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -107,13 +110,19 @@ struct Shapes {
     RosterEntry nobody;
     for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
       headings[static_cast<std::size_t>(kind)] = handling_clauses(kind).heading;
-    roger = first_line(written([](console::PrintChannel& out) { write_roger_marker(out, Layout::log); }));
-    station_closing = first_line(written([&](auto& out) { write_station_closing(out, Layout::log, nobody); }));
-    mistaken = first_line(written([&](auto& out) { write_mistaken_entry(out, Layout::log, 1, nobody); }));
-    members_title = first_line(written([](auto& out) { write_member_list(out, Layout::log, NetRoster{}); }));
+    roger = first_line(
+        written([](console::PrintChannel& out) { write_roger_marker(out, Layout::log); }));
+    station_closing =
+        first_line(written([&](auto& out) { write_station_closing(out, Layout::log, nobody); }));
+    mistaken =
+        first_line(written([&](auto& out) { write_mistaken_entry(out, Layout::log, 1, nobody); }));
+    members_title =
+        first_line(written([](auto& out) { write_member_list(out, Layout::log, NetRoster{}); }));
     check_in_status = split_at_marker(netlog::check_in_status(marker));
     closing_status = split_at_marker(netlog::closing_status(marker));
-    added = around([&](auto& out, std::string_view v) { write_added_traffic(out, Layout::log, 1, nobody, v); });
+    added = around([&](auto& out, std::string_view v) {
+      write_added_traffic(out, Layout::log, 1, nobody, v);
+    });
     close = around([](auto& out, std::string_view v) { write_close_record(out, Layout::log, v); });
     resumed = around([](auto& out, std::string_view v) { write_resumed(out, Layout::log, v); });
   }
@@ -381,7 +390,6 @@ class LogNets {
     RosterEntry ncs = numbered_identity(line)->second;
     net_ = {};
     open_ = true;
-    roster_ = {};
     listings_.clear();
     items_.clear();
     events_.clear();
@@ -400,7 +408,8 @@ class LogNets {
     dtg_length_ = std::min(dtg_width, net_.opening_dtg.size());
     net_.current_dtg = net_.opening_dtg.substr(0, dtg_length_);
     net_.log_file_name = lines_.name();
-    roster_.push_back(ncs);
+    state_ = {};
+    state_.net = net_;
     check_record(written([&](console::PrintChannel& out) {
                    write_check_in(out, Layout::log, 1, ncs);
                    write_header(out, net_);
@@ -421,9 +430,32 @@ class LogNets {
   // ---- Records.
 
   void push(Event event, Pending pending = {}) {
+    fold(event, pending);
     events_.push_back(std::move(event));
     pending_.push_back(pending);
   }
+
+  // The event folded into the net's state as read so far, so that each record is checked
+  // against the entries as the events leave them. A check-in's lines are settled only at the
+  // net's end: it is folded with its summary as one line, which gives the entry its summary
+  // exactly (the lists then hold that line as one item, and no more items than the net's).
+  // A handling names its item's number only at the net's end and changes only the lists,
+  // which the reading keeps apart (items_): it is not folded.
+  void fold(const Event& event, const Pending& pending) {
+    if (std::holds_alternative<TrafficHandled>(event)) return;
+    try {
+      const auto* check_in = std::get_if<CheckIn>(&event);
+      if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
+      CheckIn with_summary = *check_in;
+      const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
+      if (!listing.starts.empty()) with_summary.traffic = {listing.body.substr(listing.starts[0])};
+      netlog::apply(state_, with_summary);
+    } catch (const std::out_of_range&) {
+      fail("the net's records hold more traffic than its lists have room for");
+    }
+  }
+  const NetRoster& roster() const { return state_.roster; }
+  int roster_size() const { return state_.roster.count(); }
 
   // ---- Each kind's record, known by its first line: true when the line starts one, which
   // is then read whole.
@@ -522,7 +554,7 @@ class LogNets {
   }
 
   void check_in(int n, RosterEntry entry) {
-    int expected = static_cast<int>(roster_.size()) + 1;
+    int expected = roster_size() + 1;
     if (n != expected)
       fail("a check-in numbered " + std::to_string(n) + " where " + std::to_string(expected) +
            " was next");
@@ -534,8 +566,9 @@ class LogNets {
     if (!dtg || summary.size() < summary_end.size() ||
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
-    check_record(written([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); }),
-                 "a check-in record");
+    check_record(
+        written([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); }),
+        "a check-in record");
     Listing listing{
         n, entry.callsign + " ", summary.substr(0, summary.size() - summary_end.size()), {}, {}};
     listing.starts = line_starts(listing.body);
@@ -545,10 +578,9 @@ class LogNets {
     listings_.push_back(std::move(listing));
     push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
          {static_cast<int>(listings_.size()) - 1, -1});
-    roster_.push_back(std::move(entry));
   }
 
-  void roger() { push(RogerBatch{static_cast<int>(roster_.size())}); }
+  void roger() { push(RogerBatch{roster_size()}); }
 
   void handle(TrafficKind kind) {
     std::string_view detail = next("a handled-traffic record");
@@ -664,12 +696,11 @@ class LogNets {
 
   // The entry whose identity line this is: the first, as the program finds a station.
   int entry_shown(std::string_view line) const {
-    for (std::size_t i = 0; i < roster_.size(); ++i) {
-      if (!starts_with(line, roster_[i].callsign)) continue;  // the line begins with it
+    for (int n = 1; n <= roster_size(); ++n) {
+      if (!starts_with(line, roster().at(n).callsign)) continue;  // the line begins with it
       const std::string& shown =
-          written([&](auto& out) { print_identity_line(out, {}, roster_[i]); });
-      if (shown.size() == line.size() + 2 && starts_with(shown, line))
-        return static_cast<int>(i) + 1;
+          written([&](auto& out) { print_identity_line(out, {}, roster().at(n)); });
+      if (shown.size() == line.size() + 2 && starts_with(shown, line)) return n;
     }
     std::optional<RosterEntry> shown = parse_identity(line, 1);
     if (!shown) fail("expected the callsign and the station's fields");
@@ -679,20 +710,19 @@ class LogNets {
 
   void close_station() {
     int n = entry_shown(next("a station-closing record"));
-    RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
     std::string status(next("a station-closing record"));
     std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
     if (!dtg) fail_record("a station-closing record");
-    entry.status_line = status;
-    check_record(written([&](auto& out) { write_station_closing(out, Layout::log, entry); }),
-                 "a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
+    check_record(
+        written([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); }),
+        "a station-closing record");
   }
 
   void add(std::string_view dtg_text) {
     std::string dtg(dtg_text);
     int n = entry_shown(next("an added-traffic record"));
-    RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
+    const RosterEntry& entry = roster().at(n);
     std::string summary(next("an added-traffic record"));
     next("an added-traffic record");
     if (summary != entry.traffic_summary) {
@@ -703,7 +733,6 @@ class LogNets {
       items_.push_back(
           {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
       push(TrafficAdded{n, line, dtg});
-      entry.traffic_summary = summary;
     } else {
       // A line that names no list leaves the record as it was and its text out of the log:
       // it reads as an empty line, which changes nothing and writes the same record.
@@ -722,16 +751,15 @@ class LogNets {
     std::optional<RosterEntry> identity;
     if (rest) identity = parse_identity(*rest, next_zone(number->next_column));
     if (!identity) fail("expected the entry number, the callsign and the station's fields");
-    if (number->value < 1 || number->value > static_cast<int>(roster_.size()))
+    if (number->value < 1 || number->value > roster_size())
       fail("entry " + std::to_string(number->value) + " has not checked in");
     int n = number->value;
-    RosterEntry& entry = roster_[static_cast<std::size_t>(n) - 1];
-    static_cast<members::StationIdentity&>(entry) = *identity;
-    if (!entry.traffic_summary.empty()) next("a mistaken-entry record");
+    push(CallsignCorrected{n, *identity});
+    if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
-    check_record(written([&](auto& out) { write_mistaken_entry(out, Layout::log, n, entry); }),
-                 "a mistaken-entry record");
-    push(CallsignCorrected{n, entry});
+    check_record(
+        written([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); }),
+        "a mistaken-entry record");
   }
 
   // The close record and the member list behind it; a log cut inside the list keeps the
@@ -741,12 +769,11 @@ class LogNets {
     std::optional<std::string_view> title = next_line();
     if (title && *title != shapes().members_title)
       fail("expected \"" + shapes().members_title + "\"");
-    for (std::size_t n = 1; title && n <= roster_.size(); ++n) {
+    for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
       const std::string& expected = written([&](console::PrintChannel& out) {
-        print_identity_line(out, {.number = static_cast<int>(n), .gap = NumberGap::full_stop},
-                            roster_[n - 1]);
+        print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
       });
       if (expected.size() != line->size() + 2 || !starts_with(expected, *line))
         fail("expected entry " + std::to_string(n) + " of the member list");
@@ -755,7 +782,8 @@ class LogNets {
   }
 
   void resume(std::string_view dtg) {
-    check_record(written([&](auto& out) { write_resumed(out, Layout::log, dtg); }), "a resumed record");
+    check_record(written([&](auto& out) { write_resumed(out, Layout::log, dtg); }),
+                 "a resumed record");
     push(NetResumed{std::string(dtg)});
   }
 
@@ -764,21 +792,22 @@ class LogNets {
     if (rest.size() < dtg_length_ + 2) fail_record("a hand-over record");
     std::string dtg(rest.substr(rest.size() - dtg_length_));
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
-    check_record(written([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); }),
-                 "a hand-over record");
+    check_record(
+        written([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); }),
+        "a hand-over record");
     push(NcsHandedOver{callsign, dtg});
   }
 
   bool comment(std::string_view line) {
-    for (std::size_t i = 0; i < roster_.size(); ++i) {
-      Around shape = around(
-          [&](auto& out, std::string_view dtg) { write_comment(out, Layout::log, roster_[i].callsign, "", dtg); });
+    for (int n = 1; n <= roster_size(); ++n) {
+      Around shape = around([&](auto& out, std::string_view dtg) {
+        write_comment(out, Layout::log, roster().at(n).callsign, "", dtg);
+      });
       std::optional<std::string_view> dtg = shape.value_in(line);
       if (!dtg || dtg->size() != dtg_length_) continue;
       std::string at(*dtg);
       std::string text(next("a comment record"));
-      roster_[i].status_line += comment_mark(at);
-      push(Comment{static_cast<int>(i) + 1, text, at});
+      push(Comment{n, text, at});
       return true;
     }
     return false;
@@ -851,7 +880,7 @@ class LogNets {
   bool open_ = false;
   NetParameters net_;
   std::size_t dtg_length_ = dtg_width;
-  std::vector<RosterEntry> roster_;
+  NetState state_;  // the roster as the events read leave it
   std::vector<Listing> listings_;
   std::vector<Item> items_;
   std::vector<Event> events_;

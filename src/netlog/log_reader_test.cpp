@@ -29,8 +29,7 @@ members::StationIdentity stranger(const std::string& callsign) {
   return {members::pad_callsign(callsign), "???", "???", "???"};
 }
 members::StationIdentity member(const std::string& callsign) {
-  return {members::pad_callsign(callsign), "ANNA      ", "SPRINGFIELD         ",
-          "IL 62701      "};
+  return {members::pad_callsign(callsign), "ANNA      ", "SPRINGFIELD         ", "IL 62701      "};
 }
 
 CheckIn ncs() { return {1, "W1NC   ", stranger("W1NC"), {}, "100800Z", true}; }
@@ -145,7 +144,8 @@ TEST(LogReader, AFaultNamesTheLineAndWhatWasExpectedThere) {
       {"no net opens the log", "* ROGERED\r\n",
        log_name + " line 1: expected the check-in of entry 1, the net control station, that "
                   "opens a net"},
-      {"a line of no record", opening + "HELLO\r\n", log_name + " line 7: not a record of a net log"},
+      {"a line of no record", opening + "HELLO\r\n",
+       log_name + " line 7: not a record of a net log"},
       {"a check-in out of turn",
        log_of({ncs(), check_in(2, member("W2AB"), {})}).replace(opening.size(), 3, " 3 "),
        log_name + " line 7: a check-in numbered 3 where 2 was next"},

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -120,8 +120,8 @@ class NetMaker {
   // the "-" of such a run is changed.
   std::string traffic_line(TrafficKind kind) {
     static constexpr char letters[] = "PRC";
-    std::string line = std::string(1, letters[static_cast<int>(kind)]) + "-" +
-                       std::to_string(++lines_made_) + " ";
+    std::string line =
+        std::string(1, letters[static_cast<int>(kind)]) + "-" + std::to_string(++lines_made_) + " ";
     line += typed(console::max_line_length - line.size());
     for (std::size_t i = 1; i + 1 < line.size(); ++i)
       if (line[i - 1] == ' ' && traffic_kind_of(line.substr(i, 1)) && line[i + 1] == '-')
@@ -169,25 +169,28 @@ class NetMaker {
   void step() {
     if ((fill_ && !net_.state.roster.full()) || c_.one_in(5)) return check_in();
     static const std::vector<Event> kinds = one_of_each_kind();
-    std::visit(
-        Overloaded{
-            [&](const CheckIn&) { check_in(); },
-            [&](const RogerBatch&) { add(RogerBatch{net_.state.roster.count()}); },
-            [&](const TrafficHandled&) { handle(); },
-            [&](const Comment&) { add(Comment{first_with_callsign(), comment_text(), dtg()}); },
-            [&](const StationClosed&) { add(StationClosed{first_with_callsign(), dtg()}); },
-            [&](const TrafficAdded&) { add_traffic(); },
-            [&](const CallsignCorrected&) {
-              add(CallsignCorrected{entry(), c_.one_in(4) ? station() : pick_station()});
-            },
-            [&](const NetClosed&) {
-              if (c_.one_in(6)) add(NetClosed{dtg()});
-            },
-            [&](const NetResumed&) { resume(); },
-            [&](const NcsHandedOver&) { resume(); },  // a hand-over follows a resumption
-            [&](const RosterRead&) { read_roster(); },
-        },
-        kinds[c_.below(static_cast<unsigned>(kinds.size()))]);
+    std::visit(Overloaded{
+                   [&](const CheckIn&) { check_in(); },
+                   [&](const RogerBatch&) { add(RogerBatch{net_.state.roster.count()}); },
+                   [&](const TrafficHandled&) { handle(); },
+                   [&](const Comment&) {
+                     add(Comment{first_with_callsign(), comment_text(), dtg()});
+                   },
+                   [&](const StationClosed&) {
+                     add(StationClosed{first_with_callsign(), dtg()});
+                   },
+                   [&](const TrafficAdded&) { add_traffic(); },
+                   [&](const CallsignCorrected&) {
+                     add(CallsignCorrected{entry(), c_.one_in(4) ? station() : pick_station()});
+                   },
+                   [&](const NetClosed&) {
+                     if (c_.one_in(6)) add(NetClosed{dtg()});
+                   },
+                   [&](const NetResumed&) { resume(); },
+                   [&](const NcsHandedOver&) { resume(); },  // a hand-over follows a resumption
+                   [&](const RosterRead&) { read_roster(); },
+               },
+               kinds[c_.below(static_cast<unsigned>(kinds.size()))]);
   }
 
   template <std::size_t... I>
