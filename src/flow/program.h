@@ -90,13 +90,15 @@ struct ProgramState : ScreenScratch {
 
 class Program;
 namespace testing {
-// The net's state for a test to set up directly, without recording events.
+// The net's state for a test to set up directly, without recording events. It is defined in
+// the test support library, which the program does not link.
 netlog::NetState& writable_net_state(Program& program);
 }  // namespace testing
 
 // The program: the console, this run's values, and the net's state. The screens see the
-// net's state read-only, through the views below; recording an event (net_record.h) is the
-// one way to change it.
+// net's state read-only, through the views below; only the functions of net_record.h change
+// it, by recording an event (or by starting, resuming or following a net's journal, and by
+// moving the running DTG with the clock).
 class Program : public ProgramState {
  public:
   explicit Program(console::Console& c) : console(c) {}
@@ -121,6 +123,7 @@ class Program : public ProgramState {
   long journal_seq_ = 0;
 
  public:
+  // The net's state, whole or by its parts under their own names.
   const netlog::NetState& net_state() const { return net_state_; }
   const netlog::NetParameters& net = net_state_.net;
   const netlog::NetRoster& roster = net_state_.roster;

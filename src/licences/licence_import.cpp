@@ -86,6 +86,7 @@ class SetReader {
     while (file.lines.next_line(line, ended, too_long)) {
       ++number;
       if (number == 1) {
+        if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // a byte-order mark
         kind = kind_of_first_line(line);
         if (kind == FileKind::unknown)
           throw LicenceFault(file.name + ":1: not an FCC EN, HD or AM file nor ISED's amateur list");

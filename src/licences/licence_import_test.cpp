@@ -167,8 +167,10 @@ TEST_F(LicenceImport, UnpackedDailyFilesAreChangesWhenSaidSo) {
 }
 
 TEST_F(LicenceImport, TheCanadianListAndTheFccSetReplaceOnlyTheirOwnRecords) {
-  import({dir.write("amateur_delim.txt",
-                    ised_header + ised("VE3ABC", "Marie", "Tremblay", "OTTAWA", "ON", "K1A0B1", "AD"))});
+  // A byte-order mark before the header is no fault.
+  import({dir.write("amateur_delim.txt", "\xEF\xBB\xBF" + ised_header +
+                                             ised("VE3ABC", "Marie", "Tremblay", "OTTAWA", "ON",
+                                                  "K1A0B1", "AD"))});
   EXPECT_EQ(name_of("VE3ABC"), "Marie Tremblay A ");
   EXPECT_TRUE(open()->has_country(LicenceCountry::canada));
   EXPECT_FALSE(open()->has_country(LicenceCountry::us));
