@@ -242,7 +242,9 @@ class CheckedNets {
     bool last = h == kept_.back();
     std::string bytes;
     std::string why_not = check_net(*fold, start, end, last, bytes);
-    if (!why_not.empty()) return read_log(start, end, why_not);
+    // The log's bytes of the net, read whole to be compared, are not read again.
+    if (!why_not.empty())
+      return read_log(start, end, why_not, bytes.size() == end - start ? &bytes : nullptr);
     JournalNet& net = fold->nets().front();
     NetReading reading;
     reading.net = net.header.net;
@@ -283,16 +285,20 @@ class CheckedNets {
     return {};
   }
 
-  // The nets of the log's bytes from start to end, read from the log.
-  void read_log(std::uint64_t start, std::uint64_t end, const std::string& why_not) {
+  // The nets of the log's bytes from start to end, read from the log (or from its bytes
+  // already in memory).
+  void read_log(std::uint64_t start, std::uint64_t end, const std::string& why_not,
+                const std::string* bytes = nullptr) {
     if (start >= end) return;
     std::uint64_t at = start;
-    ReadPiece piece = [this, &at, end](char* buffer, std::size_t size) -> std::size_t {
-      if (at >= end) return 0;
-      std::size_t n = files_.read_log_at(at, buffer, std::min<std::uint64_t>(size, end - at));
-      at += n;
-      return n;
-    };
+    ReadPiece piece = bytes ? read_from(*bytes)
+                            : ReadPiece([this, &at, end](char* buffer, std::size_t size) {
+                                if (at >= end) return std::size_t{0};
+                                std::size_t n = files_.read_log_at(
+                                    at, buffer, std::min<std::uint64_t>(size, end - at));
+                                at += n;
+                                return n;
+                              });
     LineReader lines(piece, names_.log, LineReader::Ends::crlf_to_ctrl_z, log_lines_);
     read_log_nets(lines, [&](NetReading&& reading) {
       reading.source_note = why_not;
