@@ -30,7 +30,7 @@ const char* const usage_text =
     "                       [--position TEXT] [--agency TEXT]\n"
     "                       [--pdf FILE [--paper letter|a4]] LOGFILE\n"
     "       tallynet report --radiogram --place PLACE [--to CALL] [--number N]\n"
-    "                       LOGFILE\n"
+    "                       [--pdf FILE [--paper letter|a4]] LOGFILE\n"
     "       tallynet report --totals [--csv] LOGFILE...\n"
     "       tallynet import-licences [--db FILE] [--daily] FILE...\n"
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"

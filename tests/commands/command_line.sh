@@ -23,7 +23,7 @@ mistakes=(
     "--bogus|unknown argument: --bogus"
     "--printer|--printer needs a destination"
     "import-members 31ABC|import-members: wrong number of arguments"
-    "report --pdf N1.PDF N1.LOG|report: --pdf goes with --ics309 or --ics214"
+    "report --pdf N1.PDF N1.LOG|report: --pdf goes with --ics309 or --ics214 or --radiogram"
     "report --ics309 --paper a4 N1.LOG|report: --paper goes with --pdf"
     "report --ics309 --pdf N1.PDF --paper a5 N1.LOG|report: --paper takes letter or a4"
     "report --bogus N1.LOG|report: unknown option --bogus"

@@ -150,6 +150,15 @@ run_tool report --radiogram N1210236.LOG --number 12 --place "Springfield, IL" -
 expect_status 0
 expect_stdout '%s\n' "NR 12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "W9NM ONEIL" "BT" \
     "NET CALLX/1 QNI 3 QTC" "3 QTR 45 NCS K5XYZ" "BT" "K5XYZ"
+# The same radiogram on the message form, as a PDF: the preamble's boxes, address, text and
+# signature hold what the message text does.
+(cd "$WORK_DIR" && "$TOOL_BIN" report --radiogram N1210236.LOG --number 12 --place "Springfield, IL" \
+    --to W9NM --pdf radiogram.pdf) || fail "report --radiogram --pdf failed"
+pdftotext -layout "$WORK_DIR/radiogram.pdf" - | words_only >"$TOOL_TMP/pdf.words"
+printf '%s\n' RADIOGRAM "NUMBER PREC HX STATION CHECK PLACE OF ORIGIN FILED DATE" \
+    "12 R K5XYZ 10 SPRINGFIELD IL 0015Z DEC 11" "TO: W9NM" "NET CALLX/1 QNI 3 QTC" \
+    "3 QTR 45 NCS K5XYZ" "SIGNATURE: K5XYZ" "Page 1 of 1" >"$TOOL_TMP/expected.words"
+diff "$TOOL_TMP/expected.words" "$TOOL_TMP/pdf.words" || fail "the radiogram's PDF differs"
 # The place of origin is required: without it, or with no word in it, one line names --place.
 for place in "" "--place ..."; do
     # shellcheck disable=SC2086 # the option and its value are split on purpose

@@ -52,6 +52,20 @@ std::string time_with_zone(std::string_view dtg) {
   return std::string(dtg.substr(2, 5));
 }
 
+std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& moment) {
+  if (!moment) return console::cp437_to_utf8(dtg);
+  return console::cp437_to_utf8(dtg.substr(0, 7)) + " " +
+         std::string(month_names[static_cast<size_t>(moment->month - 1)]) + " " +
+         std::to_string(moment->year);
+}
+
+std::string last_net_control(const NetTally& net) {
+  if (net.net_controls.empty()) return console::cp437_to_utf8(net.ncs);
+  const NetControl& last = net.net_controls.back();
+  return console::cp437_to_utf8(last.name.empty() ? last.callsign
+                                                  : last.name + " " + last.callsign);
+}
+
 std::string net_controls_text(const NetTally& net) {
   std::string text;
   for (const NetControl& control : net.net_controls) {

@@ -29,6 +29,14 @@ console::ClockReading time_in_zone(char zone, const console::ClockReading& utc,
 // "24 DEC 2026 1706Z": a clock reading with the zone letter (none for 0).
 std::string date_and_time(const console::ClockReading& time, char zone);
 
+// "102330Z DEC 2026": the DTG's day and time on its month and year; the DTG as it stands
+// when its date is not known.
+std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& moment);
+
+// The station that ran the net last, its name first ("BOB K2REL"), in UTF-8: who prepares
+// a form when no one is named.
+std::string last_net_control(const NetTally& net);
+
 // Every net control station with its name and the time it took the net, in UTF-8:
 // "W1ABC ALICE 1800Z; K2REL BOB 1847Z".
 std::string net_controls_text(const NetTally& net);

@@ -58,6 +58,25 @@ TEST(Utf8Text, CharactersNotBytesAndARadiogramsWords) {
   for (const Case& c : cases) EXPECT_EQ(radiogram_words(c.typed), c.words) << c.typed;
 }
 
+// Rules and bars meet in "+", a wide letter takes two columns, a page ends at its last line
+// that holds anything, and a form feed stands between pages.
+TEST(FormPages, DrawnAsText) {
+  FormPage page;
+  page.rules = {{1, 1, 10}, {3, 1, 10}};
+  page.bars = {{1, 1, 3}, {5, 1, 3}, {10, 1, 3}};
+  page.texts = {{2, 3, "AB"}, {2, 7, "\xE6\x9D\xB1X"}, {5, 2, "END", true}};
+  EXPECT_EQ(draw_pages_as_text({page, FormPage{}}),
+            "+---+----+\n"
+            "| AB| \xE6\x9D\xB1X|\n"
+            "+---+----+\n"
+            "\n"
+            " END\n"
+            "\f");
+  EXPECT_EQ(text_columns("\xE6\x9D\xB1X"), 3);
+  EXPECT_EQ(wrap_text("\xE6\x9D\xB1\xE4\xBA\xAC\xE6\x9D\xB1 AB", 4),
+            (std::vector<std::string>{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1", "AB"}));
+}
+
 TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
   struct Case {
     std::string text;

@@ -126,19 +126,6 @@ std::vector<std::vector<std::string>> activity_rows(const netlog::NetReading& re
   return rows;
 }
 
-std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& moment) {
-  if (!moment) return utf8(dtg);
-  return utf8(dtg.substr(0, 7)) + " " +
-         std::string(month_names[static_cast<size_t>(moment->month - 1)]) + " " +
-         std::to_string(moment->year);
-}
-
-std::string last_ncs(const NetTally& tally) {
-  if (tally.net_controls.empty()) return utf8(tally.ncs);
-  const NetControl& last = tally.net_controls.back();
-  return utf8(last.name.empty() ? last.callsign : last.name + " " + last.callsign);
-}
-
 void head(FormLayout& page, const NetTally& tally, const Ics214Options& options) {
   page.text(1, "ACTIVITY LOG", true);
   page.text(page_columns - 6, "ICS 214", true);
@@ -148,7 +135,7 @@ void head(FormLayout& page, const NetTally& tally, const Ics214Options& options)
   page.labelled("2. Operational Period: ",
                 "From " + dtg_on_date(tally.net.opening_dtg, tally.opened) + "  To " +
                     (tally.closing_dtg ? dtg_on_date(*tally.closing_dtg, tally.closed) : "OPEN"));
-  std::string name = options.prepared_by.empty() ? last_ncs(tally) : options.prepared_by;
+  std::string name = options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by;
   page.labelled("3. Name: ", name);
   page.labelled("4. ICS Position: ", options.position);
   page.labelled("5. Home Agency (and Unit): ", options.agency);
@@ -159,7 +146,7 @@ void foot(FormLayout& page, const NetTally& tally, const Ics214Options& options,
           size_t pages) {
   page.rule();
   page.labelled("8. Prepared By: ",
-                options.prepared_by.empty() ? last_ncs(tally) : options.prepared_by);
+                options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by);
   page.labelled("   Position/Title: ", options.position);
   page.labelled("   Signature: ", std::string(40, '_'));
   char zone = net_zone(tally.net);

@@ -18,7 +18,6 @@ constexpr std::array<int, 6> widths = {5, 7, 5, 7, 5, 32};
 constexpr std::array<const char*, 6> headings = {"Time", "FROM", "Msg #", "TO", "Msg #",
                                                  "Message"};
 constexpr int min_rows = 10;
-constexpr int inner = page_columns - 4;  // between "| " and " |"
 
 // The column of the bar before each cell, and the last one.
 constexpr std::array<int, 7> bars = [] {
@@ -31,53 +30,15 @@ static_assert(bars[6] == page_columns, "block 5's columns fill the form's width"
 
 using Cells = std::array<std::string, 6>;
 
-// A page filled from its top: rules and labelled blocks, one line after the other.
-class Layout {
- public:
-  explicit Layout(FormPage& page) : page_(page) {}
-  int line() const { return line_; }
-  void text(int column, std::string text, bool label = false) {
-    page_.texts.push_back({line_, column, std::move(text), label});
-  }
-  void next() { ++line_; }
-  void rule() { page_.rules.push_back({line_++, 1, page_columns}); }
-  // The label, then its value wrapped behind it and continued below it.
-  void labelled(const std::string& label, std::string_view value) {
-    std::vector<std::string> parts = wrap_text(value, static_cast<size_t>(inner - text_columns(label)));
-    if (parts.empty()) parts.emplace_back();
-    text(3, label, true);
-    for (std::string& part : parts) {
-      text(3 + text_columns(label), std::move(part));
-      next();
-    }
-  }
-  void cells(const Cells& texts, bool label = false) {
-    for (size_t i = 0; i < texts.size(); ++i)
-      if (!texts[i].empty()) text(bars[i] + 2, texts[i], label);
-    next();
-  }
-
- private:
-  FormPage& page_;
-  int line_ = 1;
-};
-
-std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& moment) {
-  if (!moment) return utf8(dtg);
-  return utf8(dtg.substr(0, 7)) + " " +
-         std::string(month_names[static_cast<size_t>(moment->month - 1)]) + " " +
-         std::to_string(moment->year);
-}
-
-// The preparer when none is given: the station that ran the net last, its name first.
-std::string last_ncs(const NetTally& tally) {
-  if (tally.net_controls.empty()) return utf8(tally.ncs);
-  const NetControl& last = tally.net_controls.back();
-  return utf8(last.name.empty() ? last.callsign : last.name + " " + last.callsign);
+// A line of block 5: each cell's text behind its bar; the bars run down the whole table.
+void cells(FormLayout& page, const Cells& texts, bool label = false) {
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (!texts[i].empty()) page.text(bars[i] + 2, texts[i], label);
+  page.next();
 }
 
 // Blocks 1 to 4 and block 5's headings.
-void head(Layout& page, const NetTally& tally, const Ics309Options& options) {
+void head(FormLayout& page, const NetTally& tally, const Ics309Options& options) {
   page.text(1, "COMMUNICATIONS LOG", true);
   page.text(page_columns - 6, "ICS 309", true);
   page.next();
@@ -95,11 +56,11 @@ void head(Layout& page, const NetTally& tally, const Ics309Options& options) {
 }
 
 // Blocks 6 to 8, from the line given to the page's last.
-void foot(Layout& page, const NetTally& tally, const Ics309Options& options, size_t number,
+void foot(FormLayout& page, const NetTally& tally, const Ics309Options& options, size_t number,
           size_t pages) {
   page.rule();
   page.labelled("6. Prepared By: ",
-                options.prepared_by.empty() ? last_ncs(tally) : options.prepared_by);
+                options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by);
   page.labelled("   Position/Title: ", options.position);
   page.labelled("   Signature: ", std::string(40, '_'));
   char zone = net_zone(tally.net);
@@ -140,10 +101,10 @@ std::vector<std::vector<Cells>> paged(const std::vector<NetRow>& rows, size_t ro
 // The lines blocks 1 to 4 and 6 to 8 take, with block 5's rules and headings.
 int lines_around_rows(const NetTally& tally, const Ics309Options& options) {
   FormPage page;
-  Layout layout(page);
+  FormLayout layout(page);
   head(layout, tally, options);
   int head_lines = layout.line() - 1 + 3;  // the headings between their two rules
-  Layout bottom(page);
+  FormLayout bottom(page);
   foot(bottom, tally, options, 1, 1);
   return head_lines + bottom.line() - 1;
 }
@@ -151,20 +112,19 @@ int lines_around_rows(const NetTally& tally, const Ics309Options& options) {
 FormPage page_of(const std::vector<Cells>& rows, int room, const NetTally& tally,
                  const Ics309Options& options, size_t number, size_t pages) {
   FormPage page;
-  Layout layout(page);
+  FormLayout layout(page);
   head(layout, tally, options);
   int table_top = layout.line();
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
-  layout.cells({headings[0], headings[1], headings[2], headings[3], headings[4], headings[5]},
-               true);
+  cells(layout, {headings[0], headings[1], headings[2], headings[3], headings[4], headings[5]},
+        true);
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
-  for (const Cells& line : rows) layout.cells(line);
+  for (const Cells& line : rows) cells(layout, line);
   int table_bottom = table_top + 2 + room;
   for (int bar : bars) page.bars.push_back({bar, table_top, table_bottom});
-  Layout bottom(page);
-  for (int l = 1; l <= table_bottom; ++l) bottom.next();
+  FormLayout bottom(page, table_bottom + 1);
   foot(bottom, tally, options, number, pages);
   // The frame down both sides, from the first rule to the last.
   page.bars.push_back({1, 2, page_lines});

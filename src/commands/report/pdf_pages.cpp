@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
@@ -118,6 +119,9 @@ std::string pdf_document(const std::vector<FormPage>& pages, Paper paper, const 
     cairo_surface_finish(surface.get());
     fail_on(cairo_surface_status(surface.get()), name);
   }
+  // The fonts' caches are let go once the document is made: a report makes one document.
+  cairo_debug_reset_static_data();
+  FcFini();
   return bytes;
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "commands/report/form_page.h"
 #include "commands/report/net_tally.h"
 
 namespace commands {
@@ -20,7 +23,18 @@ struct RadiogramOptions {
 // The check: the words of the text, a group between blanks counting as one ("CALLX/1").
 int radiogram_check(std::string_view text);
 
-// The radiogram of a closed net, in UTF-8; a net not closed throws CommandFault.
+// The parts of a closed net's radiogram, in UTF-8; a net not closed throws CommandFault.
+struct Radiogram {
+  std::string number, precedence = "R", origin, check, place, filed, date, to;
+  std::vector<std::string> words;  // the text
+  std::string signature;
+};
+Radiogram radiogram_of(const NetTally& net, const RadiogramOptions& options);
+
+// The radiogram as the text of a message; a net not closed throws CommandFault.
 std::string radiogram_text(const NetTally& net, const RadiogramOptions& options);
+
+// The radiogram on the message form, as a page of the PDF.
+FormPage radiogram_page(const Radiogram& radiogram, size_t number, size_t pages);
 
 }  // namespace commands

@@ -40,8 +40,8 @@ constexpr ValueOption value_options[] = {
     {"--position", agency_forms, &ReportOptions::position},
     {"--agency", form_bit(Form::ics214), &ReportOptions::agency},
     {"--to", form_bit(Form::radiogram), &ReportOptions::to},
-    {"--pdf", agency_forms, &ReportOptions::pdf},
-    {"--paper", agency_forms, &ReportOptions::paper},
+    {"--pdf", agency_forms | form_bit(Form::radiogram), &ReportOptions::pdf},
+    {"--paper", agency_forms | form_bit(Form::radiogram), &ReportOptions::paper},
     {"--place", form_bit(Form::radiogram), &ReportOptions::place},
 };
 
@@ -201,12 +201,12 @@ class PdfOutput {
     for (FormPage& page : pages) pages_.push_back(std::move(page));
   }
   void write() const {
-    std::string bytes = pdf_document(pages_, paper_, path_);
-    if (path_ == "-") return output.add(bytes);
+    if (path_ == "-") return output.add(pdf_document(pages_, paper_, path_));
     std::filesystem::path whole(path_);
     std::string name = whole.filename().string();
     if (is_program_file(name))
       throw CommandFault(path_ + ": a log, journal or member file is never the destination of a form");
+    std::string bytes = pdf_document(pages_, paper_, path_);
     try {
       console::HostDisk disk(whole.parent_path().empty() ? "." : whole.parent_path(),
                              console::HostDisk::Names::host);
@@ -282,16 +282,30 @@ class Ics214Writer final : public Writer {
 class RadiogramWriter final : public Writer {
  public:
   explicit RadiogramWriter(const ReportOptions& options)
-      : options_{options.to, options.place, options.number} {}
+      : options_{options.to, options.place, options.number}, pdf_(options) {}
   void net(const std::string&, const netlog::NetReading&, const NetTally& tally) override {
-    if (options_.number > first_) out("\n");
-    out(radiogram_text(tally, options_));
+    if (pdf_.wanted()) {
+      radiograms_.push_back(radiogram_of(tally, options_));
+    } else {
+      if (options_.number > first_) out("\n");
+      out(radiogram_text(tally, options_));
+    }
     ++options_.number;
+  }
+  void finish() override {
+    if (!pdf_.wanted()) return;
+    std::vector<FormPage> pages;
+    for (size_t i = 0; i < radiograms_.size(); ++i)
+      pages.push_back(radiogram_page(radiograms_[i], i + 1, radiograms_.size()));
+    pdf_.add(std::move(pages));
+    pdf_.write();
   }
 
  private:
   RadiogramOptions options_;
   long first_ = options_.number;
+  PdfOutput pdf_;
+  std::vector<Radiogram> radiograms_;
 };
 
 class TotalsWriter final : public Writer {
