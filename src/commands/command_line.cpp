@@ -36,6 +36,7 @@ const char* const usage_text =
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet stream [DIR] [--from SEQ]\n"
+    "       tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND']\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -75,6 +76,9 @@ const char* const usage_text =
     "                  takes over as net control station.\n"
     "  stream          prints the journal of the open net in DIR as it is written\n"
     "                  (for a follower on another machine); writes nothing.\n"
+    "  follow          shows the net of SOURCE (a directory, or [USER@]HOST:DIR\n"
+    "                  over ssh) live and read-only; --mirror keeps DIR a copy of\n"
+    "                  the net that resume --ncs can take over.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
