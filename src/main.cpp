@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   if (options.resume) {
     // A net that cannot be resumed is reported before the screens start; nothing is written.
     commands::ResumeTarget target = commands::find_resume_target(options);
+    if (!target.rebuilt.empty()) std::fputs(("tallynet: " + target.rebuilt).c_str(), stderr);
     if (!target.fault.empty()) {
       std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
       return EXIT_FAILURE;

@@ -11,6 +11,7 @@
 #include "console/host_disk.h"
 #include "console/fatal_error.h"
 #include "netlog/closed_logs.h"
+#include "netlog/log_rebuild.h"
 #include "netlog/resume.h"
 
 namespace commands {
@@ -195,12 +196,43 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt, ""}; }
+
+}  // namespace
+
+namespace {
+
+ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invocation);
+
+// Logs missing or cut short, rebuilt from their journals before a net is looked for; what
+// was done, for the operator.
+std::string rebuild_logs(const console::HostDisk& disk) {
+  std::string said;
+  for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
+    disk.replace_atomically(rebuild.log_name, rebuild.bytes);
+    said += "resume: " + rebuild.log_name + ": the log rebuilt from its journal\n";
+  }
+  return said;
+}
 
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
+  std::string rebuilt;
+  try {
+    rebuilt = rebuild_logs(disk);
+  } catch (const console::PlatformFault& fault) {
+    return refused("resume: " + fault.report());
+  }
+  ResumeTarget target = find_target(disk, invocation);
+  target.rebuilt = std::move(rebuilt);
+  return target;
+}
+
+namespace {
+
+ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invocation) {
   std::string log = invocation.resume_log;
   netlog::ResumeCheck check;
   if (log.empty()) {
@@ -232,9 +264,11 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
   }
   if (check.plan->closed)
     return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
-            std::nullopt};
-  return {log, "", "", std::move(check.plan)};
+            std::nullopt, ""};
+  return {log, "", "", std::move(check.plan), ""};
 }
+
+}  // namespace
 
 int run_without_screens(const Invocation& invocation) {
   switch (invocation.action) {

@@ -132,3 +132,13 @@ tail -c +"$((size + 1))" "$mirror/$log" | head -n 2 >"$E2E_TMP/tail"
 printf '* NET RESUMED  100837Z\r\n* NET CONTROL STATION - K2REL  100837Z\r\n' | cmp -s - "$E2E_TMP/tail" ||
     fail "the take-over's first lines are: $(cat -v "$E2E_TMP/tail")"
 grep -q "^ 7 . W0END" "$mirror/$log" || fail "the relief station's check-in is not entry 7"
+
+# The source's journal saved alone is enough: resume rebuilds the log first and says so
+# (here without a terminal, so that the screens do not start after it).
+alone="$E2E_TMP/alone"
+mkdir "$alone"
+cp "$E2E_TMP/work/$journal" "$E2E_TMP/work/N31ABC.DAT" "$mirror/TALLYNET.CFG" "$alone/"
+(cd "$alone" && "$E2E_BIN" resume --ncs K3REL </dev/null >/dev/null 2>"$E2E_TMP/alone.err") || true
+grep -qx "tallynet: resume: $log: the log rebuilt from its journal" "$E2E_TMP/alone.err" ||
+    fail "resume of a journal alone said: $(cat "$E2E_TMP/alone.err")"
+cmp -s "$alone/$log" "$E2E_TMP/source.LOG" || fail "the rebuilt log is not the source's"
