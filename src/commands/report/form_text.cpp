@@ -66,6 +66,16 @@ std::string last_net_control(const NetTally& net) {
                                                   : last.name + " " + last.callsign);
 }
 
+void name_net_controls(NetTally& net, const members::MemberDirectory& directory) {
+  for (NetControl& control : net.net_controls) {
+    if (!control.name.empty()) continue;
+    members::FoundMember found =
+        members::lookup_member(directory, members::pad_callsign(control.callsign));
+    std::string name = found.name.substr(0, found.name.find_last_not_of(' ') + 1);
+    if (name != members::unknown_field) control.name = name;
+  }
+}
+
 std::string net_controls_text(const NetTally& net) {
   std::string text;
   for (const NetControl& control : net.net_controls) {

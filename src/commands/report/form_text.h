@@ -7,6 +7,7 @@
 
 #include "commands/report/net_tally.h"
 #include "console/clock.h"
+#include "members/member_directory.h"
 
 namespace commands {
 
@@ -36,6 +37,9 @@ std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& momen
 // The station that ran the net last, its name first ("BOB K2REL"), in UTF-8: who prepares
 // a form when no one is named.
 std::string last_net_control(const NetTally& net);
+
+// Gives each net control station that no check-in names the name its member record has.
+void name_net_controls(NetTally& net, const members::MemberDirectory& directory);
 
 // Every net control station with its name and the time it took the net, in UTF-8:
 // "W1ABC ALICE 1800Z; K2REL BOB 1847Z".

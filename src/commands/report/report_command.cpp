@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commands/command_fault.h"
+#include "commands/report/form_text.h"
 #include "commands/report/ics214.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_report.h"
@@ -18,6 +19,7 @@
 #include "console/host_disk.h"
 #include "console/line_entry.h"
 #include "console/standard_output.h"
+#include "members/member_directory.h"
 #include "netlog/journal.h"
 
 namespace commands {
@@ -336,12 +338,44 @@ std::unique_ptr<Writer> writer_for(const ReportOptions& options, const console::
   return std::make_unique<NumbersWriter>(options.csv);
 }
 
+// The net's member file beside its log, read only when a net control station lacks the
+// name a check-in gives; a net without one (or with a file that does not read) keeps
+// the names it has.
+class MemberNames {
+ public:
+  void name(NetTally& tally, const std::string& log) {
+    bool unnamed = std::any_of(tally.net_controls.begin(), tally.net_controls.end(),
+                               [](const NetControl& c) { return c.name.empty(); });
+    if (!unnamed) return;
+    if (!tried_ || designator_ != tally.net.net_designator) load(tally.net.net_designator, log);
+    if (directory_) name_net_controls(tally, *directory_);
+  }
+
+ private:
+  void load(const std::string& designator, const std::string& log) {
+    tried_ = true;
+    designator_ = designator;
+    directory_.reset();
+    std::filesystem::path folder = std::filesystem::path(log).parent_path();
+    try {
+      console::HostDisk disk(folder.empty() ? std::filesystem::path(".") : folder);
+      directory_ = members::load_member_directory(disk, designator);
+    } catch (const console::PlatformFault&) {
+    }
+  }
+
+  bool tried_ = false;
+  std::string designator_;
+  std::optional<members::MemberDirectory> directory_;
+};
+
 // Reads one log into the writer; gives the fault that stopped it, empty when it read.
 // A form without a source line says on the error output which nets were read from the log
 // though a journal stands beside it, and why.
 std::string report_log(const std::string& log, Writer& writer, const console::ClockReading& now,
                        std::string& notes) {
   long nets = 0;
+  MemberNames members;
   try {
     read_nets_of(
         log, [&](const NetFile& file) { writer.begin_log(log, file); },
@@ -351,7 +385,9 @@ std::string report_log(const std::string& log, Writer& writer, const console::Cl
               !reading.source_note.empty())
             notes += (notes.empty() ? "" : "\ntallynet: ") + log + " net " +
                      std::to_string(nets) + " read from the log: " + reading.source_note;
-          writer.net(log, reading, tally_net(reading, log, now, writer.wants_rows()));
+          NetTally tally = tally_net(reading, log, now, writer.wants_rows());
+          members.name(tally, log);
+          writer.net(log, reading, tally);
         });
   } catch (const netlog::ReadFault& fault) {
     return fault.what();
