@@ -178,9 +178,20 @@ void TerminalPainter::add_landings(Landings& out, Landing landing, int column) c
   }
 }
 
+void TerminalPainter::add_row_code_landings(Landings& out, const std::string& code, int times,
+                                            int column) const {
+  if (code.empty()) return;
+  size_t size = code.size() * static_cast<size_t>(times);
+  add_landings(out, {false, 0, 0, column_, size, &code, times}, column);
+  if (!codes_.carriage_return.empty()) {
+    add_landings(out, {true, 0, 0, 1, size + codes_.carriage_return.size(), &code, times}, column);
+  }
+}
+
 // Where the cursor can get on the target row without an absolute move: where it stands,
 // column 1 after a carriage return, the same column or column 1 a few rows down after line
-// feeds, and the tab stops from each.
+// feeds, the same column or column 1 after a move up or down by a count, home, and the tab
+// stops from each.
 TerminalPainter::Landings TerminalPainter::landings(int row, int column) const {
   Landings out;
   if (row_ == 0) return out;
@@ -188,7 +199,24 @@ TerminalPainter::Landings TerminalPainter::landings(int row, int column) const {
   if (row == row_) {
     add_landings(out, {false, 0, 0, column_, 0}, column);
     if (return_size > 0) add_landings(out, {true, 0, 0, 1, return_size}, column);
-  } else if (row > row_ && row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
+    return out;
+  }
+  if (row == 1 && !codes_.home.empty()) {
+    add_landings(out, {false, 0, 0, 1, codes_.home.size(), &codes_.home, 1}, column);
+  }
+  if (row < row_) {
+    int rows = row_ - row;
+    const std::string& by = kept(up_by_, codes_.up_by, rows);
+    // One row up at a time where that is shorter than the count (two rows of \EM).
+    if (!codes_.up_one.empty() && (by.empty() || codes_.up_one.size() * rows < by.size())) {
+      add_row_code_landings(out, codes_.up_one, rows, column);
+    } else {
+      add_row_code_landings(out, by, 1, column);
+    }
+    return out;
+  }
+  add_row_code_landings(out, kept(down_by_, codes_.down_by, row - row_), 1, column);
+  if (row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
     int feeds = row - row_;
     size_t feeds_size = codes_.line_down.size() * static_cast<size_t>(feeds);
     // A line feed that may also return the carriage lands in column 1 or stays: only an
@@ -265,6 +293,9 @@ std::string TerminalPainter::move_bytes(const Landing& landing, const Finish& fi
   move.reserve(finish.size);
   if (landing.carriage_return) move += codes_.carriage_return;
   for (int i = 0; i < landing.feeds; ++i) move += codes_.line_down;
+  if (landing.row_code != nullptr) {
+    for (int i = 0; i < landing.row_code_times; ++i) move += *landing.row_code;
+  }
   for (int i = 0; i < landing.tabs; ++i) move += codes_.tab;
   switch (finish.how) {
     case Finish::by_code:
