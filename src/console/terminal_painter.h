@@ -102,11 +102,13 @@ class TerminalPainter {
     int count = 0;  // cells written again or backspaces
     size_t size = 0;
   };
-  void add_landings(Landings& out, Landing landing, int column) const;
+  // Landings of to_beat bytes or more are left out: an absolute move is as short.
+  void add_landings(Landings& out, Landing landing, int column, size_t to_beat) const;
   // The landings of a code that changes the row and keeps the column, with and without a
   // carriage return after it.
-  void add_row_code_landings(Landings& out, const std::string& code, int times, int column) const;
-  Landings landings(int row, int column) const;
+  void add_row_code_landings(Landings& out, const std::string& code, int times, int column,
+                             size_t to_beat) const;
+  Landings landings(int row, int column, size_t to_beat) const;
   Finish finish(const Landing& landing, const Screen* screen, int row, int column,
                 size_t to_beat) const;
   std::string move_bytes(const Landing& landing, const Finish& finish, const Screen* screen,
