@@ -1,11 +1,12 @@
 // The report's reader of net logs over any bytes: every log is read into events or refused
 // with a named fault, never anything else; the events of a net it reads apply to a net's
-// state, and every form made of them is whole (the ICS-309 pages of 66 lines, the radiogram
-// of a closed net, a totals row).
+// state, and every form made of them is whole (the ICS-309 and ICS-214 pages of 66 lines,
+// the radiogram of a closed net, a totals row).
 #include <cstdint>
 #include <string>
 
 #include "commands/command_fault.h"
+#include "commands/report/ics214.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_report.h"
 #include "commands/report/radiogram.h"
@@ -15,32 +16,45 @@
 
 namespace {
 
+// Every page of the form is 66 lines.
+void require_pages(const std::string& form) {
+  size_t lines = 0;
+  for (char c : form) {
+    if (c == '\n') ++lines;
+    if (c == '\f') fuzz::require(lines % commands::page_lines == 0, "pages of 66 lines");
+  }
+  fuzz::require(lines > 0 && lines % commands::page_lines == 0, "pages of 66 lines");
+}
+
 void check_forms(const netlog::NetReading& net) {
   commands::NetTally tally = commands::tally_net(net, "N1210086.LOG", {2026, 12, 24, 17, 6}, true);
   netlog::NetState state;
   for (const netlog::Event& event : net.events) netlog::apply(state, event);
-  fuzz::require(tally.qni() == state.roster.count(), "QNI counts every check-in");
-  std::string form;
+  fuzz::require(tally.check_in_count == state.roster.count(), "every check-in is an entry");
+  fuzz::require(tally.qni() <= tally.check_in_count + static_cast<int>(tally.net_controls.size()),
+                "QNI counts the stations of the entries and the net control stations");
+  const console::ClockReading now{2026, 12, 24, 17, 6, 0, 0};
   try {
-    form = commands::ics309_form(net, tally, {"", "", {2026, 12, 24, 17, 6}});
+    require_pages(commands::ics309_form(net, tally, {"", "", "", "", now, now}));
+    require_pages(commands::ics214_form(net, tally, {"", "", "", "", now, now}));
   } catch (const commands::CommandFault&) {
     // Only header values longer than a typed line can leave the page no room.
-    fuzz::require(tally.net.net_call.size() > 255 || tally.ncs.size() > 255, "a form is made");
+    bool long_call = tally.net.net_call.size() > 255;
+    for (const commands::NetControl& control : tally.net_controls)
+      long_call = long_call || control.callsign.size() > 255;
+    fuzz::require(long_call, "a form is made");
     return;
   }
-  size_t lines = 0;
-  for (char c : form) {
-    if (c == '\n') ++lines;
-    if (c == '\f') fuzz::require(lines % commands::ics309_page_lines == 0, "pages of 66 lines");
-  }
-  fuzz::require(lines > 0 && lines % commands::ics309_page_lines == 0, "pages of 66 lines");
   commands::ics309_csv_rows(net, tally);
   commands::report_block(tally, 1, "N1210086.LOG");
   commands::report_csv_rows(tally, 1);
   commands::Totals totals(false);
-  totals.session(tally, "N1210086.LOG");
+  totals.add(tally, "N1210086.LOG");
+  totals.text();
   try {
-    commands::radiogram_text(tally, {"", "", 1});
+    commands::radiogram_text(tally, {"", "PLACE", 1});
+    commands::draw_pages_as_text(
+        {commands::radiogram_page(commands::radiogram_of(tally, {"", "PLACE", 1}), 1, 1)});
   } catch (const commands::CommandFault&) {
     fuzz::require(!tally.qtr(), "only a net without its close time has no radiogram");
   }

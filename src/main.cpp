@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "console/fatal_error.h"
 #include "console/install_location.h"
 #include "flow/program.h"
+#include "follow/follow_command.h"
 #include "licences/licence_database.h"
 #include "licences/licence_fault.h"
 #include "shell/configuration.h"
@@ -72,9 +74,40 @@ void close_quietly(console::Console& console, std::string& report) {
   }
 }
 
+// "tallynet follow ...": a net followed from its journal's stream, on the terminal.
+int follow_net(const std::vector<std::string>& arguments) {
+  std::string fault;
+  std::optional<follow::FollowOptions> options = follow::parse_follow_options(arguments, fault);
+  if (!options) {
+    std::fputs(commands::usage_error_line(fault).c_str(), stderr);
+    return 2;
+  }
+  console::install_signal_handlers();
+  std::string report;
+  int status = EXIT_FAILURE;
+  try {
+    status = follow::run_follow(
+        *options, [] { return std::make_unique<console::CursesTerminal>(); }, report);
+  } catch (const console::PlatformFault& fault) {
+    report = "follow: " + fault.report();
+  } catch (const console::SignalStop& stop) {
+    report = stop.end_of_input ? "ended by hang-up: end of input"
+                               : std::string("ended by signal ") + strsignal(stop.signal_number);
+  } catch (const std::bad_alloc&) {
+    report = "out of memory";
+  }
+  if (!report.empty()) {
+    std::fprintf(stderr, "tallynet: %s\n", report.c_str());
+    if (status == EXIT_SUCCESS) status = EXIT_FAILURE;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "follow") == 0)
+    return follow_net(std::vector<std::string>(argv + 2, argv + argc));
   commands::Invocation options =
       commands::parse_invocation(std::vector<std::string>(argv + 1, argv + argc),
                                  [](const char* name) { return std::getenv(name); });
@@ -84,6 +117,7 @@ int main(int argc, char** argv) {
   if (options.resume) {
     // A net that cannot be resumed is reported before the screens start; nothing is written.
     commands::ResumeTarget target = commands::find_resume_target(options);
+    if (!target.rebuilt.empty()) std::fputs(("tallynet: " + target.rebuilt).c_str(), stderr);
     if (!target.fault.empty()) {
       std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
       return EXIT_FAILURE;

@@ -11,6 +11,7 @@
 #include "console/host_disk.h"
 #include "console/fatal_error.h"
 #include "netlog/closed_logs.h"
+#include "netlog/log_rebuild.h"
 #include "netlog/resume.h"
 
 namespace commands {
@@ -36,6 +37,7 @@ const char* const usage_text =
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet stream [DIR] [--from SEQ]\n"
+    "       tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND']\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -75,6 +77,9 @@ const char* const usage_text =
     "                  takes over as net control station.\n"
     "  stream          prints the journal of the open net in DIR as it is written\n"
     "                  (for a follower on another machine); writes nothing.\n"
+    "  follow          shows the net of SOURCE (a directory, or [USER@]HOST:DIR\n"
+    "                  over ssh) live and read-only; --mirror keeps DIR a copy of\n"
+    "                  the net that resume --ncs can take over.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -191,12 +196,43 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt, ""}; }
+
+}  // namespace
+
+namespace {
+
+ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invocation);
+
+// Logs missing or cut short, rebuilt from their journals before a net is looked for; what
+// was done, for the operator.
+std::string rebuild_logs(const console::HostDisk& disk) {
+  std::string said;
+  for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
+    disk.replace_atomically(rebuild.log_name, rebuild.bytes);
+    said += "resume: " + rebuild.log_name + ": the log rebuilt from its journal\n";
+  }
+  return said;
+}
 
 }  // namespace
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
+  std::string rebuilt;
+  try {
+    rebuilt = rebuild_logs(disk);
+  } catch (const console::PlatformFault& fault) {
+    return refused("resume: " + fault.report());
+  }
+  ResumeTarget target = find_target(disk, invocation);
+  target.rebuilt = std::move(rebuilt);
+  return target;
+}
+
+namespace {
+
+ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invocation) {
   std::string log = invocation.resume_log;
   netlog::ResumeCheck check;
   if (log.empty()) {
@@ -228,9 +264,11 @@ ResumeTarget find_resume_target(const Invocation& invocation) {
   }
   if (check.plan->closed)
     return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
-            std::nullopt};
-  return {log, "", "", std::move(check.plan)};
+            std::nullopt, ""};
+  return {log, "", "", std::move(check.plan), ""};
 }
+
+}  // namespace
 
 int run_without_screens(const Invocation& invocation) {
   switch (invocation.action) {

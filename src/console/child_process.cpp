@@ -104,6 +104,23 @@ void ChildProcess::kill() {
   if (!reaped_ && pid_ > 0) ::kill(pid_, SIGKILL);
 }
 
+bool ChildProcess::ended_within(std::chrono::milliseconds time) {
+  constexpr auto step = std::chrono::milliseconds(10);
+  for (auto waited = std::chrono::milliseconds(0); !reaped_; waited += step) {
+    int status = 0;
+    pid_t got = ::waitpid(pid_, &status, WNOHANG);
+    if (got == pid_) {
+      reaped_ = true;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (got < 0 && errno != EINTR) return false;
+    if (waited >= time) return false;
+    ::usleep(static_cast<useconds_t>(std::chrono::microseconds(step).count()));
+  }
+  return true;
+}
+
 int ChildProcess::wait() {
   while (!reaped_) {
     int status = 0;

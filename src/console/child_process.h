@@ -32,6 +32,8 @@ class ChildProcess {
   const std::string& errors() const { return errors_; }
   // Ends it (SIGKILL), if it still runs.
   void kill();
+  // Waits up to the time for it to end by itself (its output having ended); true when it did.
+  bool ended_within(std::chrono::milliseconds time);
   // Waits for its end; its exit status, or 128 + the signal that ended it.
   int wait();
 

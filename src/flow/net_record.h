@@ -4,6 +4,7 @@
 // on-line, the event's lines on paper.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "flow/program.h"
 #include "netlog/events.h"

@@ -31,6 +31,13 @@ void show_recorded_check_in(flow::Program& program);
 flow::ScreenId roger_batch(flow::Program& program);
 flow::ScreenId show_command_list(flow::Program& program);
 flow::ScreenId show_roster_page(flow::Program& program);
+// Draws the roster page that begins at entry `start` as the roster page shows it, writing
+// nothing and recording nothing: for the screen and for a read-only view of the net.
+struct RosterPageDrawn {
+  int next_start = 1;        // the entry the next page begins at
+  bool reached_end = false;  // the page showed the roster's last entry
+};
+RosterPageDrawn draw_roster_page(flow::Program& program, int start);
 
 // The screen a one-character command entry selects, or nothing for a key that is no command.
 std::optional<flow::ScreenId> command_for(std::string_view entry);

@@ -33,24 +33,28 @@ void record_reading(flow::Program& program, int next_page_start, bool roger_clea
   flow::record(program, netlog::RosterRead{next_page_start, roger_cleared});
 }
 
-flow::ScreenId show_roster_page(flow::Program& program) {
+RosterPageDrawn draw_roster_page(flow::Program& program, int start) {
   program.console.screen.clear();
   auto& out = program.screen();
   out.line().line("                     <<  NET MEMBERS  >>").line();
   int count = program.roster.count();
-  int start = program.roster_from_top ? 1 : program.roster_page_start;
-  program.roster_from_top = false;
   for (int n = start; n <= count; ++n) {
     show_roster_entry(out, n, program.roster.at(n));
     if (n % page_size == 0 && n != count) {
-      // A page break leaves a pending check-in pending: Enter still rogers it.
       show_more_mark(program);
-      record_reading(program, n + 1 > count ? 1 : n + 1, false);
-      return flow::ScreenId::roster_prompt;
+      return {n + 1 > count ? 1 : n + 1, false};
     }
   }
   if (count > page_size) show_more_mark(program);
-  record_reading(program, 1, true);
+  return {1, true};
+}
+
+flow::ScreenId show_roster_page(flow::Program& program) {
+  int start = program.roster_from_top ? 1 : program.roster_page_start;
+  program.roster_from_top = false;
+  RosterPageDrawn drawn = draw_roster_page(program, start);
+  // A page break leaves a pending check-in pending: Enter still rogers it.
+  record_reading(program, drawn.next_start, drawn.reached_end);
   return flow::ScreenId::roster_prompt;
 }
 

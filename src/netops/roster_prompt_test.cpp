@@ -83,6 +83,36 @@ TEST(RosterPrompt, ClockFollowsTheSystemTimeWhileItWaits) {
   EXPECT_EQ(f.program.net.current_dtg, "230007Z");
 }
 
+// A net opened at 18:59:30 with the time it is scheduled for, 111900Z: the clock shows the
+// minute before the hour until 19:00, then that hour.
+TEST(RosterPrompt, ClockOfANetOpenedJustBeforeItsHourShowsThatHourFromItsStart) {
+  NetFixture f;
+  f.clock.reading = {2027, 1, 11, 18, 59, 30, 0};
+  f.net().net.opening_dtg = "111900Z JAN 27";
+  f.net().net.current_dtg = "111900Z";
+  f.net().net.setup_time = f.clock.reading;
+  struct Tick {
+    int hour, minute, second;
+  };
+  std::vector<Tick> ticks = {{19, 0, 10}, {19, 59, 0}, {20, 0, 0}};
+  std::vector<std::string> shown;
+  f.keys.on_timeout = [&] {
+    shown.push_back(f.row(1));
+    const Tick& tick = ticks[shown.size() - 1];
+    f.clock.reading.hour = tick.hour;
+    f.clock.reading.minute = tick.minute;
+    f.clock.reading.second = tick.second;
+  };
+  f.keys.idle(3);
+  f.keys.type("x");
+
+  f.run_from(ScreenId::roster_prompt);
+
+  EXPECT_EQ(shown, (std::vector<std::string>{row_of({{70, "111859Z"}}), row_of({{70, "111900Z"}}),
+                                             row_of({{70, "111959Z"}})}));
+  EXPECT_EQ(f.program.net.current_dtg, "112000Z");
+}
+
 TEST(RosterPrompt, EachWaitBlocksUntilJustAfterTheNextMinuteBegins) {
   struct Case {
     int second, millisecond;

@@ -53,22 +53,44 @@ void show_item(flow::Program& program, int n, const std::string& item) {
   program.screen().line(" ");
 }
 
-// Shows the list from item 1 and reads a choice at each page pause and at its end; an "L"
-// at a pause continues on a cleared screen. Nothing when the list is to be shown again.
-std::optional<ChoiceRead> show_list_once(flow::Program& program, netlog::TrafficKind kind) {
+}  // namespace
+
+int draw_traffic_page(flow::Program& program, netlog::TrafficKind kind, int first) {
   const TrafficTexts& texts = texts_of(kind);
+  if (first <= 1) {
+    show_title(program, texts);
+    first = 1;
+  } else {
+    program.console.screen.clear();
+  }
   const netlog::TrafficList& list = traffic_list(program, kind);
   int count = list.count();
-  for (int n = 1; n <= count; ++n) {
+  if (count == 0) {
+    program.screen().line(texts.empty_text).line();
+    return 0;
+  }
+  for (int n = first; n <= count; ++n) {
     show_item(program, n, list.at(n));
     if (n % page_size != 0 || n == count) continue;
     show_choice_lines(program, texts, count, true);
-    std::optional<ChoiceRead> read = read_choice(program, count);
-    if (!read || read->choice != Choice::continue_list) return read;
-    program.console.screen.clear();
+    return n + 1;
   }
   show_choice_lines(program, texts, count, count > page_size);
-  return read_choice(program, count);
+  return 0;
+}
+
+namespace {
+
+// Shows the list from item 1 and reads a choice at each page pause and at its end; an "L"
+// at a pause continues on a cleared screen. Nothing when the list is to be shown again.
+std::optional<ChoiceRead> show_list_once(flow::Program& program, netlog::TrafficKind kind) {
+  int count = traffic_list(program, kind).count();
+  int next = draw_traffic_page(program, kind, 1);
+  for (;;) {
+    std::optional<ChoiceRead> read = read_choice(program, count);
+    if (!read || read->choice != Choice::continue_list || next == 0) return read;
+    next = draw_traffic_page(program, kind, next);
+  }
 }
 
 }  // namespace
@@ -78,12 +100,10 @@ const netlog::TrafficList& traffic_list(const flow::Program& program, netlog::Tr
 }
 
 ScreenId show_traffic_list(flow::Program& program, netlog::TrafficKind kind) {
-  const TrafficTexts& texts = texts_of(kind);
   // Each round waits for a line at least, so the loop always moves on with the operator.
   for (;;) {
-    show_title(program, texts);
     if (traffic_list(program, kind).count() == 0) {
-      program.screen().line(texts.empty_text).line();
+      draw_traffic_page(program, kind, 1);
       return flow::return_to_roster_pause(program);
     }
     std::optional<ChoiceRead> read = show_list_once(program, kind);

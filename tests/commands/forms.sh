@@ -61,6 +61,19 @@ expect_stdout '%s\n' "Read from the log N1210236.LOG (no journal)" "" "Net 1 in 
     "  Routine traffic:     4 listed, 2 handled" "  Contacts:            3 listed, 1 handled" \
     "  Stations closed:     1" "  Comments:            1" "  Closing DTG:         110015Z"
 
+# A relief net control station that the check-ins do not name takes its name from the net's
+# member file beside the log, on the report and in block 4.
+mkdir "$WORK_DIR/members"
+cp "$FORMS/N1210236.LOG" "$WORK_DIR/members/"
+{ member_record K5XYZ BOB LAKEVIEW "QR 23456"; end_record LAKEVIEW "QR 23456"; } \
+    >"$WORK_DIR/members/N31ABC.DAT"
+run_tool report members/N1210236.LOG
+grep -qx '  Net control station: W1ABC JOHN 2330Z; K5XYZ BOB 0005Z' "$TOOL_TMP/stdout" ||
+    fail "the member file's name is not the relief station's"
+run_tool report --ics309 members/N1210236.LOG
+grep -q '^| 4. Radio Operator: W1ABC JOHN 2330Z; K5XYZ BOB 0005Z ' "$TOOL_TMP/stdout" ||
+    fail "block 4 lacks the member file's name"
+
 # The ICS-309 of a net with traffic in all three lists handled and added, a station closed
 # and checked in again, a corrected callsign, a comment, a resumption with a relief NCS,
 # closed after midnight.

@@ -66,6 +66,34 @@ std::string last_net_control(const NetTally& net) {
                                                   : last.name + " " + last.callsign);
 }
 
+std::string operational_period(const NetTally& net) {
+  return "From " + dtg_on_date(net.net.opening_dtg, net.opened) + "  To " +
+         (net.closing_dtg ? dtg_on_date(*net.closing_dtg, net.closed) : "OPEN");
+}
+
+void preparer_lines(FormLayout& page, const std::string& label, const std::string& prepared_by,
+                    const std::string& position, const NetTally& net) {
+  page.labelled(label, prepared_by.empty() ? last_net_control(net) : prepared_by);
+  page.labelled("   Position/Title: ", position);
+  page.labelled("   Signature: ", std::string(40, '_'));
+}
+
+std::string prepared_time(const NetTally& net, const console::ClockReading& utc,
+                          const console::ClockReading& local) {
+  char zone = net_zone(net.net);
+  return date_and_time(time_in_zone(zone, utc, local), zone);
+}
+
+void name_net_controls(NetTally& net, const members::MemberDirectory& directory) {
+  for (NetControl& control : net.net_controls) {
+    if (!control.name.empty()) continue;
+    members::FoundMember found =
+        members::lookup_member(directory, members::pad_callsign(control.callsign));
+    std::string name = found.name.substr(0, found.name.find_last_not_of(' ') + 1);
+    if (name != members::unknown_field) control.name = name;
+  }
+}
+
 std::string net_controls_text(const NetTally& net) {
   std::string text;
   for (const NetControl& control : net.net_controls) {

@@ -360,6 +360,24 @@ TEST(Ics309, EveryNetControlStationAndTheTimeOfACorrection) {
             std::string::npos);
 }
 
+// A net handed on many times names its first stations in block 4 and leaves the rest to
+// block 5, so that the page keeps its room for the log.
+TEST(Ics309, ManyHandOversFitBlockFour) {
+  std::vector<netlog::Event> events(20);
+  for (int n = 0; n < 20; ++n)
+    events[static_cast<size_t>(n)].emplace<netlog::NcsHandedOver>(
+        netlog::NcsHandedOver{"K" + std::to_string(n) + "REL", "110000Z"});
+  netlog::NetReading net = journal_net(std::move(events));
+  NetTally tally = tally_net(net, "N1210238.LOG", {2026, 12, 24, 17, 6});
+  std::string form = ics309_form(net, tally, {"", "", "", "", {2027, 1, 1, 2, 0}, {}});
+  EXPECT_NE(form.find("| 4. Radio Operator: W1ABC 2330Z; K0REL 0000Z; K1REL 0000Z; "),
+            std::string::npos);
+  EXPECT_NE(form.find(" MORE IN BLOCK 5"), std::string::npos) << form.substr(0, 800);
+  EXPECT_NE(form.find("|                    0000Z; K12REL 0000Z; K13REL 0000Z; AND 6 MORE IN BLOCK 5"),
+            std::string::npos)
+      << form.substr(0, 800);
+}
+
 TEST(JournalNets, ANetAtATimeAndAFaultNamedByTheFilesLine) {
   netlog::JournalHeader header;
   header.net.net_call = "CALLX/1";

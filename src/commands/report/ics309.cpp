@@ -37,6 +37,23 @@ void cells(FormLayout& page, const Cells& texts, bool label = false) {
   page.next();
 }
 
+// Block 4's stations in at most four lines: a net handed on more often than that names its
+// first stations and how many more block 5 shows.
+std::string radio_operators(const NetTally& tally, int width) {
+  constexpr size_t most_lines = 4;
+  std::string all = net_controls_text(tally);
+  if (wrap_text(all, static_cast<size_t>(width)).size() <= most_lines) return all;
+  NetTally some = tally;
+  while (!some.net_controls.empty()) {
+    some.net_controls.pop_back();
+    std::string text = net_controls_text(some) + "; AND " +
+                       std::to_string(tally.net_controls.size() - some.net_controls.size()) +
+                       " MORE IN BLOCK 5";
+    if (wrap_text(text, static_cast<size_t>(width)).size() <= most_lines) return text;
+  }
+  return all;
+}
+
 // Blocks 1 to 4 and block 5's headings.
 void head(FormLayout& page, const NetTally& tally, const Ics309Options& options) {
   page.text(1, "COMMUNICATIONS LOG", true);
@@ -45,11 +62,9 @@ void head(FormLayout& page, const NetTally& tally, const Ics309Options& options)
   page.rule();
   page.labelled("1. Incident Name: ", options.incident);
   page.labelled("   Activation #: ", options.activation);
-  page.labelled("2. Operational Period: ",
-                "From " + dtg_on_date(tally.net.opening_dtg, tally.opened) + "  To " +
-                    (tally.closing_dtg ? dtg_on_date(*tally.closing_dtg, tally.closed) : "OPEN"));
+  page.labelled("2. Operational Period: ", operational_period(tally));
   page.labelled("3. Radio Net Name: ", utf8(tally.net.net_call));
-  page.labelled("4. Radio Operator: ", net_controls_text(tally));
+  page.labelled("4. Radio Operator: ", radio_operators(tally, page_columns - 4 - 19));
   page.rule();
   page.text(3, "5. Communications Log", true);
   page.next();
@@ -59,13 +74,9 @@ void head(FormLayout& page, const NetTally& tally, const Ics309Options& options)
 void foot(FormLayout& page, const NetTally& tally, const Ics309Options& options, size_t number,
           size_t pages) {
   page.rule();
-  page.labelled("6. Prepared By: ",
-                options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by);
-  page.labelled("   Position/Title: ", options.position);
-  page.labelled("   Signature: ", std::string(40, '_'));
-  char zone = net_zone(tally.net);
+  preparer_lines(page, "6. Prepared By: ", options.prepared_by, options.position, tally);
   page.labelled("7. Date and Time Prepared: ",
-                date_and_time(time_in_zone(zone, options.prepared_utc, options.prepared_local), zone));
+                prepared_time(tally, options.prepared_utc, options.prepared_local));
   page.labelled("8. Page ", std::to_string(number) + " of " + std::to_string(pages));
   page.rule();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commands/command_fault.h"
+#include "commands/report/form_text.h"
 #include "commands/report/ics214.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_report.h"
@@ -18,6 +19,7 @@
 #include "console/host_disk.h"
 #include "console/line_entry.h"
 #include "console/standard_output.h"
+#include "members/member_directory.h"
 #include "netlog/journal.h"
 
 namespace commands {
@@ -231,52 +233,59 @@ class PdfOutput {
   std::vector<FormPage> pages_;
 };
 
-class Ics309Writer final : public Writer {
+// A writer of forms: each net's pages drawn as text on standard output, a form feed between
+// nets, or gathered into one PDF document.
+class PagesWriter : public Writer {
+ public:
+  explicit PagesWriter(const ReportOptions& options) : pdf_(options) {}
+  void finish() override {
+    if (pdf_.wanted()) pdf_.write();
+  }
+
+ protected:
+  void pages_out(std::vector<FormPage> pages) {
+    if (pdf_.wanted()) return pdf_.add(std::move(pages));
+    if (forms_++ > 0) out("\f");
+    out(draw_pages_as_text(pages));
+  }
+
+ private:
+  PdfOutput pdf_;
+  long forms_ = 0;
+};
+
+class Ics309Writer final : public PagesWriter {
  public:
   Ics309Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident,          options.activation,
+      : PagesWriter(options),
+        options_{options.incident,          options.activation,
                  options.prepared_by,       options.position,
                  console::UtcClock().now(), now},
-        csv_(options.csv),
-        pdf_(options) {
+        csv_(options.csv) {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
     if (csv_) return out(ics309_csv_rows(reading, tally));
-    if (pdf_.wanted()) return pdf_.add(ics309_pages(reading, tally, options_));
-    if (forms_++ > 0) out("\f");
-    out(ics309_form(reading, tally, options_));
-  }
-  void finish() override {
-    if (pdf_.wanted()) pdf_.write();
+    pages_out(ics309_pages(reading, tally, options_));
   }
 
  private:
   Ics309Options options_;
   bool csv_;
-  long forms_ = 0;
-  PdfOutput pdf_;
 };
 
-class Ics214Writer final : public Writer {
+class Ics214Writer final : public PagesWriter {
  public:
   Ics214Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident, options.prepared_by,       options.position,
-                 options.agency,   console::UtcClock().now(), now},
-        pdf_(options) {}
+      : PagesWriter(options),
+        options_{options.incident, options.prepared_by,       options.position,
+                 options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    if (pdf_.wanted()) return pdf_.add(ics214_pages(reading, tally, options_));
-    if (forms_++ > 0) out("\f");
-    out(ics214_form(reading, tally, options_));
-  }
-  void finish() override {
-    if (pdf_.wanted()) pdf_.write();
+    pages_out(ics214_pages(reading, tally, options_));
   }
 
  private:
   Ics214Options options_;
-  long forms_ = 0;
-  PdfOutput pdf_;
 };
 
 class RadiogramWriter final : public Writer {
@@ -336,12 +345,44 @@ std::unique_ptr<Writer> writer_for(const ReportOptions& options, const console::
   return std::make_unique<NumbersWriter>(options.csv);
 }
 
+// The net's member file beside its log, read only when a net control station lacks the
+// name a check-in gives; a net without one (or with a file that does not read) keeps
+// the names it has.
+class MemberNames {
+ public:
+  void name(NetTally& tally, const std::string& log) {
+    bool unnamed = std::any_of(tally.net_controls.begin(), tally.net_controls.end(),
+                               [](const NetControl& c) { return c.name.empty(); });
+    if (!unnamed) return;
+    if (!tried_ || designator_ != tally.net.net_designator) load(tally.net.net_designator, log);
+    if (directory_) name_net_controls(tally, *directory_);
+  }
+
+ private:
+  void load(const std::string& designator, const std::string& log) {
+    tried_ = true;
+    designator_ = designator;
+    directory_.reset();
+    std::filesystem::path folder = std::filesystem::path(log).parent_path();
+    try {
+      console::HostDisk disk(folder.empty() ? std::filesystem::path(".") : folder);
+      directory_ = members::load_member_directory(disk, designator);
+    } catch (const console::PlatformFault&) {
+    }
+  }
+
+  bool tried_ = false;
+  std::string designator_;
+  std::optional<members::MemberDirectory> directory_;
+};
+
 // Reads one log into the writer; gives the fault that stopped it, empty when it read.
 // A form without a source line says on the error output which nets were read from the log
 // though a journal stands beside it, and why.
 std::string report_log(const std::string& log, Writer& writer, const console::ClockReading& now,
                        std::string& notes) {
   long nets = 0;
+  MemberNames members;
   try {
     read_nets_of(
         log, [&](const NetFile& file) { writer.begin_log(log, file); },
@@ -351,7 +392,9 @@ std::string report_log(const std::string& log, Writer& writer, const console::Cl
               !reading.source_note.empty())
             notes += (notes.empty() ? "" : "\ntallynet: ") + log + " net " +
                      std::to_string(nets) + " read from the log: " + reading.source_note;
-          writer.net(log, reading, tally_net(reading, log, now, writer.wants_rows()));
+          NetTally tally = tally_net(reading, log, now, writer.wants_rows());
+          members.name(tally, log);
+          writer.net(log, reading, tally);
         });
   } catch (const netlog::ReadFault& fault) {
     return fault.what();
