@@ -194,6 +194,8 @@ struct WholeRun {
   std::vector<long> writes_before;
   std::vector<std::string> log_before;
   std::vector<Screen> screens;
+  long points = 0;  // in all, the close and the program's end included
+  long writes = 0;
 };
 
 // How the net is ended at a call: the machine's power cut (only what was synced is kept), the
@@ -215,6 +217,7 @@ class CrashSuite {
   WholeRun run_whole() const;
   void check_kept(const Net& ended, size_t during) const;
   void start_again(Net& second) const;
+  void complete_at_start_up(Net& second) const;
   void resume(Net& second, size_t from) const;
 
   bool printer_;
@@ -261,13 +264,13 @@ WholeRun CrashSuite::run_whole() const {
   run.log = net.file(log_name);
   run.journal = net.file(journal_name);
   run.printed = net.printer_output();
+  run.points = net.directory.crash_points();
+  run.writes = net.faults.calls(DiskCall::write);
   return run;
 }
 
 long CrashSuite::points(Ending ending) const {
-  // A net ended inside its close is closed, not resumed.
-  const size_t close = script_.ops.size() - 1;
-  return ending == Ending::disk_full ? whole_.writes_before[close] : whole_.points_before[close];
+  return ending == Ending::disk_full ? whole_.writes : whole_.points;
 }
 
 // Whether the text is the whole text's first bytes.
@@ -298,6 +301,14 @@ void CrashSuite::check_kept(const Net& ended, size_t during) const {
 // over what the end left, and runs as if nothing had happened.
 void CrashSuite::start_again(Net& second) const {
   type_operations(second, 0, nullptr);
+  ASSERT_EQ(second.run(), flow::ScreenId::quit);
+  EXPECT_EQ(second.file(log_name), whole_.log);
+}
+
+// A net closed in its journal is not resumed: the program's start completes its log.
+void CrashSuite::complete_at_start_up(Net& second) const {
+  second.program.offer_open_net = true;  // as the program's start asks
+  second.keys.type("Q");
   ASSERT_EQ(second.run(), flow::ScreenId::quit);
   EXPECT_EQ(second.file(log_name), whole_.log);
 }
@@ -350,6 +361,8 @@ void CrashSuite::end_at(long call, Ending ending) const {
   first.hand_to(second);
   const int kept_events = journal_events(second.file(journal_name));
   if (kept_events == 0) return start_again(second);
+  if (second.file(journal_name).find("\"kind\":\"net_closed\"") != std::string::npos)
+    return complete_at_start_up(second);
   // The first operation whose events the journal does not hold whole is done again.
   size_t from = 0;
   while (whole_.events_before[from] < kept_events) ++from;
@@ -366,9 +379,11 @@ long end_at_every_point(const CrashSuite& suite, Ending ending) {
   return points;
 }
 
-// The net ended at every call that writes or syncs, by a power cut and by a kill, with the
-// printer off-line and on-line, and by a full disk at every write; each time carried on by a
-// resume from what the disk kept, it gives the uninterrupted log with one resumed record.
+// The net ended at every call that writes or syncs, by a power cut and by a kill, and by a
+// full disk at every write, with the printer off-line and on-line; each time carried on by a
+// resume from what the disk kept, it gives the uninterrupted log with one resumed record (a
+// net closed in its journal is completed at the program's start instead, and one ended
+// before its first event was durable is set up again).
 TEST(NetCrash, AtEveryWriteAndSyncResumesToTheUninterruptedLog) {
   long points = 0;
   for (bool printer : {false, true}) {
@@ -386,7 +401,7 @@ TEST(NetCrash, AtEveryWriteAndSyncResumesToTheUninterruptedLog) {
       points += end_at_every_point(suite, ending);
     }
   }
-  std::printf("%ld points, each resumed to the uninterrupted log\n", points);
+  std::printf("%ld points, each carried on to the uninterrupted log\n", points);
 }
 
 }  // namespace

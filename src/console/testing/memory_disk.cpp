@@ -29,7 +29,10 @@ struct MemoryDisk::State {
     stopped = true;
     for (auto& entry : nodes) entry.second->locked = false;
     if (crash == Crash::program_killed) throw DiskCrashed{};
-    for (auto& [name, kept] : durable) kept->bytes = kept->synced;
+    for (auto& [name, kept] : durable) {
+      kept->bytes = kept->synced;
+      kept->changed_from = std::string::npos;
+    }
     nodes = durable;
     throw DiskCrashed{};
   }
@@ -102,6 +105,7 @@ class MemoryOpenFile final : public OpenFile {
   void write_at(std::uint64_t offset, std::string_view bytes) override {
     if (!writable_) throw PlatformFault("device I/O error", name_);
     state_->change();
+    node_->change_from(offset);
     if (node_->bytes.size() < offset + bytes.size()) node_->bytes.resize(offset + bytes.size());
     node_->bytes.replace(offset, bytes.size(), bytes);
   }
@@ -109,12 +113,13 @@ class MemoryOpenFile final : public OpenFile {
   void truncate(std::uint64_t size) override {
     if (!writable_) throw PlatformFault("device I/O error", name_);
     state_->change();
+    node_->change_from(size);
     node_->bytes.resize(size);
   }
 
   void sync() override {
     state_->change();
-    node_->synced = node_->bytes;
+    node_->sync();
     ++state_->syncs;
   }
   bool reserve(std::uint64_t, std::uint64_t) override {
@@ -277,8 +282,10 @@ void MemoryDisk::append(const std::string& name, std::string_view bytes) {
     write(name, bytes);
     return;
   }
-  found->second->bytes.append(bytes);
-  found->second->synced = found->second->bytes;
+  Node& file = *found->second;
+  file.change_from(file.bytes.size());
+  file.bytes.append(bytes);
+  file.sync();
 }
 
 std::string MemoryDisk::read(const std::string& name) const {

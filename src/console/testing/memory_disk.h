@@ -11,6 +11,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -81,6 +82,18 @@ class MemoryDisk final : public Disk {
     FileKind kind = FileKind::regular;
     std::string bytes;
     std::string synced;  // the bytes a crash leaves
+    // Where the bytes first differ from those synced, at most: a sync copies from there on,
+    // so that syncing a growing log costs what was added, not the whole file.
+    size_t changed_from = std::string::npos;
+    void change_from(size_t offset) {
+      changed_from = std::min({changed_from, offset, bytes.size()});
+    }
+    void sync() {
+      if (changed_from == std::string::npos) return;
+      synced.resize(changed_from);
+      synced.append(bytes, changed_from);
+      changed_from = std::string::npos;
+    }
     mode_t mode = 0644;
     bool locked = false;  // by a copy that appends to it or edits it
   };
