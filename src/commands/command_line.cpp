@@ -37,7 +37,7 @@ const char* const usage_text =
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet stream [DIR] [--from SEQ]\n"
-    "       tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND']\n"
+    "       tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND'] [--html FILE]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -79,7 +79,8 @@ const char* const usage_text =
     "                  (for a follower on another machine); writes nothing.\n"
     "  follow          shows the net of SOURCE (a directory, or [USER@]HOST:DIR\n"
     "                  over ssh) live and read-only; --mirror keeps DIR a copy of\n"
-    "                  the net that resume --ncs can take over.\n"
+    "                  the net that resume --ncs can take over; --html keeps FILE\n"
+    "                  a web page of the roster and lists.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
