@@ -8,6 +8,7 @@
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
 #include "netops/running_dtg.h"
+#include "netops/last_event.h"
 #include "netsetup/net_setup.h"
 
 namespace netsetup {
@@ -73,6 +74,11 @@ std::string cut_torn_line(flow::Program& program, const netlog::ResumePlan& plan
 flow::ScreenId resume_net(flow::Program& program) {
   program.console.screen.clear();
   program.screen().line().line("                       PROGRAM INITIALIZATION").line();
+  if (const std::optional<netlog::ResumePlan>& planned = program.resume.plan)
+    program.console.screen.write_at(
+        24, 6,
+        netops::last_event_line(program.console.disk, planned->log_name, planned->header.net,
+                                program.console.clock.now()));
   const int printer_online = ask_printer_online(program);
   netlog::ResumePlan plan = lock_and_plan(program);
   program.directory = flow::require_end_record(
@@ -87,6 +93,8 @@ flow::ScreenId resume_net(flow::Program& program) {
   if (!program.resume.ncs.empty())
     flow::record(program, netlog::NcsHandedOver{program.resume.ncs, dtg});
   show_ready(program);
+  for (const std::string& note : program.resume.notes) program.screen().line(note);
+  program.resume.notes.clear();
   if (!torn_note.empty()) program.screen().line(torn_note);
   return flow::ScreenId::roster_prompt;
 }

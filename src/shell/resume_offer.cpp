@@ -3,6 +3,7 @@
 #include "console/fatal_error.h"
 #include "console/numeric.h"
 #include "netlog/closed_logs.h"
+#include "netops/last_event.h"
 #include "shell/configuration.h"
 
 namespace shell {
@@ -32,6 +33,12 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
   out.text("     Check-Ins:    ").text(console::format_number(plan.check_ins)).end_line();
   out.line();
   out.text("     Resume This Net <Y/N> ");
+  // Below the question, the cursor staying at it: how old the net is, for a net that may
+  // have been taken over on another machine since.
+  program.console.screen.write_at(
+      11, 6,
+      netops::last_event_line(program.console.disk, plan.log_name, plan.header.net,
+                              program.console.clock.now()));
 }
 
 }  // namespace

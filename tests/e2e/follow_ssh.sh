@@ -114,6 +114,7 @@ tmux -L "$E2E_SOCKET" kill-server
 WORK_DIR=$mirror
 start_program resume --ncs K2REL
 wait_for_text "Page Printer On-Line <Y/N>"
+assert_row 24 "     LAST EVENT 100837Z - 0 MIN AGO"
 send_keys N
 wait_for_text "$command_line"
 check_in W0END
@@ -142,3 +143,17 @@ cp "$E2E_TMP/work/$journal" "$E2E_TMP/work/N31ABC.DAT" "$mirror/TALLYNET.CFG" "$
 grep -qx "tallynet: resume: $log: the log rebuilt from its journal" "$E2E_TMP/alone.err" ||
     fail "resume of a journal alone said: $(cat "$E2E_TMP/alone.err")"
 cmp -s "$alone/$log" "$E2E_TMP/source.LOG" || fail "the rebuilt log is not the source's"
+
+# The stale twin: the first machine, back two hours later, offers its own copy of the net and
+# shows how old it is.
+tmux -L "$E2E_SOCKET" kill-server
+WORK_DIR=$E2E_TMP/work
+E2E_FAKETIME="@2026-12-22 16:50:00"
+start_program
+wait_for_text "Resume This Net <Y/N>"
+assert_row 11 "     LAST EVENT 100837Z - 2 H 13 MIN AGO"
+assert_cursor 9 28
+send_keys N
+wait_for_text "<R>un NCS Program"
+send_keys Q
+wait_for_exit

@@ -33,9 +33,11 @@ for file in usr/share/man/man1/tallynet.1.gz usr/share/doc/tallynet/examples/TAL
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libcsv3; do
+for library in libc6 libncursesw6 libcsv3 libcairo2; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: \"$depends\""
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-dejavu-core, fonts-ipafont-gothic" ] ||
+    fail "the package does not recommend the PDF forms' fonts"
 [ "$(dpkg-deb -f "$deb" Package)" = tallynet ] || fail "the package is not named tallynet"
 [ "$(dpkg-deb -f "$deb" Version)" = "$deb_version" ] || fail "the package version is not $deb_version"
 [ "$(basename "$deb")" = "tallynet_${deb_version}_$(dpkg --print-architecture).deb" ] ||

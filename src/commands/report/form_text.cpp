@@ -66,6 +66,24 @@ std::string last_net_control(const NetTally& net) {
                                                   : last.name + " " + last.callsign);
 }
 
+std::string operational_period(const NetTally& net) {
+  return "From " + dtg_on_date(net.net.opening_dtg, net.opened) + "  To " +
+         (net.closing_dtg ? dtg_on_date(*net.closing_dtg, net.closed) : "OPEN");
+}
+
+void preparer_lines(FormLayout& page, const std::string& label, const std::string& prepared_by,
+                    const std::string& position, const NetTally& net) {
+  page.labelled(label, prepared_by.empty() ? last_net_control(net) : prepared_by);
+  page.labelled("   Position/Title: ", position);
+  page.labelled("   Signature: ", std::string(40, '_'));
+}
+
+std::string prepared_time(const NetTally& net, const console::ClockReading& utc,
+                          const console::ClockReading& local) {
+  char zone = net_zone(net.net);
+  return date_and_time(time_in_zone(zone, utc, local), zone);
+}
+
 void name_net_controls(NetTally& net, const members::MemberDirectory& directory) {
   for (NetControl& control : net.net_controls) {
     if (!control.name.empty()) continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/report/form_page.h"
 #include "commands/report/net_tally.h"
 #include "console/clock.h"
 #include "members/member_directory.h"
@@ -37,6 +38,18 @@ std::string dtg_on_date(std::string_view dtg, const std::optional<Moment>& momen
 // The station that ran the net last, its name first ("BOB K2REL"), in UTF-8: who prepares
 // a form when no one is named.
 std::string last_net_control(const NetTally& net);
+
+// "From 102330Z DEC 2026  To 110015Z DEC 2026" ("To OPEN" for a net not closed).
+std::string operational_period(const NetTally& net);
+
+// Who prepared a form, on three lines from the label on: the preparer ("NAME CALL"; the
+// last net control station when empty), the position or title, a line to sign on.
+void preparer_lines(FormLayout& page, const std::string& label, const std::string& prepared_by,
+                    const std::string& position, const NetTally& net);
+
+// When a form is made, in the net's zone: "24 DEC 2026 1706Z".
+std::string prepared_time(const NetTally& net, const console::ClockReading& utc,
+                          const console::ClockReading& local);
 
 // Gives each net control station that no check-in names the name its member record has.
 void name_net_controls(NetTally& net, const members::MemberDirectory& directory);

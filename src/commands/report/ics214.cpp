@@ -132,9 +132,7 @@ void head(FormLayout& page, const NetTally& tally, const Ics214Options& options)
   page.next();
   page.rule();
   page.labelled("1. Incident Name: ", options.incident);
-  page.labelled("2. Operational Period: ",
-                "From " + dtg_on_date(tally.net.opening_dtg, tally.opened) + "  To " +
-                    (tally.closing_dtg ? dtg_on_date(*tally.closing_dtg, tally.closed) : "OPEN"));
+  page.labelled("2. Operational Period: ", operational_period(tally));
   std::string name = options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by;
   page.labelled("3. Name: ", name);
   page.labelled("4. ICS Position: ", options.position);
@@ -145,13 +143,9 @@ void head(FormLayout& page, const NetTally& tally, const Ics214Options& options)
 void foot(FormLayout& page, const NetTally& tally, const Ics214Options& options, size_t number,
           size_t pages) {
   page.rule();
-  page.labelled("8. Prepared By: ",
-                options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by);
-  page.labelled("   Position/Title: ", options.position);
-  page.labelled("   Signature: ", std::string(40, '_'));
-  char zone = net_zone(tally.net);
+  preparer_lines(page, "8. Prepared By: ", options.prepared_by, options.position, tally);
   page.labelled("   Date/Time: ",
-                date_and_time(time_in_zone(zone, options.prepared_utc, options.prepared_local), zone));
+                prepared_time(tally, options.prepared_utc, options.prepared_local));
   page.labelled("   Page ", std::to_string(number) + " of " + std::to_string(pages));
   page.rule();
 }

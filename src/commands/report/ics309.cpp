@@ -62,9 +62,7 @@ void head(FormLayout& page, const NetTally& tally, const Ics309Options& options)
   page.rule();
   page.labelled("1. Incident Name: ", options.incident);
   page.labelled("   Activation #: ", options.activation);
-  page.labelled("2. Operational Period: ",
-                "From " + dtg_on_date(tally.net.opening_dtg, tally.opened) + "  To " +
-                    (tally.closing_dtg ? dtg_on_date(*tally.closing_dtg, tally.closed) : "OPEN"));
+  page.labelled("2. Operational Period: ", operational_period(tally));
   page.labelled("3. Radio Net Name: ", utf8(tally.net.net_call));
   page.labelled("4. Radio Operator: ", radio_operators(tally, page_columns - 4 - 19));
   page.rule();
@@ -76,13 +74,9 @@ void head(FormLayout& page, const NetTally& tally, const Ics309Options& options)
 void foot(FormLayout& page, const NetTally& tally, const Ics309Options& options, size_t number,
           size_t pages) {
   page.rule();
-  page.labelled("6. Prepared By: ",
-                options.prepared_by.empty() ? last_net_control(tally) : options.prepared_by);
-  page.labelled("   Position/Title: ", options.position);
-  page.labelled("   Signature: ", std::string(40, '_'));
-  char zone = net_zone(tally.net);
+  preparer_lines(page, "6. Prepared By: ", options.prepared_by, options.position, tally);
   page.labelled("7. Date and Time Prepared: ",
-                date_and_time(time_in_zone(zone, options.prepared_utc, options.prepared_local), zone));
+                prepared_time(tally, options.prepared_utc, options.prepared_local));
   page.labelled("8. Page ", std::to_string(number) + " of " + std::to_string(pages));
   page.rule();
 }

@@ -233,52 +233,59 @@ class PdfOutput {
   std::vector<FormPage> pages_;
 };
 
-class Ics309Writer final : public Writer {
+// A writer of forms: each net's pages drawn as text on standard output, a form feed between
+// nets, or gathered into one PDF document.
+class PagesWriter : public Writer {
+ public:
+  explicit PagesWriter(const ReportOptions& options) : pdf_(options) {}
+  void finish() override {
+    if (pdf_.wanted()) pdf_.write();
+  }
+
+ protected:
+  void pages_out(std::vector<FormPage> pages) {
+    if (pdf_.wanted()) return pdf_.add(std::move(pages));
+    if (forms_++ > 0) out("\f");
+    out(draw_pages_as_text(pages));
+  }
+
+ private:
+  PdfOutput pdf_;
+  long forms_ = 0;
+};
+
+class Ics309Writer final : public PagesWriter {
  public:
   Ics309Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident,          options.activation,
+      : PagesWriter(options),
+        options_{options.incident,          options.activation,
                  options.prepared_by,       options.position,
                  console::UtcClock().now(), now},
-        csv_(options.csv),
-        pdf_(options) {
+        csv_(options.csv) {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
     if (csv_) return out(ics309_csv_rows(reading, tally));
-    if (pdf_.wanted()) return pdf_.add(ics309_pages(reading, tally, options_));
-    if (forms_++ > 0) out("\f");
-    out(ics309_form(reading, tally, options_));
-  }
-  void finish() override {
-    if (pdf_.wanted()) pdf_.write();
+    pages_out(ics309_pages(reading, tally, options_));
   }
 
  private:
   Ics309Options options_;
   bool csv_;
-  long forms_ = 0;
-  PdfOutput pdf_;
 };
 
-class Ics214Writer final : public Writer {
+class Ics214Writer final : public PagesWriter {
  public:
   Ics214Writer(const ReportOptions& options, const console::ClockReading& now)
-      : options_{options.incident, options.prepared_by,       options.position,
-                 options.agency,   console::UtcClock().now(), now},
-        pdf_(options) {}
+      : PagesWriter(options),
+        options_{options.incident, options.prepared_by,       options.position,
+                 options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    if (pdf_.wanted()) return pdf_.add(ics214_pages(reading, tally, options_));
-    if (forms_++ > 0) out("\f");
-    out(ics214_form(reading, tally, options_));
-  }
-  void finish() override {
-    if (pdf_.wanted()) pdf_.write();
+    pages_out(ics214_pages(reading, tally, options_));
   }
 
  private:
   Ics214Options options_;
-  long forms_ = 0;
-  PdfOutput pdf_;
 };
 
 class RadiogramWriter final : public Writer {
