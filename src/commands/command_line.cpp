@@ -197,7 +197,7 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt, ""}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt, {}}; }
 
 }  // namespace
 
@@ -207,11 +207,11 @@ ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invoca
 
 // Logs missing or cut short, rebuilt from their journals before a net is looked for; what
 // was done, for the operator.
-std::string rebuild_logs(const console::HostDisk& disk) {
-  std::string said;
+std::vector<std::string> rebuild_logs(const console::HostDisk& disk) {
+  std::vector<std::string> said;
   for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
-    disk.replace_atomically(rebuild.log_name, rebuild.bytes);
-    said += "resume: " + rebuild.log_name + ": the log rebuilt from its journal\n";
+    netlog::write_rebuilt_log(disk, rebuild);
+    said.push_back(rebuild.log_name + ": the log rebuilt from its journal");
   }
   return said;
 }
@@ -220,7 +220,7 @@ std::string rebuild_logs(const console::HostDisk& disk) {
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
-  std::string rebuilt;
+  std::vector<std::string> rebuilt;
   try {
     rebuilt = rebuild_logs(disk);
   } catch (const console::PlatformFault& fault) {
@@ -265,8 +265,8 @@ ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invoca
   }
   if (check.plan->closed)
     return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
-            std::nullopt, ""};
-  return {log, "", "", std::move(check.plan), ""};
+            std::nullopt, {}};
+  return {log, "", "", std::move(check.plan), {}};
 }
 
 }  // namespace
