@@ -571,5 +571,41 @@ TEST(LogRebuild, ALogHeldOrChangedIsRefusedByNameAndLeftAsItIs) {
   EXPECT_EQ(second.file(log_name), cut + "X");
 }
 
+// A net come back to after it went on elsewhere: the offer and the resume show its last
+// event's DTG and how long ago it was by this machine's clock, the cursor left at the question.
+TEST(StaleTwin, TheOfferAndTheResumeShowTheLastEventAndItsAge) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);  // the last event at 100837Z, the clock at 14:37
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  const struct {
+    console::ClockReading now;
+    const char* shown;
+  } cases[] = {
+      {{2026, 12, 22, 16, 50, 30}, "LAST EVENT 100837Z - 2 H 13 MIN AGO"},
+      {{2026, 12, 22, 14, 37, 59}, "LAST EVENT 100837Z - 0 MIN AGO"},
+      {{2026, 12, 22, 14, 30, 0}, "LAST EVENT 100837Z - 0 MIN AGO"},  // a clock behind
+      {{2027, 1, 23, 16, 50, 0}, "LAST EVENT 100837Z - 770 H 13 MIN AGO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Net second;
+    first.hand_to(second);
+    second.clock.reading = c.now;
+    second.program.offer_open_net = true;
+    ASSERT_EQ(second.run(), flow::ScreenId::main_menu);  // the offer, waiting for its key
+    EXPECT_EQ(second.row(11), row_of({{6, c.shown}}));
+    EXPECT_EQ(second.console.screen.row(), 9);
+    EXPECT_EQ(second.console.screen.column(), 28);
+
+    second.keys.type("Y");
+    ASSERT_EQ(second.run_from(flow::ScreenId::resume_offer), flow::ScreenId::resume_net);
+    // At the printer question, waiting for its key.
+    ASSERT_EQ(second.run_from(flow::ScreenId::resume_net), flow::ScreenId::resume_net);
+    EXPECT_EQ(second.row(24), row_of({{6, c.shown}}));
+    EXPECT_EQ(second.file(log_name), first.file(log_name));
+  }
+}
+
 }  // namespace
 }  // namespace shell
