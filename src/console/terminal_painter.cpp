@@ -181,28 +181,29 @@ void TerminalPainter::add_landings(Landings& out, Landing landing, int column,
   }
 }
 
+// Tabs after them are not weighed: they are seldom shorter, and every move weighs these.
 void TerminalPainter::add_row_code_landings(Landings& out, const std::string& code, int times,
-                                            int column, size_t to_beat) const {
+                                            size_t to_beat) const {
   if (code.empty()) return;
   size_t size = code.size() * static_cast<size_t>(times);
-  add_landings(out, {false, 0, 0, column_, size, &code, times}, column, to_beat);
-  if (!codes_.carriage_return.empty()) {
-    add_landings(out, {true, 0, 0, 1, size + codes_.carriage_return.size(), &code, times}, column,
-                 to_beat);
+  if (size < to_beat) out.push_back({false, 0, 0, column_, size, &code, times});
+  size_t with_return = size + codes_.carriage_return.size();
+  if (!codes_.carriage_return.empty() && with_return < to_beat) {
+    out.push_back({true, 0, 0, 1, with_return, &code, times});
   }
 }
 
 // Where the cursor can get on the target row without an absolute move: where it stands,
 // column 1 after a carriage return, the same column or column 1 a few rows down after line
-// feeds, the same column or column 1 after a move up or down by a count, home, and the tab
-// stops from each.
+// feeds, and the tab stops from each; the same column or column 1 after a move up or down,
+// and home.
 TerminalPainter::Landings TerminalPainter::landings(int row, int column, size_t to_beat) const {
   Landings out;
   if (row_ == 0) return out;
   size_t return_size = codes_.carriage_return.size();
   if (row == row_) {
-    add_landings(out, {false, 0, 0, column_, 0}, column, to_beat);
-    if (return_size > 0) add_landings(out, {true, 0, 0, 1, return_size}, column, to_beat);
+    add_landings(out, {false, 0, 0, column_, 0, nullptr, 0}, column, to_beat);
+    if (return_size > 0) add_landings(out, {true, 0, 0, 1, return_size, nullptr, 0}, column, to_beat);
     return out;
   }
   if (row == 1 && !codes_.home.empty()) {
@@ -213,28 +214,28 @@ TerminalPainter::Landings TerminalPainter::landings(int row, int column, size_t 
     const std::string& by = kept(up_by_, codes_.up_by, rows);
     // One row up at a time where that is shorter than the count (\EM twice, not \E[2A).
     if (!codes_.up_one.empty() && (by.empty() || codes_.up_one.size() * rows < by.size())) {
-      add_row_code_landings(out, codes_.up_one, rows, column, to_beat);
+      add_row_code_landings(out, codes_.up_one, rows, to_beat);
     } else {
-      add_row_code_landings(out, by, 1, column, to_beat);
+      add_row_code_landings(out, by, 1, to_beat);
     }
     return out;
   }
-  add_row_code_landings(out, kept(down_by_, codes_.down_by, row - row_), 1, column, to_beat);
+  add_row_code_landings(out, kept(down_by_, codes_.down_by, row - row_), 1, to_beat);
   if (row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
     int feeds = row - row_;
     size_t feeds_size = codes_.line_down.size() * static_cast<size_t>(feeds);
     // A line feed that may also return the carriage lands in column 1 or stays: only an
     // absolute column move follows it then.
     if (codes_.line_down_returns_carriage) {
-      add_landings(out, {false, feeds, 0, 1, feeds_size}, column, to_beat);
+      add_landings(out, {false, feeds, 0, 1, feeds_size, nullptr, 0}, column, to_beat);
       return out;
     }
     if (codes_.line_down_keeps_column) {
-      add_landings(out, {false, feeds, 0, column_, feeds_size}, column, to_beat);
+      add_landings(out, {false, feeds, 0, column_, feeds_size, nullptr, 0}, column, to_beat);
     } else if (feeds_size < to_beat) {
-      out.push_back({false, feeds, 0, unknown_column, feeds_size});
+      out.push_back({false, feeds, 0, unknown_column, feeds_size, nullptr, 0});
     }
-    add_landings(out, {true, feeds, 0, 1, return_size + feeds_size}, column, to_beat);
+    add_landings(out, {true, feeds, 0, 1, return_size + feeds_size, nullptr, 0}, column, to_beat);
   }
   return out;
 }

@@ -77,8 +77,10 @@ class TerminalPainter {
     int feeds, tabs;
     int column;
     size_t size;  // the bytes of those codes
-    const std::string* row_code = nullptr;  // moves to the row (up, down, to it or home)
-    int row_code_times = 1;                  // ... written this many times
+    // Moves to the row (up, down or home), written this many times; nullptr: none. No member
+    // has a default, so that the landings of a move are not set up before they are made.
+    const std::string* row_code;
+    int row_code_times;
   };
   // The few landings of one move, kept without taking memory: the painter moves the cursor
   // for nearly every run of cells it paints.
@@ -106,7 +108,7 @@ class TerminalPainter {
   void add_landings(Landings& out, Landing landing, int column, size_t to_beat) const;
   // The landings of a code that changes the row and keeps the column, with and without a
   // carriage return after it.
-  void add_row_code_landings(Landings& out, const std::string& code, int times, int column,
+  void add_row_code_landings(Landings& out, const std::string& code, int times,
                              size_t to_beat) const;
   Landings landings(int row, int column, size_t to_beat) const;
   Finish finish(const Landing& landing, const Screen* screen, int row, int column,
