@@ -31,14 +31,16 @@ namespace {
 // Runs the program; gives the exit status and the report to show after the last screen.
 int run(console::Console& console, const commands::Invocation& options,
         const members::LicenceBook* licences, std::string& report,
-        std::optional<netlog::ResumePlan> plan) {
+        std::optional<netlog::ResumePlan> plan, std::vector<std::string> resume_notes) {
   flow::Program program(console);
   program.check_in_aids = options.check_in_aids;
   program.licences = licences;
   program.fill_from_licences = options.fill_from_licences;
   try {
-    if (options.resume)
+    if (options.resume) {
+      program.resume.notes = std::move(resume_notes);
       shell::resume_program(program, options.resume_log, options.resume_ncs, std::move(plan));
+    }
     else
       shell::run_program(program);
     return EXIT_SUCCESS;
@@ -114,10 +116,13 @@ int main(int argc, char** argv) {
   if (options.action != commands::Invocation::Action::run_screens)
     return commands::run_without_screens(options);
   std::optional<netlog::ResumePlan> plan;
+  std::vector<std::string> resume_notes;
   if (options.resume) {
-    // A net that cannot be resumed is reported before the screens start; nothing is written.
+    // A net that cannot be resumed is reported before the screens start; only what a log
+    // lacks of its journal (a log rebuilt, a closed net's last lines) is written.
     commands::ResumeTarget target = commands::find_resume_target(options);
-    if (!target.rebuilt.empty()) std::fputs(("tallynet: " + target.rebuilt).c_str(), stderr);
+    for (const std::string& line : target.rebuilt)
+      std::fprintf(stderr, "tallynet: resume: %s\n", line.c_str());
     if (!target.fault.empty()) {
       std::fprintf(stderr, "tallynet: %s\n", target.fault.c_str());
       return EXIT_FAILURE;
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
     }
     options.resume_log = target.log_name;
     plan = std::move(target.plan);
+    resume_notes = std::move(target.rebuilt);
   }
   // The licence database, asked only by the aids and the filling: one that cannot be read is
   // reported before the screens start, as the operator asked for what it would give.
@@ -153,7 +159,8 @@ int main(int argc, char** argv) {
         options.caps_lock ? static_cast<console::Keyboard&>(caps_lock) : terminal;
     console::Console console(keyboard, terminal, clock, ".", options.printer);
     if (options.printer_utf8) console.printer.convert_to_utf8();
-    status = run(console, options, licence_database.get(), report, std::move(plan));
+    status = run(console, options, licence_database.get(), report, std::move(plan),
+                 std::move(resume_notes));
     close_quietly(console, report);
     if (!report.empty()) status = EXIT_FAILURE;
     terminal.restore_and_leave_screen(console.screen);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/report/ics309.h"
 #include "commands/report/report_test_support.h"
 #include "netlog/net_reading.h"
 #include "shell/testing/whole_program_fixture.h"
@@ -208,6 +209,23 @@ TEST(NetReportOnProgramLogs, TrafficHandledStationsClosedACorrectionAndASecondNe
             "1,4,W9Z,???,???,???,100837Z,R-7 DALLAS,\r\n"
             "2,1,K5XYZ,MARY,SHELBYVILLE,QQ 23456,100800Z,,\r\n"
             "2,2,W1ABC,JOHN,SPRINGFIELD,QQ 12345,100850Z,C-1 W5ABC,\r\n");
+}
+
+// Read from the journal the screens wrote, the correction has the DTG it was made at, and
+// the ICS-309 gives its row that time.
+TEST(NetReportOnProgramLogs, TheJournalTimesACorrectionOnTheForm) {
+  LoggedNets f;
+  run_steps(f, traffic_nets, key_count(traffic_nets));
+  const std::string journal = f.file("N1210086.JNL");
+  netlog::LineReader lines(netlog::read_from(journal), "N1210086.JNL", netlog::LineReader::Ends::lf);
+  std::vector<netlog::NetReading> nets;
+  netlog::read_journal_nets(lines, [&](netlog::NetReading&& net) { nets.push_back(std::move(net)); });
+  ASSERT_EQ(nets.size(), 2u);
+  NetTally tally = tally_net(nets[0], log_name, report_day);
+  std::string form = ics309_form(nets[0], tally, {"", "", "", "", report_day, report_day});
+  EXPECT_NE(form.find("| 0843Z | N0QQQ   |       | W1ABC   |       | CALLSIGN CORRECTED: ENTRY 3 WAS  |"),
+            std::string::npos)
+      << form;
 }
 
 // Killed while the correction is being typed: everything up to the station closing is on

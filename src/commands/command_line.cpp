@@ -37,7 +37,7 @@ const char* const usage_text =
     "       tallynet lookup [--db FILE] [--csv] CALL...\n"
     "       tallynet resume [LOGFILE] [--ncs CALL] [the options above]\n"
     "       tallynet stream [DIR] [--from SEQ]\n"
-    "       tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND']\n"
+    "       tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND'] [--html FILE]\n"
     "       tallynet --help | --version\n"
     "  Runs the net control program in the current directory.\n"
     "  --printer DEST  where printed output goes: a file or device path that is\n"
@@ -79,7 +79,8 @@ const char* const usage_text =
     "                  (for a follower on another machine); writes nothing.\n"
     "  follow          shows the net of SOURCE (a directory, or [USER@]HOST:DIR\n"
     "                  over ssh) live and read-only; --mirror keeps DIR a copy of\n"
-    "                  the net that resume --ncs can take over.\n"
+    "                  the net that resume --ncs can take over; --html keeps FILE\n"
+    "                  a web page of the roster and lists.\n"
     "  The manual page tells more: man tallynet\n";
 
 std::string usage_error_line(const std::string& fault) {
@@ -196,7 +197,7 @@ Invocation parse_invocation(const std::vector<std::string>& arguments,
 
 namespace {
 
-ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt, ""}; }
+ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std::nullopt, {}}; }
 
 }  // namespace
 
@@ -206,11 +207,11 @@ ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invoca
 
 // Logs missing or cut short, rebuilt from their journals before a net is looked for; what
 // was done, for the operator.
-std::string rebuild_logs(const console::HostDisk& disk) {
-  std::string said;
+std::vector<std::string> rebuild_logs(const console::HostDisk& disk) {
+  std::vector<std::string> said;
   for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
-    disk.replace_atomically(rebuild.log_name, rebuild.bytes);
-    said += "resume: " + rebuild.log_name + ": the log rebuilt from its journal\n";
+    netlog::write_rebuilt_log(disk, rebuild);
+    said.push_back(rebuild.log_name + ": the log rebuilt from its journal");
   }
   return said;
 }
@@ -219,7 +220,7 @@ std::string rebuild_logs(const console::HostDisk& disk) {
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
-  std::string rebuilt;
+  std::vector<std::string> rebuilt;
   try {
     rebuilt = rebuild_logs(disk);
   } catch (const console::PlatformFault& fault) {
@@ -264,8 +265,8 @@ ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invoca
   }
   if (check.plan->closed)
     return {log, "", "resume: " + log + ": the net was closed; the log's last lines are written",
-            std::nullopt, ""};
-  return {log, "", "", std::move(check.plan), ""};
+            std::nullopt, {}};
+  return {log, "", "", std::move(check.plan), {}};
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ struct ResumeTarget {
   std::string completed;
   std::optional<netlog::ResumePlan> plan;  // the plan of the net to resume
   // The logs rebuilt from their journals first (missing, or cut short), one line each.
-  std::string rebuilt;
+  std::vector<std::string> rebuilt;
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
 

@@ -65,6 +65,9 @@ struct ResumeChoice {
   std::string log;
   std::string ncs;
   std::optional<netlog::ResumePlan> plan;
+  // What was done to the files before the screens (a log rebuilt from its journal), one
+  // line each, said when the net is ready.
+  std::vector<std::string> notes;
 };
 
 // The values the screens pass between them, each group kept by the screens that use it.

@@ -160,8 +160,15 @@ shell::Colours view_colours(const console::Disk& disk) {
 class Session {
  public:
   Session(Link& link, Follower& follower, console::Keyboard& keys, console::Terminal& terminal,
-          console::Screen& screen)
-      : link_(link), follower_(follower), keys_(keys), terminal_(terminal), screen_(screen) {}
+          console::Screen& screen, const std::string& html)
+      : link_(link), follower_(follower), keys_(keys), terminal_(terminal), screen_(screen) {
+    if (html.empty()) return;
+    std::filesystem::path path(html);
+    html_disk_ = std::make_unique<console::HostDisk>(
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
+        console::HostDisk::Names::host);
+    html_name_ = path.filename().string();
+  }
 
   // Takes lines until Q (true) or a fault (false, `fault` set).
   bool run(std::vector<std::string> lines, std::string& fault) {
@@ -170,6 +177,7 @@ class Session {
     for (;;) {
       while (std::optional<console::Key> key = keys_.wait_key_for(milliseconds(0)))
         if (!follower_.press(*key)) return true;
+      write_html_page();
       follower_.draw(state_, seconds_to_retry());
       terminal_.present(screen_);
       if (!link_.connected() && Clock::now() >= retry_at_) link_.connect(follower_.next_seq());
@@ -180,6 +188,8 @@ class Session {
       if (!lines.empty()) {
         state_ = follower_.closed() ? LinkState::closed : LinkState::up;
         attempt_ = 0;
+        for (const std::string& line : lines)
+          if (!line.starts_with("{\"stream\":\"alive\"")) html_due_ = true;
       }
       if (!take(lines, fault)) return false;
       if (!open)
@@ -190,6 +200,16 @@ class Session {
   }
 
  private:
+  // The web page is replaced whole (a new copy renamed over it) when an event came or the
+  // link's state changed.
+  void write_html_page() {
+    if (!html_disk_) return;
+    if (!html_due_ && state_ == html_state_) return;
+    html_disk_->replace_atomically(html_name_, follower_.html_page(state_, seconds_to_retry()));
+    html_due_ = false;
+    html_state_ = state_;
+  }
+
   bool take(const std::vector<std::string>& lines, std::string& fault) {
     for (const std::string& line : lines) {
       LineResult result = follower_.take(line, link_.from());
@@ -260,6 +280,10 @@ class Session {
   console::Terminal& terminal_;
   console::Screen& screen_;
   LinkState state_ = LinkState::up;
+  std::unique_ptr<console::HostDisk> html_disk_;
+  std::string html_name_;
+  bool html_due_ = true;
+  LinkState html_state_ = LinkState::up;
   size_t attempt_ = 0;
   Clock::time_point retry_at_ = Clock::now();
 };
@@ -272,12 +296,13 @@ std::optional<FollowOptions> parse_follow_options(const std::vector<std::string>
   bool source_given = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    if (arg == "--mirror" || arg == "--ssh") {
+    if (arg == "--mirror" || arg == "--ssh" || arg == "--html") {
       if (i + 1 == arguments.size()) {
         fault = "follow: " + arg + " needs a value";
         return std::nullopt;
       }
-      (arg == "--mirror" ? options.mirror : options.ssh) = arguments[++i];
+      (arg == "--mirror" ? options.mirror : arg == "--ssh" ? options.ssh : options.html) =
+          arguments[++i];
     } else if (!arg.starts_with("-") && !source_given) {
       options.source = arg;
       source_given = true;
@@ -321,7 +346,7 @@ int run_follow(const FollowOptions& options, const TerminalMaker& make_terminal,
   bool quit = false;
   try {
     Follower follower(console, source->shown, !options.mirror.empty());
-    Session session(link, follower, *terminal, *terminal, console.screen);
+    Session session(link, follower, *terminal, *terminal, console.screen, options.html);
     quit = session.run(std::move(lines), fault);
   } catch (...) {
     terminal->restore_and_leave_screen(console.screen);

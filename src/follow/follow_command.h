@@ -1,4 +1,4 @@
-// tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND']: the link to the source's stream
+// tallynet follow SOURCE [--mirror DIR] [--ssh 'COMMAND'] [--html FILE]: the link to the source's stream
 // (started again after a silence or an end, with a growing wait, from the next sequence
 // number), the follower's view on the terminal, and the faults that end it. The first
 // connection is made before the terminal is taken, so that a source that cannot be followed
@@ -18,6 +18,7 @@ struct FollowOptions {
   std::string source;
   std::string mirror;  // empty: no mirror
   std::string ssh;     // empty: "ssh"
+  std::string html;    // empty: no web page
 };
 
 // The options from the arguments behind "follow"; nothing, with the fault, when they are

@@ -4,7 +4,9 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
+#include "console/cp437.h"
 #include "console/fatal_error.h"
 #include "flow/net_record.h"
 #include "netlog/journal_stream.h"
@@ -177,14 +179,98 @@ void Follower::draw(LinkState link, int retry_seconds) {
       break;
   }
   if (next_page_ == 0) next_page_ = 1;
+  screen.write_at(status_row, 1, status_text(link, retry_seconds));
+  screen.locate(status_row, screen_width);
+}
+
+std::string Follower::status_text(LinkState link, int retry_seconds) const {
   std::string state = (new_net_shown_ && link == LinkState::up ? "NEW NET - " : "") +
                       link_text(link, retry_seconds);
   std::string left = " " + source_shown_ + "  " + log_name_ + "  " + last_dtg_;
   size_t room = screen_width - state.size() - 2;
   if (left.size() > room) left = " ..." + left.substr(left.size() - room + 4);
-  std::string row = left + std::string(screen_width - left.size() - state.size() - 1, ' ') + state + " ";
-  screen.write_at(status_row, 1, row);
-  screen.locate(status_row, screen_width);
+  return left + std::string(screen_width - left.size() - state.size() - 1, ' ') + state + " ";
+}
+
+namespace {
+
+std::string html_escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// The PC's sixteen text colours.
+constexpr const char* pc_colours[] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000",
+                                      "#aa00aa", "#aa5500", "#aaaaaa", "#555555", "#5555ff",
+                                      "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55",
+                                      "#ffffff"};
+
+}  // namespace
+
+// The screen's rows up to the last, as UTF-8 text without the blanks that end them and
+// without the empty rows below the last text.
+std::string Follower::drawn_rows(int last_row) const {
+  const console::Screen& screen = program_.console.screen;
+  std::vector<std::string> rows;
+  for (int r = 1; r <= last_row; ++r) {
+    std::string row = screen.row_text(r);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    rows.push_back(console::cp437_to_utf8(row));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& row : rows) text += html_escaped(row) + "\n";
+  return text;
+}
+
+std::string Follower::html_page(LinkState link, int retry_seconds) {
+  const console::Screen& screen = program_.console.screen;
+  int foreground = screen.attribute() & 15;
+  int background = (screen.attribute() >> 4) & 7;
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"refresh\" content=\"15\">\n<title>TallyNet " +
+      html_escaped(console::cp437_to_utf8(log_name_)) +
+      "</title>\n<style>body{margin:1em;background:" + pc_colours[background] +
+      ";color:" + pc_colours[foreground] +
+      "}pre{font-family:monospace;margin:0 0 1.5em 0}h2{font-size:1em;margin:0}</style>\n"
+      "</head>\n<body>\n<pre id=\"status\">" +
+      html_escaped(console::cp437_to_utf8(status_text(link, retry_seconds))) + "</pre>\n";
+  page += "<h2>NET ROSTER</h2>\n";
+  int start = 1;
+  do {
+    start = netops::draw_roster_page(program_, start).next_start;
+    page += "<pre class=\"roster\">" + drawn_rows(23) + "</pre>\n";
+  } while (start != 1);
+  for (auto [kind, title] : {std::pair{netlog::TrafficKind::Priority, "PRIORITY"},
+                             std::pair{netlog::TrafficKind::Routine, "ROUTINE"},
+                             std::pair{netlog::TrafficKind::Contacts, "CONTACTS"}}) {
+    page += std::string("<h2>") + title + "</h2>\n";
+    int first = 1;
+    do {
+      first = traffic::draw_traffic_page(program_, kind, first);
+      page += "<pre class=\"list\">" + drawn_rows(25) + "</pre>\n";
+    } while (first != 0);
+  }
+  return page + "</body>\n</html>\n";
 }
 
 bool Follower::press(console::Key key) {

@@ -46,6 +46,10 @@ class Follower {
 
   // Draws the view and its status row; `retry_seconds` for a lost link.
   void draw(LinkState link, int retry_seconds);
+  // The same roster pages and lists as a static web page: no script, a refresh every 15 s.
+  // Draws on the view's screen: the view is to be drawn again after it.
+  std::string html_page(LinkState link, int retry_seconds);
+
   // A key of the view; false for Q.
   bool press(console::Key key);
 
@@ -60,6 +64,8 @@ class Follower {
   std::string take_event(std::string_view line);
   std::string take_member_file(std::string_view line);
   void open_mirror(const netlog::JournalHeader& header, std::string_view line);
+  std::string status_text(LinkState link, int retry_seconds) const;
+  std::string drawn_rows(int last_row) const;
 
   flow::Program program_;
   std::string source_shown_;

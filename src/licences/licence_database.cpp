@@ -45,8 +45,12 @@ LicenceDatabase::LicenceDatabase(std::unique_ptr<Database> db) : db_(std::move(d
       *db_,
       "SELECT callsign, first_name, middle_initial, last_name, city, state, zip, "
       "operator_class, status, expiry, source_file, source_date FROM licence WHERE callsign = ?");
-  has_us_ = db_->number("SELECT count(*) FROM imported WHERE country = 'US'") > 0;
-  has_canada_ = db_->number("SELECT count(*) FROM imported WHERE country = 'CA'") > 0;
+  Statement countries(*db_, "SELECT country FROM imported");
+  while (countries.step()) {
+    std::string code = countries.column_text(0);
+    has_us_ = has_us_ || code == country_code(members::LicenceCountry::us);
+    has_canada_ = has_canada_ || code == country_code(members::LicenceCountry::canada);
+  }
 }
 
 LicenceDatabase::~LicenceDatabase() = default;

@@ -1,9 +1,11 @@
 #include "netlog/log_rebuild.h"
 
 #include <optional>
+#include <set>
 
 #include "console/fatal_error.h"
 #include "console/print_channel.h"
+#include "netlog/closed_logs.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
@@ -20,6 +22,19 @@ std::string log_lines_of(const JournalNet& net) {
   return out.bytes();
 }
 
+// The first net of the log as it stands: after the last one whose offset does not lie
+// beyond the one before it.
+std::size_t first_kept_net(const std::vector<JournalNet>& nets) {
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < nets.size(); ++i)
+    if (nets[i].header.log_offset <= nets[i - 1].header.log_offset) first = i;
+  return first;
+}
+
+bool lacks_part_of(std::string_view held, std::string_view lines) {
+  return held.size() < lines.size() && lines.starts_with(held);
+}
+
 std::optional<LogRebuild> rebuild_for(const console::Disk& disk, const std::string& journal) {
   JournalReading reading = read_journal(disk.read_all(journal, resume_read_limit));
   if (!reading.ok()) return std::nullopt;
@@ -28,22 +43,46 @@ std::optional<LogRebuild> rebuild_for(const console::Disk& disk, const std::stri
   if (!console::is_safe_file_name(log_name) || journal_name(log_name) != journal)
     return std::nullopt;
   std::string log = disk.exists(log_name) ? disk.read_all(log_name, resume_read_limit) : "";
-  if (log.size() < net.header.log_offset) return std::nullopt;
-  std::string_view tail = std::string_view(log).substr(net.header.log_offset);
-  // A log that lacks at most its last event's lines is resume's to complete.
-  if (match_net(net, tail, journal).fault.empty()) return std::nullopt;
-  std::string lines = log_lines_of(net);
-  if (tail.size() >= lines.size() || std::string_view(lines).substr(0, tail.size()) != tail)
+  if (log.size() >= net.header.log_offset) {
+    std::string_view tail = std::string_view(log).substr(net.header.log_offset);
+    // A log that lacks at most its last event's lines is resume's to complete.
+    if (match_net(net, tail, journal).fault.empty()) return std::nullopt;
+    std::string lines = log_lines_of(net);
+    if (!lacks_part_of(tail, lines)) return std::nullopt;
+    return LogRebuild{log_name, log.substr(0, net.header.log_offset) + lines, log.size()};
+  }
+  // The log lacks the last net whole: the journal's earlier nets give what stood before it.
+  std::optional<JournalLog> whole = log_of_journal(reading);
+  if (!whole || log.size() < whole->offset ||
+      !lacks_part_of(std::string_view(log).substr(whole->offset), whole->bytes))
     return std::nullopt;
-  return LogRebuild{log_name, log.substr(0, net.header.log_offset) + lines};
+  return LogRebuild{log_name, log.substr(0, whole->offset) + whole->bytes, log.size()};
 }
 
 }  // namespace
 
+std::optional<JournalLog> log_of_journal(const JournalReading& reading) {
+  if (!reading.ok() || reading.nets.empty()) return std::nullopt;
+  const std::size_t first = first_kept_net(reading.nets);
+  JournalLog log{reading.nets[first].header.log_offset, {}};
+  for (std::size_t i = first; i < reading.nets.size(); ++i) {
+    const std::uint64_t begins = reading.nets[i].header.log_offset - log.offset;
+    if (begins > log.bytes.size()) return std::nullopt;
+    // A net stopped before its last lines reached the log, the next set up behind what the
+    // log held then: the log lacks those lines for good.
+    log.bytes.resize(begins);
+    log.bytes += log_lines_of(reading.nets[i]);
+  }
+  return log;
+}
+
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk) {
   std::vector<LogRebuild> rebuilds;
+  const std::set<std::string> closed = read_closed_logs(disk).value_or(std::set<std::string>{});
   for (const console::DirectoryEntry& entry : disk.list("*.JNL")) {
     if (entry.is_directory) continue;
+    const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
+    if (closed.count(stem + ".LOG")) continue;
     try {
       if (std::optional<LogRebuild> rebuild = rebuild_for(disk, entry.name))
         rebuilds.push_back(std::move(*rebuild));
@@ -52,6 +91,17 @@ std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk) {
     }
   }
   return rebuilds;
+}
+
+void write_rebuilt_log(const console::Disk& disk, const LogRebuild& rebuild) {
+  console::TextFileWriter log;
+  log.open(disk, rebuild.log_name);
+  if (log.size() != rebuild.kept) {
+    log.close();
+    throw console::PlatformFault("changed while it was rebuilt", rebuild.log_name);
+  }
+  log.append_durably(std::string_view(rebuild.bytes).substr(rebuild.kept));
+  log.close();
 }
 
 }  // namespace netlog

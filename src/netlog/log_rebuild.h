@@ -1,22 +1,43 @@
 // A net's log rebuilt from its journal, when the log is missing or holds fewer of the net's
 // lines than every event but the last wrote: a journal alone (a follower's mirror, a copy
-// saved alone) is then enough to carry the net on. Nothing here writes a file.
+// saved alone) is then enough to carry the net on. Only write_rebuilt_log writes a file, and
+// only at the log's end.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/disk.h"
+#include "netlog/journal.h"
 
 namespace netlog {
 
 struct LogRebuild {
   std::string log_name;
-  std::string bytes;  // what the log is to hold
+  std::string bytes;       // what the log is to hold
+  std::uint64_t kept = 0;  // how many of them the log holds now: the rest is appended
 };
 
-// The logs of the directory's journals that are to be rebuilt. A log whose lines differ from
-// what its journal wrote, or whose earlier nets are in no journal, is left for resume to
-// report.
+// The logs of the directory's journals that are to be rebuilt; the logs the file of closed
+// logs names are not looked at. A log whose lines differ from what its journal wrote, or
+// whose earlier nets are in no journal, is left for resume to report.
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk);
+
+// The log's bytes from the nets of a journal read whole, from the first net of the log as
+// it now stands (a log emptied and written again starts its nets at offset 0 again; the
+// journal's nets before that are of a log that is gone), which begins at `offset`. A torn
+// last line, an event the log never got, is not among them. Nothing when the nets' offsets
+// leave room for lines the journal lacks.
+struct JournalLog {
+  std::uint64_t offset = 0;
+  std::string bytes;
+};
+std::optional<JournalLog> log_of_journal(const JournalReading& reading);
+
+// Appends what the log lacks under the log's lock and syncs it, so that a copy holding the
+// log (a running net, a follower's mirror) refuses instead of losing its lines; a log that
+// changed since it was read is not written ("changed while it was rebuilt"). Throws the fault.
+void write_rebuilt_log(const console::Disk& disk, const LogRebuild& rebuild);
 
 }  // namespace netlog

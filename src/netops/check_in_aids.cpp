@@ -88,6 +88,14 @@ std::string aid_line_for_item(const std::string& item, const netlog::NetRoster& 
   return ranked.empty() ? std::string() : listed("CLOSE: ", ranked);
 }
 
+// Only a text shaped like a call is looked up: a digit in it and a letter at its end, as every
+// call ends in its suffix; a call half typed ("KD9") has nothing to say yet.
+bool shaped_like_a_call(std::string_view text) {
+  std::string base = members::base_callsign(text);
+  return base.size() >= 3 && base.find_first_of("0123456789") != std::string::npos &&
+         base.back() >= 'A' && base.back() <= 'Z';
+}
+
 // The member aid of a call that is in no member record and on no roster entry gains the
 // licence aid behind it, in what is left of the row.
 std::string with_licence_aid(std::string line, const std::string& item,
@@ -96,7 +104,7 @@ std::string with_licence_aid(std::string line, const std::string& item,
                              const members::LicenceBook* licences) {
   if (licences == nullptr) return line;
   std::string text(members::trimmed_callsign(item));
-  if (text.size() < 3) return line;
+  if (!shaped_like_a_call(text)) return line;
   std::string padded = members::pad_callsign(text);
   if (latest_entry_of(roster, padded) > 0 || is_member(directory, padded)) return line;
   std::string licence = licence_aid_text(licences->look_up(text));

@@ -27,8 +27,9 @@ inline constexpr int listing_aid_row = 10;
 //   otherwise, from 2 characters on, "MEMBERS: " and the member callsigns that contain it,
 //   those that begin with it first, as many as fit;
 //   otherwise, from 3 characters on, "CLOSE: " and the members it was probably meant to be;
-//   and for a call of 3 characters or more that is in no member record and on no roster
-//   entry, the licence aid (licence_texts.h) behind those, two blanks between.
+//   and for a call in no member record and on no roster entry, shaped like a call (3
+//   characters or more, a digit, a letter at the end), the licence aid (licence_texts.h)
+//   behind those, two blanks between.
 std::string callsign_aid_line(std::string_view typed, const netlog::NetRoster& roster,
                               const members::MemberDirectory& directory,
                               const members::LicenceBook* licences = nullptr);

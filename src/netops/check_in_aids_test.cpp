@@ -428,10 +428,14 @@ TEST(CallsignAid, TheLicenceOfACallInNoMemberRecord) {
       {"W1A", "MEMBERS: W1ABC W1ABD  NO LICENCE FOUND"},
       // What is left of the row is all it gets.
       {"KD9LNG", "LICENCE: BARTHOLOMEW VANDERSCHMIDT-OLSEN, ELIZABETHTOWN NORTH KY (TECHNICIA"},
-      // A member, a station already in, and two characters: nothing of the licences.
+      // A member, a station already in, and what is no call yet (two characters, no digit,
+      // a digit at the end): nothing of the licences.
       {"W1ABC", "MEMBERS: W1ABC"},
       {"W2AB", "ALREADY IN AS #2 AT 100802Z"},
       {"W9", ""},
+      {"QQQQ", ""},
+      {"KD9", ""},
+      {"W9ZZ/", "LICENCE: JOHN Q SMITH, PEORIA IL (GENERAL)"},
   };
   netops::testing::LicenceTable licences = netops::testing::sample_licences();
   for (const auto& c : cases) {
@@ -454,7 +458,7 @@ TEST(CallsignAid, TheLicenceDatabaseIsAskedOnceForEachCallTyped) {
     AidsFixture f;
     f.program.licences = &licences;
     f.type_callsign("W9ZZ,P-1 AUSTIN\b\b");
-    EXPECT_EQ(licences.look_ups, 2);  // W9Z, W9ZZ
+    EXPECT_EQ(licences.look_ups, 2);  // W9Z, W9ZZ (not W, W9)
   }
   licences.look_ups = 0;
   AidsFixture off(sample_members, false);

@@ -1,5 +1,6 @@
 #include "netops/last_event.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "console/fatal_error.h"
@@ -53,6 +54,23 @@ std::optional<long> minutes_between_dtgs(std::string_view earlier, std::string_v
   return minutes;
 }
 
+std::optional<long> minutes_ago(std::string_view dtg, const netlog::NetParameters& net,
+                                const console::ClockReading& now) {
+  const console::ClockReading& setup = net.setup_time;
+  if (setup.month < 1 || setup.month > 12) return std::nullopt;
+  const std::string setup_dtg =
+      running_dtg(net.opening_dtg.substr(0, 7), net.opening_dtg, setup, setup);
+  std::optional<long> event = minutes_of(dtg);
+  std::optional<long> start = minutes_of(setup_dtg);
+  if (!event || !start) return std::nullopt;
+  long into_net = *event - *start;
+  // A day below the set-up's by more than one lies in the next month.
+  if (into_net < -24L * 60) into_net += console::days_in_month(setup.year, setup.month) * 24L * 60;
+  const long long since_setup =
+      (console::calendar_hour(now) - console::calendar_hour(setup)) * 60 + now.minute - setup.minute;
+  return static_cast<long>(std::max(0LL, since_setup - std::max(0L, into_net)));
+}
+
 std::string last_event_text(std::string_view dtg, std::optional<long> minutes_ago) {
   std::string text = "LAST EVENT " + std::string(dtg);
   if (!minutes_ago) return text;
@@ -73,11 +91,7 @@ std::string last_event_line(const console::Disk& disk, std::string_view log_name
   if (!reading.ok()) return {};
   std::optional<std::string> dtg = last_dtg_of(reading.nets.back());
   if (!dtg) return {};
-  std::string now_dtg =
-      running_dtg(net.opening_dtg.substr(0, 7), net.opening_dtg, net.setup_time, now);
-  int month = now.month == 1 ? 12 : now.month - 1;
-  int year = now.month == 1 ? now.year - 1 : now.year;
-  return last_event_text(*dtg, minutes_between_dtgs(*dtg, now_dtg, console::days_in_month(year, month)));
+  return last_event_text(*dtg, minutes_ago(*dtg, net, now));
 }
 
 }  // namespace netops

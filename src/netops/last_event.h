@@ -18,6 +18,15 @@ namespace netops {
 std::optional<long> minutes_between_dtgs(std::string_view earlier, std::string_view later,
                                          int days_in_earlier_month);
 
+// The minutes from the event stamped `dtg` to `now`: the clock's minutes since the net's
+// set-up less the event's minutes into the net on its DTG. The clock alone measures a long
+// absence (a DTG names no month); the DTGs alone place the event in the net. An event stamped
+// before the set-up's DTG (the net control station's check-in keeps the typed minutes) is at
+// the set-up, and a clock behind the one that wrote the journal (another machine's) shows the
+// event as just now. Nothing when the DTGs or the set-up time are not known.
+std::optional<long> minutes_ago(std::string_view dtg, const netlog::NetParameters& net,
+                                const console::ClockReading& now);
+
 // "LAST EVENT 031847Z - 2 H 13 MIN AGO"; without the age when it is not known.
 std::string last_event_text(std::string_view dtg, std::optional<long> minutes_ago);
 

@@ -93,6 +93,8 @@ flow::ScreenId resume_net(flow::Program& program) {
   if (!program.resume.ncs.empty())
     flow::record(program, netlog::NcsHandedOver{program.resume.ncs, dtg});
   show_ready(program);
+  for (const std::string& note : program.resume.notes) program.screen().line(note);
+  program.resume.notes.clear();
   if (!torn_note.empty()) program.screen().line(torn_note);
   return flow::ScreenId::roster_prompt;
 }

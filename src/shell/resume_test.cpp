@@ -10,6 +10,7 @@
 
 #include "netlog/closed_logs.h"
 #include "netlog/journal.h"
+#include "netlog/log_rebuild.h"
 #include "shell/resume_offer.h"
 #include "shell/testing/whole_program_fixture.h"
 
@@ -462,6 +463,148 @@ TEST(ResumeOffer, IsNotMadeForAClosedNetALogWithoutJournalOrOneHeldByAnotherCopy
   EXPECT_FALSE(net_to_offer(without_journal.console.disk));
   EXPECT_EQ(netlog::check_resume(without_journal.console.disk, log_name).fault,
             "N1210086.LOG has no journal (N1210086.JNL): its net cannot be resumed");
+}
+
+// The logs of the directory rebuilt from their journals, as resume does before it looks for
+// a net; the lines that say so.
+std::vector<std::string> rebuild_logs(const console::Disk& disk) {
+  std::vector<std::string> said;
+  for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
+    netlog::write_rebuilt_log(disk, rebuild);
+    said.push_back(rebuild.log_name);
+  }
+  return said;
+}
+
+// A journal saved alone, or with its log cut short, rebuilds the log before the resume: the
+// stopped run's log byte for byte; the net then goes on to the uninterrupted run's log, and
+// the ready screen says what was rebuilt.
+TEST(LogRebuild, AJournalAloneOrALogCutShortCarriesTheNetOnToTheUninterruptedLog) {
+  const std::string whole = whole_run_log();
+  for (size_t stop : {size_t{1}, size_t{5}, size_t{14}, steps.size() - 1}) {
+    Net first;
+    first.set_up();
+    first.type_steps(0, stop);
+    ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+    const std::string log_at_stop = first.file(log_name);
+    // No log; none of its lines; cut inside its first line; cut at its middle.
+    for (size_t kept : {std::string::npos, size_t{0}, size_t{30}, log_at_stop.size() / 2}) {
+      SCOPED_TRACE("stopped before step " + std::to_string(stop) + ", log bytes kept " +
+                   std::to_string(kept));
+      Net second;
+      first.hand_to(second);
+      if (kept == std::string::npos)
+        second.directory.remove(log_name);
+      else
+        second.directory.write(log_name, log_at_stop.substr(0, kept));
+      EXPECT_EQ(rebuild_logs(second.console.disk), std::vector<std::string>{log_name});
+      EXPECT_EQ(second.file(log_name), log_at_stop);
+
+      second.program.resume.notes = {"N1210086.LOG: the log rebuilt from its journal"};
+      ASSERT_EQ(second.resume("N"), flow::ScreenId::roster_prompt);
+      EXPECT_EQ(second.trimmed_row(12), "N1210086.LOG: the log rebuilt from its journal");
+      EXPECT_EQ(second.program.net_state(), first.program.net_state());
+      second.type_steps(stop, steps.size());
+      ASSERT_EQ(second.run_from(flow::ScreenId::roster_prompt), flow::ScreenId::quit);
+      std::string expected = whole;
+      expected.insert(log_at_stop.size(), resumed_line);
+      EXPECT_EQ(second.file(log_name), expected);
+    }
+  }
+}
+
+// Two nets in one log, the log lost: both come back, the second at the offset its header
+// names; a log whose net is known closed is not looked at.
+TEST(LogRebuild, EveryNetOfALostLogComesBackInItsPlace) {
+  Net f;
+  f.set_up();
+  f.type_steps(0, 2);
+  f.keys.type("IW1ABC\rNET CLOSED\r");
+  f.set_up();
+  f.type_steps(0, 1);
+  ASSERT_EQ(f.run(), flow::ScreenId::roster_prompt);
+  Net second;
+  f.hand_to(second);
+  second.directory.remove(log_name);
+  netlog::write_closed_logs(second.console.disk, {log_name});
+  EXPECT_TRUE(netlog::logs_to_rebuild(second.console.disk).empty());
+  netlog::write_closed_logs(second.console.disk, {});
+  EXPECT_EQ(rebuild_logs(second.console.disk), std::vector<std::string>{log_name});
+  EXPECT_EQ(second.file(log_name), f.file(log_name));
+}
+
+// A log another copy holds (a running net, a follower's mirror) is never written under it,
+// and a log that grew since it was read is not written either.
+TEST(LogRebuild, ALogHeldOrChangedIsRefusedByNameAndLeftAsItIs) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  const std::string cut = first.file(log_name).substr(0, 40);
+  Net running;
+  first.hand_to(running);
+  running.directory.write(log_name, cut);
+  console::TextFileWriter holder;  // the other copy
+  holder.open(running.console.disk, log_name);
+  std::vector<netlog::LogRebuild> rebuilds = netlog::logs_to_rebuild(running.console.disk);
+  ASSERT_EQ(rebuilds.size(), 1u);
+  try {
+    netlog::write_rebuilt_log(running.console.disk, rebuilds[0]);
+    ADD_FAILURE() << "rebuilt a log another copy holds";
+  } catch (const console::PlatformFault& fault) {
+    EXPECT_EQ(fault.report(), "N1210086.LOG: in use by another copy of the program");
+  }
+  holder.close();
+  EXPECT_EQ(running.file(log_name), cut);
+
+  Net second;
+  running.hand_to(second);
+  rebuilds = netlog::logs_to_rebuild(second.console.disk);
+  ASSERT_EQ(rebuilds.size(), 1u);
+  second.directory.write(log_name, cut + "X");
+  try {
+    netlog::write_rebuilt_log(second.console.disk, rebuilds[0]);
+    ADD_FAILURE() << "rebuilt a log that changed since it was read";
+  } catch (const console::PlatformFault& fault) {
+    EXPECT_EQ(fault.report(), "N1210086.LOG: changed while it was rebuilt");
+  }
+  EXPECT_EQ(second.file(log_name), cut + "X");
+}
+
+// A net come back to after it went on elsewhere: the offer and the resume show its last
+// event's DTG and how long ago it was by this machine's clock, the cursor left at the question.
+TEST(StaleTwin, TheOfferAndTheResumeShowTheLastEventAndItsAge) {
+  Net first;
+  first.set_up();
+  first.type_steps(0, 2);  // the last event at 100837Z, the clock at 14:37
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  const struct {
+    console::ClockReading now;
+    const char* shown;
+  } cases[] = {
+      {{2026, 12, 22, 16, 50, 30}, "LAST EVENT 100837Z - 2 H 13 MIN AGO"},
+      {{2026, 12, 22, 14, 37, 59}, "LAST EVENT 100837Z - 0 MIN AGO"},
+      {{2026, 12, 22, 14, 30, 0}, "LAST EVENT 100837Z - 0 MIN AGO"},  // a clock behind
+      {{2027, 1, 23, 16, 50, 0}, "LAST EVENT 100837Z - 770 H 13 MIN AGO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Net second;
+    first.hand_to(second);
+    second.clock.reading = c.now;
+    second.program.offer_open_net = true;
+    ASSERT_EQ(second.run(), flow::ScreenId::main_menu);  // the offer, waiting for its key
+    EXPECT_EQ(second.row(11), row_of({{6, c.shown}}));
+    EXPECT_EQ(second.console.screen.row(), 9);
+    EXPECT_EQ(second.console.screen.column(), 28);
+
+    second.keys.type("Y");
+    ASSERT_EQ(second.run_from(flow::ScreenId::resume_offer), flow::ScreenId::resume_net);
+    // At the printer question, waiting for its key.
+    ASSERT_EQ(second.run_from(flow::ScreenId::resume_net), flow::ScreenId::resume_net);
+    EXPECT_EQ(second.row(24), row_of({{6, c.shown}}));
+    EXPECT_EQ(second.file(log_name), first.file(log_name));
+  }
 }
 
 }  // namespace

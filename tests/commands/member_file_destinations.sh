@@ -48,16 +48,19 @@ wait "$reader"
 assert_bytes "$TOOL_TMP/from-pipe" "$csv"
 rm "$WORK_DIR/pipe"
 
-# A member file is never the destination, by its name in any case or through a link.
+# A member file is never the destination, by its name in any case or through a link, even
+# a link to a member file that is not there yet.
 ln -s N31ABC.DAT "$WORK_DIR/link.csv"
-for destination in N31ABC.DAT n31abc.dat N99.DAT link.csv; do
+ln -s N77XYZ.DAT "$WORK_DIR/dangling.csv"
+for destination in N31ABC.DAT n31abc.dat N99.DAT link.csv dangling.csv; do
     run_tool export-members 31ABC "$destination" --replace
     expect_status 1
     expect_stderr "tallynet: $destination: a member file is never the destination of an export\n"
     roster_unchanged "export to $destination"
 done
-[ ! -e "$WORK_DIR/n31abc.dat" ] && [ ! -e "$WORK_DIR/N99.DAT" ] || fail "a refused export wrote a file"
-rm "$WORK_DIR/link.csv"
+[ ! -e "$WORK_DIR/n31abc.dat" ] && [ ! -e "$WORK_DIR/N99.DAT" ] && [ ! -e "$WORK_DIR/N77XYZ.DAT" ] ||
+    fail "a refused export wrote a file"
+rm "$WORK_DIR/link.csv" "$WORK_DIR/dangling.csv"
 
 # New copies never take a file that stands under their usual name, nor follow a link there.
 printf 'KEEP ME\n' >"$WORK_DIR/roster.csv.new"

@@ -3,7 +3,8 @@
 # offer and on another machine (another directory holding copies of the log, the journal and
 # the member file) through "tallynet resume --ncs": the log goes on with the resumed record
 # and the relief station's line, the roster and lists as they stood. A journal that does not
-# match its log and a log without a journal are refused naming the fault, nothing written.
+# match its log and a log without a journal are refused naming the fault, nothing written; a
+# journal alone is enough, its log rebuilt.
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -98,6 +99,24 @@ tail -n 1 "$journal" | grep -q '"kind":"net_resumed"' || fail "the journal does 
 kill -KILL "$(program_pid)"
 wait_for_exit
 
+# A journal saved alone carries the net on: the resume rebuilds the log from it first, byte
+# for byte the log the net wrote, and says so.
+alone="$E2E_TMP/alone"
+mkdir "$alone"
+cp "$journal" "$WORK_DIR/N31ABC.DAT" "$WORK_DIR/TALLYNET.CFG" "$alone/"
+home=$WORK_DIR
+WORK_DIR=$alone
+restart resume
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys N
+wait_for_text "N1210086.LOG: the log rebuilt from its journal"
+wait_for_text "$command_line"
+head -c "$(stat -c %s "$log")" "$alone/N1210086.LOG" | cmp -s - "$log" ||
+    fail "the log rebuilt from the journal alone is not the net's log"
+kill -KILL "$(program_pid)"
+wait_for_exit
+WORK_DIR=$home
+
 # Refusals: each names the fault; nothing is written.
 refuse() {   # the expected message; the program's arguments follow
     local expected=$1 status=0
@@ -132,4 +151,4 @@ assert_file_bytes "$log" "$E2E_TMP/before.LOG"
 [ ! -e "$journal" ] || fail "a refused resume wrote a journal"
 rm "$log"
 refuse "tallynet: resume: no log in this directory holds an open net" resume
-echo "a killed net resumed through the offer, handed to K9REL in another directory, and 6 refusals"
+echo "a killed net resumed through the offer, handed to K9REL in another directory, from its journal alone, and 6 refusals"
