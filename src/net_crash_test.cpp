@@ -179,8 +179,15 @@ class ScriptedNet {
 
 using Screen = std::array<std::string, 25>;
 
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The journal's events of the net as the script made them: its resumes left out.
 int journal_events(const std::string& journal) {
-  return std::max(0, static_cast<int>(std::count(journal.begin(), journal.end(), '\n')) - 1);
+  return std::max(0, count_of(journal, "\n") - 1) - count_of(journal, "\"kind\":\"net_resumed\"");
 }
 
 // What the uninterrupted net left, and where each operation began: the journal's events, the
@@ -208,8 +215,11 @@ class CrashSuite {
   const WholeRun& whole() const { return whole_; }
   // The calls the net can be ended at before its close: each write and sync, or each write.
   long points(Ending ending) const;
-  // Ends the net at the call, then carries it on from what the disk kept.
+  // Ends the net at the call, then carries it on from what the disk kept; then again with
+  // the resume cut off at each of its own calls in turn.
   void end_at(long call, Ending ending) const;
+  // The points at which a resume was cut off so far.
+  mutable long resume_points = 0;
 
  private:
   // Types the operations from `from`, keeping the screens compared when asked.
@@ -219,6 +229,7 @@ class CrashSuite {
   void start_again(Net& second) const;
   void complete_at_start_up(Net& second) const;
   void resume(Net& second, size_t from) const;
+  bool crash_resume_at(const Net& first, size_t from, long call) const;
 
   bool printer_;
   ScriptedNet script_;
@@ -335,6 +346,42 @@ void CrashSuite::resume(Net& second, size_t from) const {
     EXPECT_EQ(screens[i], whole_.screens[skipped + i]) << "compared screen " << skipped + i;
 }
 
+// The resume itself cut off by a power cut at the call, and the net resumed again from what
+// that kept: the whole run's log with one resumed record for each resume whose record
+// reached the journal, all where the first end fell. False when the resume made fewer calls.
+bool CrashSuite::crash_resume_at(const Net& first, size_t from, long call) const {
+  const std::string resumed = std::string(netlog::resumed_text) + "100837Z\r\n";
+  const std::string printer_answer = printer_ ? "Y" : "N";
+  Net second;
+  first.hand_to(second);
+  second.directory.crash_at(call);
+  second.program.resume.log = log_name;
+  second.keys.type(printer_answer);
+  try {
+    second.run_from(flow::ScreenId::resume_net);
+    return false;
+  } catch (const DiskCrashed&) {
+  }
+  Net third;
+  second.hand_to(third);
+  EXPECT_EQ(netlog::newest_open_log(third.directory), log_name);
+  third.program.resume.log = log_name;
+  third.keys.type(printer_answer);
+  EXPECT_EQ(third.run_from(flow::ScreenId::resume_net), flow::ScreenId::roster_prompt);
+  const int resumes = count_of(third.file(journal_name), "\"kind\":\"net_resumed\"");
+  std::string records;
+  for (int n = 0; n < resumes; ++n) records += resumed;
+  const std::string log = third.file(log_name);
+  EXPECT_TRUE(log.ends_with(records)) << resumes << " resumes";
+  const size_t at = log.size() - records.size();
+  type_operations(third, from, nullptr);
+  EXPECT_EQ(third.run_from(flow::ScreenId::roster_prompt), flow::ScreenId::quit);
+  std::string expected = whole_.log;
+  expected.insert(at, records);
+  EXPECT_EQ(third.file(log_name), expected);
+  return true;
+}
+
 void CrashSuite::end_at(long call, Ending ending) const {
   Net first;
   if (ending == Ending::disk_full) {
@@ -367,6 +414,11 @@ void CrashSuite::end_at(long call, Ending ending) const {
   size_t from = 0;
   while (whole_.events_before[from] < kept_events) ++from;
   resume(second, from);
+  for (long resume_call = 1;; ++resume_call) {
+    SCOPED_TRACE("the resume cut off at its call " + std::to_string(resume_call));
+    if (!crash_resume_at(first, from, resume_call) || ::testing::Test::HasFailure()) break;
+    ++resume_points;
+  }
 }
 
 // Runs the suite over its points; gives the number of points.
@@ -383,7 +435,9 @@ long end_at_every_point(const CrashSuite& suite, Ending ending) {
 // full disk at every write, with the printer off-line and on-line; each time carried on by a
 // resume from what the disk kept, it gives the uninterrupted log with one resumed record (a
 // net closed in its journal is completed at the program's start instead, and one ended
-// before its first event was durable is set up again).
+// before its first event was durable is set up again). Each resume is then cut off by a
+// power cut at each of its own calls in turn and the net resumed again: one resumed record
+// for each resume whose record reached the journal.
 TEST(NetCrash, AtEveryWriteAndSyncResumesToTheUninterruptedLog) {
   long points = 0;
   for (bool printer : {false, true}) {
@@ -400,6 +454,7 @@ TEST(NetCrash, AtEveryWriteAndSyncResumesToTheUninterruptedLog) {
                                                       : "disk full");
       points += end_at_every_point(suite, ending);
     }
+    points += suite.resume_points;
   }
   std::printf("%ld points, each carried on to the uninterrupted log\n", points);
 }

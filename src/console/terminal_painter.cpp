@@ -161,7 +161,9 @@ bool TerminalPainter::rewritable(const Screen& screen, int row, int from, int to
 
 // The landing itself, and the tab stops around the target column that tabs reach from it:
 // the last one before it and the first one behind it (other stops are never shorter).
-void TerminalPainter::add_landings(Landings& out, Landing landing, int column) const {
+void TerminalPainter::add_landings(Landings& out, Landing landing, int column,
+                                   size_t to_beat) const {
+  if (landing.size >= to_beat) return;
   out.push_back(landing);
   if (codes_.tab.empty() || codes_.tab_width <= 0) return;
   for (;;) {
@@ -169,6 +171,7 @@ void TerminalPainter::add_landings(Landings& out, Landing landing, int column) c
     if (stop > screen_columns) return;
     ++landing.tabs;
     landing.size += codes_.tab.size();
+    if (landing.size >= to_beat) return;
     landing.column = stop;
     if (stop >= column) {
       out.push_back(landing);
@@ -178,31 +181,60 @@ void TerminalPainter::add_landings(Landings& out, Landing landing, int column) c
   }
 }
 
+void TerminalPainter::add_row_code_landings(Landings& out, const std::string& code, int times,
+                                            int column, size_t to_beat) const {
+  if (code.empty()) return;
+  size_t size = code.size() * static_cast<size_t>(times);
+  add_landings(out, {false, 0, 0, column_, size, &code, times}, column, to_beat);
+  if (!codes_.carriage_return.empty()) {
+    add_landings(out, {true, 0, 0, 1, size + codes_.carriage_return.size(), &code, times}, column,
+                 to_beat);
+  }
+}
+
 // Where the cursor can get on the target row without an absolute move: where it stands,
 // column 1 after a carriage return, the same column or column 1 a few rows down after line
-// feeds, and the tab stops from each.
-TerminalPainter::Landings TerminalPainter::landings(int row, int column) const {
+// feeds, the same column or column 1 after a move up or down by a count, home, and the tab
+// stops from each.
+TerminalPainter::Landings TerminalPainter::landings(int row, int column, size_t to_beat) const {
   Landings out;
   if (row_ == 0) return out;
   size_t return_size = codes_.carriage_return.size();
   if (row == row_) {
-    add_landings(out, {false, 0, 0, column_, 0}, column);
-    if (return_size > 0) add_landings(out, {true, 0, 0, 1, return_size}, column);
-  } else if (row > row_ && row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
+    add_landings(out, {false, 0, 0, column_, 0}, column, to_beat);
+    if (return_size > 0) add_landings(out, {true, 0, 0, 1, return_size}, column, to_beat);
+    return out;
+  }
+  if (row == 1 && !codes_.home.empty()) {
+    add_landings(out, {false, 0, 0, 1, codes_.home.size(), &codes_.home, 1}, column, to_beat);
+  }
+  if (row < row_) {
+    int rows = row_ - row;
+    const std::string& by = kept(up_by_, codes_.up_by, rows);
+    // One row up at a time where that is shorter than the count (\EM twice, not \E[2A).
+    if (!codes_.up_one.empty() && (by.empty() || codes_.up_one.size() * rows < by.size())) {
+      add_row_code_landings(out, codes_.up_one, rows, column, to_beat);
+    } else {
+      add_row_code_landings(out, by, 1, column, to_beat);
+    }
+    return out;
+  }
+  add_row_code_landings(out, kept(down_by_, codes_.down_by, row - row_), 1, column, to_beat);
+  if (row - row_ <= line_feed_reach && !codes_.line_down.empty()) {
     int feeds = row - row_;
     size_t feeds_size = codes_.line_down.size() * static_cast<size_t>(feeds);
     // A line feed that may also return the carriage lands in column 1 or stays: only an
     // absolute column move follows it then.
     if (codes_.line_down_returns_carriage) {
-      add_landings(out, {false, feeds, 0, 1, feeds_size}, column);
+      add_landings(out, {false, feeds, 0, 1, feeds_size}, column, to_beat);
       return out;
     }
     if (codes_.line_down_keeps_column) {
-      add_landings(out, {false, feeds, 0, column_, feeds_size}, column);
-    } else {
+      add_landings(out, {false, feeds, 0, column_, feeds_size}, column, to_beat);
+    } else if (feeds_size < to_beat) {
       out.push_back({false, feeds, 0, unknown_column, feeds_size});
     }
-    add_landings(out, {true, feeds, 0, 1, return_size + feeds_size}, column);
+    add_landings(out, {true, feeds, 0, 1, return_size + feeds_size}, column, to_beat);
   }
   return out;
 }
@@ -230,6 +262,8 @@ TerminalPainter::Finish TerminalPainter::finish(const Landing& landing, const Sc
   int at = landing.column;
   if (landing.size >= to_beat) return {};
   if (at == column) return {Finish::arrived, nullptr, 0, landing.size};
+  // Every way on takes a byte at the least.
+  if (landing.size + 1 >= to_beat) return {};
   size_t budget = to_beat - landing.size;  // what the rest must stay under
   Finish best;
   auto consider = [&](const std::string& candidate) {
@@ -265,6 +299,9 @@ std::string TerminalPainter::move_bytes(const Landing& landing, const Finish& fi
   move.reserve(finish.size);
   if (landing.carriage_return) move += codes_.carriage_return;
   for (int i = 0; i < landing.feeds; ++i) move += codes_.line_down;
+  if (landing.row_code != nullptr) {
+    for (int i = 0; i < landing.row_code_times; ++i) move += *landing.row_code;
+  }
   for (int i = 0; i < landing.tabs; ++i) move += codes_.tab;
   switch (finish.how) {
     case Finish::by_code:
@@ -293,7 +330,7 @@ std::string TerminalPainter::shortest_move(const Screen* screen, int row, int co
   size_t best = code->size();
   const Landing* landed = nullptr;
   Finish way;
-  Landings all = landings(row, column);
+  Landings all = landings(row, column, best);
   for (const Landing& landing : all) {
     Finish candidate = finish(landing, screen, row, column, best);
     if (candidate.how == Finish::none) continue;

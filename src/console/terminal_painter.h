@@ -21,6 +21,10 @@ struct TerminalCodes {
   std::function<std::string(int row)> row_to;        // in the same column
   std::function<std::string(int count)> right_by;    // count columns to the right
   std::function<std::string(int count)> left_by;     // count columns to the left
+  std::function<std::string(int count)> up_by;       // count rows up, in the same column
+  std::function<std::string(int count)> down_by;     // count rows down, in the same column
+  std::string up_one;  // one row up, in the same column (never from the top row)
+  std::string home;    // to row 1, column 1
   // Clears the terminal and homes the cursor; where the terminal erases with the background
   // colour, the cleared cells take the colours last set, else the terminal's own.
   std::string clear_screen;
@@ -66,13 +70,15 @@ class TerminalPainter {
   void paint_row(std::string& out, const Screen& screen, int row);
   // Paints the cells of the row that differ from those shown (nullptr: all of them).
   void paint_cells(std::string& out, const Screen& screen, int row, const Cell* shown);
-  // A place on the target row that the cursor reaches with a carriage return, line feeds and
-  // tabs, in that order.
+  // A place on the target row that the cursor reaches with a carriage return, line feeds or a
+  // code that changes the row, and tabs, in that order.
   struct Landing {
     bool carriage_return;
     int feeds, tabs;
     int column;
     size_t size;  // the bytes of those codes
+    const std::string* row_code = nullptr;  // moves to the row (up, down, to it or home)
+    int row_code_times = 1;                  // ... written this many times
   };
   // The few landings of one move, kept without taking memory: the painter moves the cursor
   // for nearly every run of cells it paints.
@@ -85,7 +91,7 @@ class TerminalPainter {
     const Landing* end() const { return items_.data() + count_; }
 
    private:
-    std::array<Landing, 8> items_;  // the most there can be
+    std::array<Landing, 16> items_;  // the most there can be
     int count_ = 0;
   };
   // How the cursor goes on from a landing to the column: nothing more, a code, unchanged
@@ -96,8 +102,13 @@ class TerminalPainter {
     int count = 0;  // cells written again or backspaces
     size_t size = 0;
   };
-  void add_landings(Landings& out, Landing landing, int column) const;
-  Landings landings(int row, int column) const;
+  // Landings of to_beat bytes or more are left out: an absolute move is as short.
+  void add_landings(Landings& out, Landing landing, int column, size_t to_beat) const;
+  // The landings of a code that changes the row and keeps the column, with and without a
+  // carriage return after it.
+  void add_row_code_landings(Landings& out, const std::string& code, int times, int column,
+                             size_t to_beat) const;
+  Landings landings(int row, int column, size_t to_beat) const;
   Finish finish(const Landing& landing, const Screen* screen, int row, int column,
                 size_t to_beat) const;
   std::string move_bytes(const Landing& landing, const Finish& finish, const Screen* screen,
@@ -141,7 +152,7 @@ class TerminalPainter {
   bool rewritable(const Screen& screen, int row, int from, int to) const;
 
   TerminalCodes codes_;
-  mutable KeptCodes column_to_, right_by_, left_by_, row_to_;
+  mutable KeptCodes column_to_, right_by_, left_by_, row_to_, up_by_, down_by_;
   mutable std::array<std::optional<std::string>, screen_rows * screen_columns> move_to_;
   Cells shown_{};  // what the terminal shows, where known_
   Marks shown_marks_{};  // the screen's row marks when its rows were painted (0: none)

@@ -231,6 +231,35 @@ TEST(TerminalPainter, ATypedCharacterCostsItsGlyphAndAShortMove) {
   }
 }
 
+// A change above the cursor, at the top left or far below, reached with the terminal's
+// shortest codes: a move up or down by a count, home, in place of a move to row and column.
+TEST(TerminalPainter, AMoveUpDownOrHomeCostsFewBytes) {
+  struct Case {
+    const char* what;
+    int row, column;
+    size_t most_bytes;  // the glyph and the move
+  } cases[] = {
+      {"three rows up in the same column", 10, 18, 5},
+      {"the top left cell", 1, 1, 4},
+      {"nineteen rows down in the same column", 20, 2, 6},
+  };
+  for (const TerminalKind& kind : terminal_kinds()) {
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = in_colours(7, 0);
+    screen.locate(13, 18);
+    model.feed(painter.paint(screen));
+    for (const Case& c : cases) {
+      put_at(screen, c.row, c.column, "X");
+      std::string bytes = painter.paint(screen);
+      model.feed(bytes);
+      EXPECT_EQ(model.differences(screen), "") << c.what << " on " << kind.name();
+      EXPECT_LE(bytes.size(), c.most_bytes)
+          << c.what << " on " << kind.name() << ": " << ::testing::PrintToString(bytes);
+    }
+  }
+}
+
 // A check-in form cleared below rows that stay, as the clock above it ticks: the painter
 // erases all below from the form's first cell, once, instead of blanking row after row.
 TEST(TerminalPainter, AFormClearedBelowKeptRowsIsErasedOnce) {

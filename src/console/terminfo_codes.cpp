@@ -183,6 +183,10 @@ TerminalCodes terminfo_codes(const TerminalTraits& traits) {
   codes.row_to = kept_code(terminal_string("vpa"), -1);
   codes.right_by = kept_code(terminal_string("cuf"), 0);
   codes.left_by = kept_code(terminal_string("cub"), 0);
+  codes.up_by = kept_code(terminal_string("cuu"), 0);
+  codes.down_by = kept_code(terminal_string("cud"), 0);
+  codes.up_one = terminal_string("cuu1");
+  codes.home = terminal_string("home");
   codes.clear_screen = terminal_string("clear");
   codes.erases_with_background = traits.erases_with_background;
   if (!has_colours()) codes.blank_look = 0;

@@ -26,39 +26,86 @@ struct BadLine {
 // The program's texts are PC bytes; the journal holds them as the UTF-8 of their glyphs.
 json text(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
-const json& field(const json& object, std::string_view name) {
+// A journal line as read: the JSON library's tree, or the flat object of the journal's own
+// compact form (flat_journal_line), which needs no tree. The members of either are found by
+// name and their values asked for alike, so that a line reads the same either way.
+const json* member_named(const json& object, std::string_view name) {
   auto found = object.find(std::string(name));
-  if (found == object.end()) throw BadLine{"no \"" + std::string(name) + "\""};
+  return found == object.end() ? nullptr : &*found;
+}
+bool is_text(const json& value) { return value.is_string(); }
+const std::string& text_of(const json& value) { return value.get_ref<const std::string&>(); }
+bool is_whole(const json& value) { return value.is_number_integer(); }
+long long whole_of(const json& value) { return value.get<long long>(); }
+bool is_truth(const json& value) { return value.is_boolean(); }
+bool truth_of(const json& value) { return value.get<bool>(); }
+
+// A member's value in the compact form: a text, a whole number, true or false, or a list of
+// texts; a line holding anything else is read through the tree.
+struct FlatValue {
+  enum class Kind { text, whole, truth, texts } kind = Kind::text;
+  std::string text;  // UTF-8, its escapes undone
+  long long whole = 0;
+  std::vector<std::string> texts;
+};
+struct FlatLine {
+  std::vector<std::pair<std::string_view, FlatValue>> members;
+  std::size_t used = 0;  // members of this line; the others keep their room for the next
+};
+const FlatValue* member_named(const FlatLine& object, std::string_view name) {
+  for (std::size_t i = 0; i < object.used; ++i)
+    if (object.members[i].first == name) return &object.members[i].second;
+  return nullptr;
+}
+bool is_text(const FlatValue& value) { return value.kind == FlatValue::Kind::text; }
+const std::string& text_of(const FlatValue& value) { return value.text; }
+bool is_whole(const FlatValue& value) { return value.kind == FlatValue::Kind::whole; }
+long long whole_of(const FlatValue& value) { return value.whole; }
+bool is_truth(const FlatValue& value) { return value.kind == FlatValue::Kind::truth; }
+bool truth_of(const FlatValue& value) { return value.whole != 0; }
+
+template <class Object>
+const auto& field(const Object& object, std::string_view name) {
+  const auto* found = member_named(object, name);
+  if (!found) throw BadLine{"no \"" + std::string(name) + "\""};
   return *found;
 }
 
-std::string text_field(const json& object, std::string_view name) {
-  const json& value = field(object, name);
-  if (!value.is_string()) throw BadLine{"\"" + std::string(name) + "\" is not a text"};
+template <class Value>
+std::string text_value(const Value& value, std::string_view name) {
+  if (!is_text(value)) throw BadLine{"\"" + std::string(name) + "\" is not a text"};
   std::string fault;
-  std::optional<std::string> bytes =
-      console::utf8_to_cp437(value.get_ref<const std::string&>(), fault);
+  std::optional<std::string> bytes = console::utf8_to_cp437(text_of(value), fault);
   if (!bytes) throw BadLine{"\"" + std::string(name) + "\": " + fault};
-  return *bytes;
+  return std::move(*bytes);
 }
 
-long long whole_field(const json& object, std::string_view name, long long low, long long high) {
-  const json& value = field(object, name);
-  if (!value.is_number_integer() || value.get<long long>() < low || value.get<long long>() > high)
+template <class Object>
+std::string text_field(const Object& object, std::string_view name) {
+  return text_value(field(object, name), name);
+}
+
+template <class Object>
+long long whole_field(const Object& object, std::string_view name, long long low,
+                      long long high) {
+  const auto& value = field(object, name);
+  if (!is_whole(value) || whole_of(value) < low || whole_of(value) > high)
     throw BadLine{"\"" + std::string(name) + "\" is not a whole number from " +
                   std::to_string(low) + " to " + std::to_string(high)};
-  return value.get<long long>();
+  return whole_of(value);
 }
 
-bool bool_field(const json& object, std::string_view name) {
-  const json& value = field(object, name);
-  if (!value.is_boolean()) throw BadLine{"\"" + std::string(name) + "\" is not true or false"};
-  return value.get<bool>();
+template <class Object>
+bool bool_field(const Object& object, std::string_view name) {
+  const auto& value = field(object, name);
+  if (!is_truth(value)) throw BadLine{"\"" + std::string(name) + "\" is not true or false"};
+  return truth_of(value);
 }
 
 constexpr const char* list_names[] = {"priority", "routine", "contacts"};
 
-TrafficKind list_field(const json& object, std::string_view member) {
+template <class Object>
+TrafficKind list_field(const Object& object, std::string_view member) {
   std::string name = text_field(object, member);
   for (int i = 0; i < 3; ++i)
     if (name == list_names[i]) return static_cast<TrafficKind>(i);
@@ -72,7 +119,8 @@ std::string time_text(const console::ClockReading& t) {
   return buffer;
 }
 
-console::ClockReading time_field(const json& object, std::string_view name) {
+template <class Object>
+console::ClockReading time_field(const Object& object, std::string_view name) {
   std::string value = text_field(object, name);
   console::ClockReading t;
   int used = 0;
@@ -214,46 +262,63 @@ std::string event_line(long seq, std::string_view kind, const E& event) {
 }
 
 // Each kind of value taken from its member, as the event's fields name them.
-void take_value(const json& o, std::string_view name, int& value, int high) {
+template <class Object>
+void take_value(const Object& o, std::string_view name, int& value, int high) {
   value = static_cast<int>(whole_field(o, name, 1, high));
 }
-void take_value(const json& o, std::string_view name, std::string& value, int) {
+template <class Object>
+void take_value(const Object& o, std::string_view name, std::string& value, int) {
   value = text_field(o, name);
 }
-void take_value(const json& o, std::string_view name, std::optional<std::string>& value, int) {
-  if (o.contains(std::string(name)))
+template <class Object>
+void take_value(const Object& o, std::string_view name, std::optional<std::string>& value, int) {
+  if (member_named(o, name))
     value = text_field(o, name);
   else
     value.reset();
 }
-void take_value(const json& o, std::string_view name, bool& value, int) {
+template <class Object>
+void take_value(const Object& o, std::string_view name, bool& value, int) {
   value = bool_field(o, name);
 }
-void take_value(const json& o, std::string_view name, IdentitySource& value, int) {
-  if (!o.contains(name)) return;
+template <class Object>
+void take_value(const Object& o, std::string_view name, IdentitySource& value, int) {
+  if (!member_named(o, name)) return;
   if (text_field(o, name) != "licences")
     throw BadLine{"\"" + std::string(name) + "\" is not licences"};
   value = IdentitySource::licences;
 }
-void take_value(const json& o, std::string_view name, TrafficKind& value, int) {
+template <class Object>
+void take_value(const Object& o, std::string_view name, TrafficKind& value, int) {
   value = list_field(o, name);
 }
-void take_value(const json& o, std::string_view, members::StationIdentity& value, int) {
+template <class Object>
+void take_value(const Object& o, std::string_view, members::StationIdentity& value, int) {
   value = {text_field(o, "callsign"), text_field(o, "name"), text_field(o, "location"),
            text_field(o, "state_zip")};
 }
-void take_value(const json& o, std::string_view name, std::vector<std::string>& value, int) {
-  const json& lines = field(o, name);
+void take_lines(const json& lines, std::string_view name, std::vector<std::string>& value) {
   if (!lines.is_array()) throw BadLine{"\"" + std::string(name) + "\" is not a list"};
   const std::string line_name = std::string(name) + " line";
-  for (const json& line : lines) {
-    json holder{{line_name, line}};
-    value.push_back(text_field(holder, line_name));
+  for (const json& line : lines) value.push_back(text_value(line, line_name));
+}
+void take_lines(const FlatValue& lines, std::string_view name, std::vector<std::string>& value) {
+  if (lines.kind != FlatValue::Kind::texts)
+    throw BadLine{"\"" + std::string(name) + "\" is not a list"};
+  const std::string line_name = std::string(name) + " line";
+  FlatValue line;
+  for (const std::string& text : lines.texts) {
+    line.text = text;
+    value.push_back(text_value(line, line_name));
   }
 }
+template <class Object>
+void take_value(const Object& o, std::string_view name, std::vector<std::string>& value, int) {
+  take_lines(field(o, name), name, value);
+}
 
-template <class E>
-Event read_kind(const json& o) {
+template <class E, class Object>
+Event read_kind(const Object& o) {
   E event;
   std::apply([&](const auto&... f) { (take_value(o, f.name, event.*(f.member), f.high), ...); },
              E::fields());
@@ -261,16 +326,19 @@ Event read_kind(const json& o) {
 }
 
 // The reader of each kind, in the variant's order, as the kind names are.
-template <size_t... I>
+template <class Object, size_t... I>
 constexpr auto make_readers(std::index_sequence<I...>) {
-  return std::array<Event (*)(const json&), sizeof...(I)>{
-      &read_kind<std::variant_alternative_t<I, Event>>...};
+  return std::array<Event (*)(const Object&), sizeof...(I)>{
+      &read_kind<std::variant_alternative_t<I, Event>, Object>...};
 }
-constexpr auto kind_readers = make_readers(std::make_index_sequence<std::variant_size_v<Event>>{});
+template <class Object>
+constexpr auto kind_readers =
+    make_readers<Object>(std::make_index_sequence<std::variant_size_v<Event>>{});
 
-Event event_from(std::string_view kind, const json& o) {
+template <class Object>
+Event event_from(std::string_view kind, const Object& o) {
   for (size_t i = 0; i < event_kind_names.size(); ++i)
-    if (kind == event_kind_names[i]) return kind_readers[i](o);
+    if (kind == event_kind_names[i]) return kind_readers<Object>[i](o);
   throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
 }
 
@@ -298,19 +366,197 @@ JournalHeader header_from(const json& o) {
 // line of a journal, and is not parsed.
 constexpr std::size_t max_journal_line = 1 << 20;
 
-// Takes one line into the nets read so far.
-void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
-  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
-  json o = json::parse(line, nullptr, false);
-  if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
-  if (o.contains("journal")) {
-    if (!o["journal"].is_string() || o["journal"].get<std::string>() != journal_tag)
-      throw BadLine{"not a TallyNet net journal"};
-    nets.push_back({header_from(o), {}});
-    state = {};
-    state.net = nets.back().header.net;
-    return;
+// Reads a line of the journal's compact form into a flat object: one object of texts, whole
+// numbers, true or false and lists of texts, no blanks, each name once. False for anything
+// else (blanks, other values, a name twice, a fault of any kind), which the JSON library then
+// reads and judges, so that a line reads to the same values and the same faults either way.
+class FlatReader {
+ public:
+  explicit FlatReader(std::string_view line) : s_(line) {}
+
+  bool read(FlatLine& out) {
+    out.used = 0;
+    if (!eat('{')) return false;
+    if (eat('}')) return at_ == s_.size();
+    do {
+      std::string_view name;
+      if (!read_name(name) || !eat(':') || member_named(out, name)) return false;
+      if (out.used == out.members.size()) out.members.emplace_back();
+      out.members[out.used].first = name;
+      if (!read_value(out.members[out.used].second)) return false;
+      ++out.used;
+    } while (eat(','));
+    return eat('}') && at_ == s_.size();
   }
+
+ private:
+  bool eat(char c) {
+    if (at_ >= s_.size() || s_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  unsigned char peek() const { return at_ < s_.size() ? static_cast<unsigned char>(s_[at_]) : 0; }
+
+  // A name of the journal's own: plain ASCII, no escapes.
+  bool read_name(std::string_view& name) {
+    if (!eat('"')) return false;
+    std::size_t start = at_;
+    while (at_ < s_.size() && s_[at_] != '"') {
+      unsigned char c = peek();
+      if (c < 0x20 || c >= 0x7f || c == '\\') return false;
+      ++at_;
+    }
+    name = s_.substr(start, at_ - start);
+    return eat('"');
+  }
+
+  bool read_value(FlatValue& value) {
+    unsigned char c = peek();
+    if (c == '"') {
+      value.kind = FlatValue::Kind::text;
+      return read_text(value.text);
+    }
+    if (c == '[') return read_texts(value);
+    if (c == 't' || c == 'f') {
+      std::string_view word = c == 't' ? "true" : "false";
+      if (s_.substr(at_, word.size()) != word) return false;
+      at_ += word.size();
+      value.kind = FlatValue::Kind::truth;
+      value.whole = c == 't';
+      return true;
+    }
+    return read_whole(value);
+  }
+
+  bool read_texts(FlatValue& value) {
+    value.kind = FlatValue::Kind::texts;
+    value.texts.clear();
+    ++at_;
+    if (eat(']')) return true;
+    do {
+      value.texts.emplace_back();
+      if (!read_text(value.texts.back())) return false;
+    } while (eat(','));
+    return eat(']');
+  }
+
+  // A whole number as the dump writes one: no leading zero, no fraction, no exponent, and
+  // short enough to need no range check.
+  bool read_whole(FlatValue& value) {
+    bool negative = eat('-');
+    std::size_t start = at_;
+    long long n = 0;
+    while (peek() >= '0' && peek() <= '9') n = n * 10 + (s_[at_++] - '0');
+    std::size_t digits = at_ - start;
+    if (digits == 0 || digits > 18 || (s_[start] == '0' && (digits > 1 || negative))) return false;
+    unsigned char next = peek();
+    if (next == '.' || next == 'e' || next == 'E') return false;
+    value.kind = FlatValue::Kind::whole;
+    value.whole = negative ? -n : n;
+    return true;
+  }
+
+  bool read_text(std::string& text) {
+    text.clear();
+    if (!eat('"')) return false;
+    for (;;) {
+      std::size_t start = at_;
+      while (at_ < s_.size()) {
+        unsigned char c = peek();
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++at_;
+      }
+      text.append(s_.substr(start, at_ - start));
+      unsigned char c = peek();
+      if (at_ >= s_.size() || c < 0x20) return false;
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (c == '\\' ? !read_escape(text) : !read_utf8(text)) return false;
+    }
+  }
+
+  bool read_escape(std::string& text) {
+    ++at_;
+    if (at_ >= s_.size()) return false;
+    char c = s_[at_++];
+    switch (c) {
+      case '"': text += '"'; return true;
+      case '\\': text += '\\'; return true;
+      case '/': text += '/'; return true;
+      case 'b': text += '\b'; return true;
+      case 'f': text += '\f'; return true;
+      case 'n': text += '\n'; return true;
+      case 'r': text += '\r'; return true;
+      case 't': text += '\t'; return true;
+      case 'u': return read_code_point(text);
+      default: return false;
+    }
+  }
+
+  // \uXXXX outside the surrogates (a pair is left to the library), as UTF-8.
+  bool read_code_point(std::string& text) {
+    if (at_ + 4 > s_.size()) return false;
+    unsigned point = 0;
+    for (int i = 0; i < 4; ++i) {
+      char h = s_[at_++];
+      unsigned digit = h >= '0' && h <= '9'   ? h - '0'
+                       : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                       : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                              : 16;
+      if (digit == 16) return false;
+      point = point * 16 + digit;
+    }
+    if (point >= 0xD800 && point <= 0xDFFF) return false;
+    if (point < 0x80) {
+      text += static_cast<char>(point);
+    } else if (point < 0x800) {
+      text += static_cast<char>(0xC0 | (point >> 6));
+      text += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (point >> 12));
+      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+    return true;
+  }
+
+  // One character of well-formed UTF-8: no overlong form, no surrogate, none past U+10FFFF.
+  bool read_utf8(std::string& text) {
+    unsigned char lead = peek();
+    std::size_t size = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      size = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      size = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      size = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (at_ + size > s_.size()) return false;
+    for (std::size_t i = 1; i < size; ++i) {
+      auto c = static_cast<unsigned char>(s_[at_ + i]);
+      if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
+    }
+    text.append(s_.substr(at_, size));
+    at_ += size;
+    return true;
+  }
+
+  std::string_view s_;
+  std::size_t at_ = 0;
+};
+
+// Takes one event line (its object read) into the last net read.
+template <class Object>
+void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state) {
   if (nets.empty()) throw BadLine{"an event before the journal's header"};
   std::string kind = text_field(o, "kind");
   long long due = static_cast<long long>(nets.back().events.size()) + 1;
@@ -323,6 +569,26 @@ void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& s
     throw BadLine{"a " + kind + " no screen could have made here: " + fault};
   netlog::apply(state, event);
   nets.back().events.push_back(std::move(event));
+}
+
+// Takes one line into the nets read so far. An event line in the compact form the program
+// writes is read without the JSON library's tree; a header and any other line through it.
+void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
+  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
+  static thread_local FlatLine flat;
+  if (FlatReader(line).read(flat) && !member_named(flat, "journal"))
+    return take_event(flat, nets, state);
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
+  if (o.contains("journal")) {
+    if (!o["journal"].is_string() || o["journal"].get<std::string>() != journal_tag)
+      throw BadLine{"not a TallyNet net journal"};
+    nets.push_back({header_from(o), {}});
+    state = {};
+    state.net = nets.back().header.net;
+    return;
+  }
+  take_event(o, nets, state);
 }
 
 }  // namespace

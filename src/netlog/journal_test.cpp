@@ -420,3 +420,66 @@ TEST(JournalStream, CarriesEveryByteOfTheMemberFile) {
 
 }  // namespace
 }  // namespace netlog
+
+namespace netlog {
+namespace {
+
+// An event line in the journal's compact form is read without the JSON library's tree; the
+// same line with a blank after its brace goes through the tree. Both must give the same
+// events, or the same fault, for lines as written and for lines spoiled in every way the
+// quick reader must leave to the library.
+TEST(Journal, ACompactLineReadsAsTheLibraryReadsIt) {
+  const std::string head = journal_header_line(header());
+  const std::string ncs = journal_event_line(1, events()[0]);
+  const std::string two = "{\"callsign\":\"K5XYZ  \",\"dtg\":\"100837Z\",\"entered\":\"K5XYZ  \","
+                          "\"entry\":2,\"kind\":\"check_in\",\"location\":\"SHELBYVILLE         \","
+                          "\"name\":\"";
+  const std::string rest = "\",\"net_control\":false,\"seq\":2,\"state_zip\":\"QQ 23456      \","
+                           "\"traffic\":[\"P-1 TO \\\"A\\\\B\\/C\\u0001\\u00e9é\"]}";
+  const std::vector<std::string> lines = {
+      two + "REN\\u00e9      " + rest,            // an escaped glyph
+      two + "RENé      " + rest,                 // the glyph as it is
+      two + "REN\\u2591      " + rest,          // a glyph past U+07FF
+      two + "REN\\ud83d\\ude00    " + rest,     // a pair: the library's
+      two + "REN\xc0\x80      " + rest,           // an overlong form
+      two + "REN\xed\xa0\x80     " + rest,        // a surrogate in UTF-8
+      two + "REN\x01      " + rest,               // a control byte not escaped
+      two + "REN\\x      " + rest,                // no such escape
+      two + "RENE      " + rest + " ",            // a blank behind
+      two + "RENE      " + rest + "x",            // a byte behind
+      "{\"kind\":\"roger_batch\",\"seq\":02,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":-0,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":2.0,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":2e0,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":-2,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":true,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":99999999999999999999,\"through\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":2,\"through\":3}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":null}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":{}}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":\"2\"}",
+      "{\"kind\":\"roger_batch\",\"seq\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":2,\"traffic\":[1]}",
+      "{\"kind\":\"comment\",\"seq\":2,\"entry\":1,\"text\":[],\"dtg\":\"100839Z\"}",
+      "{\"kind\":\"nothing\",\"seq\":2}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":2,\"journal\":\"tallynet-net-journal\"}",
+      "{}",
+      "{\"kind\":\"roger_batch\",\"seq\":2,\"through\":2",
+  };
+  for (const std::string& line : lines) {
+    JournalReading quick = read_journal(head + ncs + line + "\n");
+    JournalReading tree = read_journal(head + ncs + "{ " + line.substr(1) + "\n");
+    EXPECT_EQ(quick.fault, tree.fault) << line;
+    ASSERT_EQ(quick.nets.size(), tree.nets.size()) << line;
+    if (!quick.nets.empty()) {
+      EXPECT_EQ(quick.nets[0].events, tree.nets[0].events) << line;
+    }
+  }
+  // The line as written is read by the quick reader, and reads back.
+  JournalReading reading = read_journal(head + journal_of(events()).substr(head.size()));
+  ASSERT_TRUE(reading.ok()) << reading.fault;
+  EXPECT_EQ(reading.nets[0].events, events());
+}
+
+}  // namespace
+}  // namespace netlog

@@ -800,10 +800,7 @@ class LogNets {
 
   bool comment(std::string_view line) {
     for (int n = 1; n <= roster_size(); ++n) {
-      Around shape = around([&](auto& out, std::string_view dtg) {
-        write_comment(out, Layout::log, roster().at(n).callsign, "", dtg);
-      });
-      std::optional<std::string_view> dtg = shape.value_in(line);
+      std::optional<std::string_view> dtg = comment_shape(n).value_in(line);
       if (!dtg || dtg->size() != dtg_length_) continue;
       std::string at(*dtg);
       std::string text(next("a comment record"));
@@ -811,6 +808,23 @@ class LogNets {
       return true;
     }
     return false;
+  }
+
+  // The first line of a comment record of entry n, around its DTG: written once for each
+  // callsign the entry has had, not for every line a comment might be.
+  const Around& comment_shape(int n) {
+    const std::string& callsign = roster().at(n).callsign;
+    auto at = static_cast<std::size_t>(n);
+    if (comment_shapes_.size() <= at) comment_shapes_.resize(at + 1);
+    CommentShape& shape = comment_shapes_[at];
+    if (!shape.made || shape.callsign != callsign) {
+      shape.shape = around([&](auto& out, std::string_view dtg) {
+        write_comment(out, Layout::log, callsign, "", dtg);
+      });
+      shape.callsign = callsign;
+      shape.made = true;
+    }
+    return shape.shape;
   }
 
   // ---- The net's end: the splits settled or guessed, the items numbered, the events checked.
@@ -885,6 +899,12 @@ class LogNets {
   std::vector<Item> items_;
   std::vector<Event> events_;
   std::vector<Pending> pending_;  // one per event
+  struct CommentShape {
+    bool made = false;
+    std::string callsign;
+    Around shape;
+  };
+  std::vector<CommentShape> comment_shapes_;  // by entry number
 };
 
 }  // namespace
