@@ -446,7 +446,10 @@ class FlatReader {
     bool negative = eat('-');
     std::size_t start = at_;
     long long n = 0;
-    while (peek() >= '0' && peek() <= '9') n = n * 10 + (s_[at_++] - '0');
+    while (peek() >= '0' && peek() <= '9') {
+      if (at_ - start < 18) n = n * 10 + (s_[at_] - '0');
+      ++at_;
+    }
     std::size_t digits = at_ - start;
     if (digits == 0 || digits > 18 || (s_[start] == '0' && (digits > 1 || negative))) return false;
     unsigned char next = peek();

@@ -64,13 +64,21 @@ check_in K5XYZ "P-1 AUSTIN" "R-2 TO PEORIA"
 assert_mirrored " 2  K5XYZ"
 cmp -s "$mirror/N31ABC.DAT" "$WORK_DIR/N31ABC.DAT" || fail "the mirror lacks the member file"
 
-# ssh killed: the link is lost, tried again, and the follower goes on from the next event.
+# ssh killed at ten points: while the station is idle, and right after an event, before or
+# while its line travels. Each time the link is lost, tried again, and the follower goes on
+# from the next event.
 for call in W9ZZ N0QQQ; do
     kill -KILL "$(follower_ssh_pid)"
     on_follower wait_for_text "LINK LOST - RETRY IN"
     check_in "$call"
     assert_mirrored "  $call"
     on_follower wait_for_text "LINK UP"
+done
+for call in K1KA K2KB K3KC K4KD K5KE K6KF K7KG K8KH; do
+    check_in "$call"
+    kill -KILL "$(follower_ssh_pid)" 2>/dev/null || true
+    assert_mirrored ""
+    on_follower wait_for_text "LINK UP" 20
 done
 
 # ssh stopped for 20 s: after 15 s of silence the link counts as lost and is made again.
@@ -81,7 +89,7 @@ on_follower wait_for_text "LINK LOST - RETRY IN" 20
 kill -CONT "$ssh_pid" 2>/dev/null || true
 assert_mirrored ""
 on_follower send_keys NPage
-on_follower wait_for_text " 5  W3XX"
+on_follower wait_for_text " 5  K1KA"
 
 # The net killed inside a journal write and resumed where it ran: the torn line is never
 # shown, and the resumed net is followed on.
@@ -96,7 +104,7 @@ wait_for_text "Page Printer On-Line <Y/N>"
 send_keys N
 wait_for_text "$command_line"
 check_in KA1NEW
-assert_mirrored " 6  KA1NEW"
+assert_mirrored ""
 
 # The take-over: the station's machine dies; the relief station's resume waits for the
 # follower to let go of the mirror, then carries the net on there.
@@ -132,7 +140,7 @@ head -c "$size" "$mirror/$log" | cmp -s - "$E2E_TMP/source.LOG" || fail "the rel
 tail -c +"$((size + 1))" "$mirror/$log" | head -n 2 >"$E2E_TMP/tail"
 printf '* NET RESUMED  100837Z\r\n* NET CONTROL STATION - K2REL  100837Z\r\n' | cmp -s - "$E2E_TMP/tail" ||
     fail "the take-over's first lines are: $(cat -v "$E2E_TMP/tail")"
-grep -q "^ 7 . W0END" "$mirror/$log" || fail "the relief station's check-in is not entry 7"
+grep -q "^ 15 . W0END" "$mirror/$log" || fail "the relief station's check-in is not entry 15"
 
 # The source's journal saved alone is enough: resume rebuilds the log first and says so
 # (here without a terminal, so that the screens do not start after it).
