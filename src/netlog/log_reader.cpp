@@ -250,6 +250,7 @@ struct Listing {
   std::string body;        // the summary without its closing blanks
   std::vector<std::size_t> starts;  // where a line may start; the first one does
   std::vector<Start> decided;
+  std::vector<std::size_t> taken;  // the starts of the items read from it so far
 
   // Whether the start is one by what is settled, else by the guess.
   bool is_start(std::size_t i) const {
@@ -569,8 +570,8 @@ class LogNets {
     check_record(
         written([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); }),
         "a check-in record");
-    Listing listing{
-        n, entry.callsign + " ", summary.substr(0, summary.size() - summary_end.size()), {}, {}};
+    Listing listing{n, entry.callsign + " ",
+                    summary.substr(0, summary.size() - summary_end.size()), {}, {}, {}};
     listing.starts = line_starts(listing.body);
     if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
     listing.decided.assign(listing.starts.size(), Start::open);
@@ -635,6 +636,7 @@ class LogNets {
           span_named(listings_[l], kind, detail.substr(listings_[l].item_start.size()), clause);
       if (!span) continue;
       settle(listings_[l], span->first, span->second);
+      listings_[l].taken.push_back(listings_[l].starts[span->first]);
       items_.push_back({kind, static_cast<int>(l), listings_[l].starts[span->first], -1,
                         listings_[l].item_start +
                             listings_[l].body.substr(listings_[l].starts[span->first],
@@ -681,12 +683,8 @@ class LogNets {
     }
     return best;
   }
-  bool taken_item(const Listing& listing, std::size_t start) const {
-    for (const Item& item : items_)
-      if (item.listing >= 0 && &listings_[static_cast<std::size_t>(item.listing)] == &listing &&
-          item.start == start)
-        return true;
-    return false;
+  static bool taken_item(const Listing& listing, std::size_t start) {
+    return std::find(listing.taken.begin(), listing.taken.end(), start) != listing.taken.end();
   }
   static void settle(Listing& listing, std::size_t i, std::size_t j) {
     listing.decided[i] = Start::taken;

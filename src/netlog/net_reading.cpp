@@ -21,47 +21,52 @@ void LineReader::fail(long line, const std::string& why) const {
   throw ReadFault(name_ + " line " + std::to_string(line) + ": " + why);
 }
 
-// Moves the unread bytes to the front and appends the next piece; false at the end.
+// Moves the unread bytes to the front and reads the next piece behind them; false at the
+// end. The buffer keeps its room from one piece to the next (growing only for a long line),
+// so that no byte is cleared or allocated again for each piece.
 bool LineReader::read_more() {
   if (ended_) return false;
-  buffer_.erase(0, start_);
+  std::size_t unread = size_ - start_;
+  if (start_ > 0 && unread > 0) std::memmove(buffer_.data(), buffer_.data() + start_, unread);
   start_ = 0;
-  std::size_t had = buffer_.size();
-  buffer_.resize(had + read_piece);
+  size_ = unread;
+  if (buffer_.size() < size_ + read_piece) buffer_.resize(size_ + read_piece);
+  std::size_t had = size_;
   std::size_t n = read_(buffer_.data() + had, read_piece);
-  buffer_.resize(had + n);
-  if (ends_ == Ends::crlf_to_ctrl_z) {
-    std::size_t stop = buffer_.find(end_of_text, had);
-    if (stop != std::string::npos) {
-      buffer_.resize(stop);
+  size_ = had + n;
+  if (ends_ == Ends::crlf_to_ctrl_z && n > 0) {
+    if (const void* stop = std::memchr(buffer_.data() + had, end_of_text, n)) {
+      size_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
       ended_ = true;
     }
   }
   if (n == 0) ended_ = true;
-  return buffer_.size() > had;
+  return size_ > had;
 }
 
 std::optional<std::string_view> LineReader::next() {
   for (;;) {
-    std::size_t end = buffer_.find('\n', start_ + scanned_);
-    if (end != std::string::npos) {
+    const char* from = buffer_.data() + start_ + scanned_;
+    if (const void* found = std::memchr(from, '\n', size_ - start_ - scanned_)) {
+      auto end = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
       ++number_;
       std::size_t line_start = start_;
       start_ = end + 1;
       scanned_ = 0;
-      if (ends_ == Ends::lf) return std::string_view(buffer_).substr(line_start, end - line_start);
+      std::string_view bytes(buffer_.data(), size_);
+      if (ends_ == Ends::lf) return bytes.substr(line_start, end - line_start);
       if (end == line_start || buffer_[end - 1] != '\r')
         fail(number_, "the line ends in LF alone, not in CR LF as a net log's lines do");
-      return std::string_view(buffer_).substr(line_start, end - 1 - line_start);
+      return bytes.substr(line_start, end - 1 - line_start);
     }
-    scanned_ = buffer_.size() - start_;
+    scanned_ = size_ - start_;
     if (scanned_ > max_line) fail(number_ + 1, "the line is longer than any line of the program's");
     if (!read_more()) break;
   }
-  if (start_ == buffer_.size()) return std::nullopt;
+  if (start_ == size_) return std::nullopt;
   if (keep_torn_) {
-    torn_ = buffer_.substr(start_);
-    start_ = buffer_.size();
+    torn_.assign(buffer_.data() + start_, size_ - start_);
+    start_ = size_;
     return std::nullopt;
   }
   fail(number_ + 1, "the line has no line end: the file was cut inside it");

@@ -53,7 +53,8 @@ class LineReader {
   ReadPiece read_;
   std::string name_;
   Ends ends_;
-  std::string buffer_;
+  std::string buffer_;       // its room; the bytes read end at size_
+  std::size_t size_ = 0;
   std::size_t start_ = 0;    // where the next line starts in buffer_
   std::size_t scanned_ = 0;  // bytes from start_ on already searched for the line end
   bool ended_ = false;
