@@ -1,6 +1,7 @@
 #include "commands/stream.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -176,13 +177,18 @@ int follow_journal(const console::HostDisk& disk, console::DirectoryWatch& watch
 SubcommandResult stream_journal(const std::vector<std::string>& arguments) {
   StreamArguments taken = stream_arguments(arguments);
   console::HostDisk disk(taken.directory);
-  // Watched from before the first reading, so that no line written meanwhile is missed.
-  console::DirectoryWatch watch(disk.directory());
+  // A directory that cannot be watched is refused before anything is read.
+  auto all_files = std::make_unique<console::DirectoryWatch>(disk.directory());
   std::optional<std::string> log = netlog::newest_open_log(disk);
   if (!log)
     return {netlog::stream_no_open_net, "stream: " + taken.directory + ": no open net there"};
   if (!disk.exists(netlog::journal_name(*log)))
     throw CommandFault("stream: " + console::cp437_to_utf8(*log) + " has no journal");
+  // The journal's writes and the files that come and go: the net's log and printer writes
+  // wake no stream. It is made before the first reading, so that no line is missed.
+  console::DirectoryWatch watch(disk.directory(),
+                                console::cp437_to_utf8(netlog::journal_name(*log)));
+  all_files.reset();
   JournalStream stream(disk, *log, taken.from);
   return {follow_journal(disk, watch, stream), ""};
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 namespace console {
 
@@ -11,6 +12,10 @@ class DirectoryWatch {
   // Watches the directory for files written, created, renamed into it or deleted; a
   // directory that cannot be watched throws a PlatformFault naming it.
   explicit DirectoryWatch(const std::filesystem::path& directory);
+  // As above, but of the directory only files coming and going, and the writes of the one
+  // file `written` (by its name there, whatever file comes to stand under it): a writer of
+  // the directory's other files then queues nothing for this watch.
+  DirectoryWatch(const std::filesystem::path& directory, const std::string& written);
   ~DirectoryWatch();
   DirectoryWatch(const DirectoryWatch&) = delete;
   DirectoryWatch& operator=(const DirectoryWatch&) = delete;
@@ -20,7 +25,10 @@ class DirectoryWatch {
   bool wait_for_change(std::chrono::milliseconds timeout);
 
  private:
+  void watch_written();
+
   int fd_ = -1;
+  std::filesystem::path written_;
 };
 
 }  // namespace console
