@@ -61,27 +61,57 @@ class JournalStream {
   JournalStream(const console::HostDisk& disk, std::string log, long from)
       : disk_(disk), log_(std::move(log)), journal_(netlog::journal_name(log_)), next_seq_(from) {}
 
-  // Sends what is new; the exit status when the stream is to end.
+  // Sends what is new; the exit status when the stream is to end. Only the bytes after those
+  // already scanned are read, and what is sent is synced first: a line leaves this machine
+  // only once it is on the disk, whether or not the net's own sync has returned yet.
   std::optional<int> send_new_lines() {
-    std::string bytes = disk_.read_all(journal_, netlog::resume_read_limit);
-    if (bytes.size() < scanned_) scanned_ = 0;
+    std::unique_ptr<console::OpenFile> file = disk_.open(journal_, console::OpenMode::read);
+    std::uint64_t size = file->size();
+    if (size < scanned_) scanned_ = 0;
+    std::uint64_t base = scanned_ == 0 ? 0 : scanned_;
+    if (size - base > netlog::resume_read_limit)
+      throw console::PlatformFault("file too large", journal_);
+    std::string bytes = read_range(*file, base, size);
     if (scanned_ == 0) scanned_ = last_header(bytes);
     std::string out;
     std::optional<int> end;
     while (!end) {
-      size_t line_end = bytes.find('\n', scanned_);
+      size_t line_end = bytes.find('\n', scanned_ - base);
       if (line_end == std::string::npos) break;
-      std::string_view line(bytes.data() + scanned_, line_end - scanned_);
-      scanned_ = line_end + 1;
+      std::string_view line(bytes.data() + (scanned_ - base), line_end - (scanned_ - base));
+      scanned_ = base + line_end + 1;
       end = take(line, out);
     }
-    if (!out.empty()) console::write_standard_output(out);
+    if (out.empty()) return end;
+    sync_if_it_can(*file);
+    console::write_standard_output(out);
     return end;
   }
 
   const std::string& log() const { return log_; }
 
  private:
+  // A folder this machine cannot sync (a read-only mount of another's disk) holds the lines
+  // as their writer left them; they are sent all the same.
+  static void sync_if_it_can(console::OpenFile& file) {
+    try {
+      file.sync();
+    } catch (const console::PlatformFault&) {
+    }
+  }
+
+  static std::string read_range(console::OpenFile& file, std::uint64_t from, std::uint64_t to) {
+    std::string bytes(to - from, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+      size_t n = file.read_at(from + got, bytes.data() + got, bytes.size() - got);
+      if (n == 0) break;
+      got += n;
+    }
+    bytes.resize(got);
+    return bytes;
+  }
+
   static size_t last_header(std::string_view bytes) {
     size_t at = 0;
     for (size_t found = bytes.find(header_start); found != std::string_view::npos;
