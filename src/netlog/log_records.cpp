@@ -195,7 +195,7 @@ void write_added_traffic(console::PrintChannel& out, Layout layout, int n,
                          const RosterEntry& entry, std::string_view dtg) {
   const Style style(layout);
   if (style.paper) out.end_line();
-  out.text("* ADDED TRAFFIC  ");
+  out.text(added_traffic_text);
   if (!style.paper) out.zone();
   out.text(dtg).end_line();
   style.gap(out);

@@ -70,6 +70,13 @@ void write_header_line(console::PrintChannel& out, Layout layout, HeaderLine lin
 // The first texts of the records, for readers of the log.
 inline constexpr std::string_view resumed_text = "* NET RESUMED  ";
 inline constexpr std::string_view ncs_handover_text = "* NET CONTROL STATION - ";
+inline constexpr std::string_view added_traffic_text = "* ADDED TRAFFIC  ";
+// The words of a record's first text, without its mark and blanks ("ADDED TRAFFIC").
+constexpr std::string_view record_words(std::string_view text) {
+  text.remove_prefix(text.starts_with("* ") ? 2 : 0);
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
 
 // A comment that begins with these ten characters closes the net instead of being stored.
 bool closes_net(std::string_view comment);

@@ -76,7 +76,7 @@ class RowsOfNet {
             [&](const TrafficAdded& e) {
               if (!traffic_kind_of(e.line)) return;  // a line of no list changes nothing
               file(*traffic_kind_of(e.line), e.entry, e.line);
-              add(NetRow::Kind::traffic_added, e.dtg, callsign(e.entry), ncs(), "TRAFFIC ADDED: " + e.line);
+              add(NetRow::Kind::traffic_added, e.dtg, callsign(e.entry), ncs(), std::string(netlog::record_words(netlog::added_traffic_text)) + ": " + e.line);
             },
             [&](const Comment& e) {
               add(NetRow::Kind::comment, e.dtg, callsign(e.entry), ncs(), "COMMENT: " + e.text);
