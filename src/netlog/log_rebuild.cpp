@@ -104,4 +104,8 @@ void write_rebuilt_log(const console::Disk& disk, const LogRebuild& rebuild) {
   log.close();
 }
 
+std::string rebuilt_log_note(std::string_view log_name) {
+  return std::string(log_name) + ": the log rebuilt from its journal";
+}
+
 }  // namespace netlog

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/disk.h"
@@ -39,5 +40,8 @@ std::optional<JournalLog> log_of_journal(const JournalReading& reading);
 // log (a running net, a follower's mirror) refuses instead of losing its lines; a log that
 // changed since it was read is not written ("changed while it was rebuilt"). Throws the fault.
 void write_rebuilt_log(const console::Disk& disk, const LogRebuild& rebuild);
+
+// What the operator is told of a log rebuilt: "N1210086.LOG: the log rebuilt from its journal".
+std::string rebuilt_log_note(std::string_view log_name);
 
 }  // namespace netlog

@@ -3,6 +3,7 @@
 #include "console/fatal_error.h"
 #include "console/numeric.h"
 #include "netlog/closed_logs.h"
+#include "netlog/log_rebuild.h"
 #include "netops/last_event.h"
 #include "shell/configuration.h"
 
@@ -20,6 +21,26 @@ bool held_by_another_copy(const console::Disk& disk, const std::string& log_name
   probe.close();
   return false;
 }
+
+// Logs missing or cut short, rebuilt from their journals before a net is looked for, as a
+// resume does; what was done, one line each, and the first fault (a log another copy holds
+// or that changed is left as it is, named).
+std::vector<std::string> rebuild_logs(const console::Disk& disk, std::string& fault) {
+  std::vector<std::string> said;
+  for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
+    try {
+      netlog::write_rebuilt_log(disk, rebuild);
+    } catch (const console::PlatformFault& failed) {
+      if (fault.empty()) fault = failed.report();
+      continue;
+    }
+    said.push_back(netlog::rebuilt_log_note(rebuild.log_name));
+  }
+  return said;
+}
+
+// Row 13 on, below the question: the logs rebuilt.
+constexpr int rebuilt_row = 13;
 
 void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
   Colours colours = read_configuration(program.console.disk);
@@ -39,6 +60,8 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
       11, 6,
       netops::last_event_line(program.console.disk, plan.log_name, plan.header.net,
                               program.console.clock.now()));
+  int row = rebuilt_row;
+  for (const std::string& note : program.resume.notes) program.console.screen.write_at(row++, 6, note);
 }
 
 }  // namespace
@@ -100,8 +123,13 @@ void show_damaged(flow::Program& program, const netlog::OpenNet& net) {
 
 flow::ScreenId offer_resume(flow::Program& program) {
   program.offer_open_net = false;
+  std::string rebuild_fault;
+  std::vector<std::string> rebuilt = rebuild_logs(program.console.disk, rebuild_fault);
   OfferedNet offered = net_to_offer(program.console.disk);
   program.start_up_note = complete_closed_nets(program, offered);
+  // Said on the offer and on the resumed net's ready screen, or else on the main menu.
+  if (program.start_up_note.empty())
+    program.start_up_note = rebuilt.empty() ? rebuild_fault : rebuilt.front();
   if (offered.damaged) {
     show_damaged(program, *offered.damaged);
     program.key = program.console.wait_key();
@@ -109,10 +137,14 @@ flow::ScreenId offer_resume(flow::Program& program) {
   }
   if (!offered.plan) return flow::ScreenId::main_menu;
   const netlog::ResumePlan& plan = *offered.plan;
+  program.resume.notes = std::move(rebuilt);
   show_offer(program, plan);
   for (;;) {
     program.key = program.console.wait_key();
-    if (program.key.is('N')) return flow::ScreenId::main_menu;
+    if (program.key.is('N')) {
+      program.resume.notes.clear();
+      return flow::ScreenId::main_menu;
+    }
     if (program.key.is('Y')) {
       program.resume.log = plan.log_name;
       program.resume.plan = std::move(offered.plan);
