@@ -404,7 +404,7 @@ class LogNets {
     std::size_t at = static_cast<std::size_t>(number->next_column) + 1;
     std::optional<RosterEntry> entry = parse_identity(line.substr(at), number->next_column + 2);
     if (!entry) fail("expected the number, the callsign and the station's fields");
-    return std::make_pair(number->value, *entry);
+    return std::make_pair(number->value, std::move(*entry));
   }
 
   void open_net(std::string_view line) {
@@ -457,6 +457,7 @@ class LogNets {
   // ---- Records.
 
   void push(Event event, Pending pending = {}) {
+    if (events_.empty()) events_.reserve(events_room_);
     fold(event, pending);
     events_.push_back(std::move(event));
     pending_.push_back(pending);
@@ -468,15 +469,16 @@ class LogNets {
   // exactly (the lists then hold that line as one item, and no more items than the net's).
   // A handling names its item's number only at the net's end and changes only the lists,
   // which the reading keeps apart (items_): it is not folded.
-  void fold(const Event& event, const Pending& pending) {
+  void fold(Event& event, const Pending& pending) {
     if (std::holds_alternative<TrafficHandled>(event)) return;
     try {
-      const auto* check_in = std::get_if<CheckIn>(&event);
+      auto* check_in = std::get_if<CheckIn>(&event);
       if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
-      CheckIn with_summary = *check_in;
+      // The check-in is folded with its summary as its one line, which it holds only for that.
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
-      if (!listing.starts.empty()) with_summary.traffic = {listing.body.substr(listing.starts[0])};
-      netlog::apply(state_, with_summary);
+      if (!listing.starts.empty()) check_in->traffic = {listing.body.substr(listing.starts[0])};
+      netlog::apply(state_, event);
+      check_in->traffic.clear();
     } catch (const std::out_of_range&) {
       fail("the net's records hold more traffic than its lists have room for");
     }
@@ -489,7 +491,7 @@ class LogNets {
 
   bool read_check_in(std::string_view line) {
     std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
-    if (entry) check_in(entry->first, entry->second);
+    if (entry) check_in(entry->first, std::move(entry->second));
     return entry.has_value();
   }
   bool read_roger(std::string_view line) {
@@ -604,7 +606,9 @@ class LogNets {
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
     file_listing(listing.item_start, static_cast<int>(listings_.size()));
     listings_.push_back(std::move(listing));
-    push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
+    std::string at(*dtg);
+    std::string entered = entry.callsign;
+    push(CheckIn{n, std::move(entered), std::move(entry), {}, std::move(at), false},
          {static_cast<int>(listings_.size()) - 1, -1});
     file_comment_shape(n);
   }
@@ -925,6 +929,7 @@ class LogNets {
                              : number_of(item, numbers);
       }
     }
+    events_room_ = std::max(events_room_, events_.size());
     reading.events = std::move(events_);
     events_.clear();
     // The program files no item beyond a list's room; the guess may not either.
@@ -971,6 +976,7 @@ class LogNets {
   std::vector<Listing> listings_;
   std::vector<Item> items_;
   std::vector<Event> events_;
+  std::size_t events_room_ = 0;   // the most events of a net so far: the next one's room
   std::vector<Pending> pending_;  // one per event
   struct CommentShape {
     bool made = false;
