@@ -214,8 +214,9 @@ void dump(size_t step, const std::string& out, const Screen& before, const Scree
 // whatever order it paints: every run of changed glyphs must be entered at its first cell, and
 // the cursor must end where the screen has it, each from where some changed glyph was written
 // (or where the cursor stood), by the cheapest chain of codes and cells written over (a cell
-// that changes to a glyph costs nothing more: it is in the floor). Blanks that an erase would
-// take are left out, as erasing never moves the cursor. Cells written past the last column go
+// that changes to a glyph costs nothing more: it is in the floor). Where the terminal erases,
+// the cells that become blank are written over (a byte each) or erased: then they cost no
+// move, but one erase code at the least; the lesser of the two counts. Cells written past the last column go
 // on at the next row, as on every kind here (automatic margins).
 class LeastMoves {
  public:
@@ -236,6 +237,21 @@ class LeastMoves {
       }
     }
     starts.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
+    size_t written_blanks = moves(sources, starts, 1);
+    if (!erasing) return written_blanks;
+    // Or the blanks erased: then at least one erase code, and the blanks cost no move.
+    size_t blanks = 0;
+    for (int r = 1; r <= console::screen_rows; ++r) {
+      for (int c = 1; c <= console::screen_columns; ++c) {
+        blanks += !(after.cell(r, c) == before.cell(r, c)) && after.cell(r, c).byte == ' ';
+      }
+    }
+    return std::max(written_blanks, moves(sources, starts, 0) + std::min(blanks, least_erase()));
+  }
+
+ private:
+  size_t moves(const std::vector<int>& sources, const std::vector<int>& starts, size_t blank_cost) {
+    blank_cost_ = blank_cost;
     size_t total = 0;
     for (int target : starts) {
       // Not from the cells of the target's own run.
@@ -250,8 +266,15 @@ class LeastMoves {
     }
     return total;
   }
+  // The shortest code that blanks cells.
+  size_t least_erase() const {
+    size_t least = none;
+    if (!codes_.erase_line_end.empty()) least = codes_.erase_line_end.size();
+    if (!codes_.erase_below.empty()) least = std::min(least, codes_.erase_below.size());
+    least = std::min(least, code_size(codes_.erase_chars, 1));
+    return least;
+  }
 
- private:
   static int index(int row, int column) { return row * 100 + column; }
   bool glyph_changes(int r, int c) const {
     const console::Cell& now = after_->cell(r, c);
@@ -269,6 +292,7 @@ class LeastMoves {
   size_t over_cost(int r, int c) const {
     if (glyph_changes(r, c)) return 0;
     const console::Cell& now = after_->cell(r, c);
+    if (now.byte == ' ' && !(now == before_->cell(r, c))) return blank_cost_;
     return now.byte < 128 ? 1 : 3;
   }
   size_t code_size(const std::function<std::string(int)>& code, int value) const {
@@ -341,6 +365,7 @@ class LeastMoves {
   const Screen* before_ = nullptr;
   const Screen* after_ = nullptr;
   bool erasing_ = false;
+  size_t blank_cost_ = 1;  // a blank that must be shown, written over
   std::array<std::array<size_t, console::screen_columns>, console::screen_rows> moves_{};
 };
 
