@@ -77,8 +77,12 @@ std::optional<JournalLog> log_of_journal(const JournalReading& reading) {
 }
 
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk) {
+  return logs_to_rebuild(disk, read_closed_logs(disk).value_or(std::set<std::string>{}));
+}
+
+std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk,
+                                        const std::set<std::string>& closed) {
   std::vector<LogRebuild> rebuilds;
-  const std::set<std::string> closed = read_closed_logs(disk).value_or(std::set<std::string>{});
   for (const console::DirectoryEntry& entry : disk.list("*.JNL")) {
     if (entry.is_directory) continue;
     const std::string stem = entry.name.substr(0, entry.name.rfind('.'));

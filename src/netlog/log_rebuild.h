@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct LogRebuild {
 // logs names are not looked at. A log whose lines differ from what its journal wrote, or
 // whose earlier nets are in no journal, is left for resume to report.
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk);
+// As above, the closed logs given (as the start-up has just read them).
+std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk,
+                                        const std::set<std::string>& closed);
 
 // The log's bytes from the nets of a journal read whole, from the first net of the log as
 // it now stands (a log emptied and written again starts its nets at offset 0 again; the

@@ -1,5 +1,7 @@
 #include "shell/resume_offer.h"
 
+#include <algorithm>
+
 #include "console/fatal_error.h"
 #include "console/numeric.h"
 #include "netlog/closed_logs.h"
@@ -22,24 +24,30 @@ bool held_by_another_copy(const console::Disk& disk, const std::string& log_name
   return false;
 }
 
-// Logs missing or cut short, rebuilt from their journals before a net is looked for, as a
-// resume does; what was done, one line each, and the first fault (a log another copy holds
-// or that changed is left as it is, named).
-std::vector<std::string> rebuild_logs(const console::Disk& disk, std::string& fault) {
-  std::vector<std::string> said;
-  for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
+// The nets whose logs are missing or cut short, as their logs will stand once rebuilt from
+// their journals: their plans take the place of the faults the logs gave, or are added for
+// logs that are gone.
+void plan_with_rebuilt_logs(const console::Disk& disk, netlog::OpenNets& found,
+                            std::vector<netlog::LogRebuild>& rebuilds) {
+  rebuilds = netlog::logs_to_rebuild(disk, found.closed_logs);
+  for (const netlog::LogRebuild& rebuild : rebuilds) {
+    netlog::ResumeCheck check;
     try {
-      netlog::write_rebuilt_log(disk, rebuild);
-    } catch (const console::PlatformFault& failed) {
-      if (fault.empty()) fault = failed.report();
-      continue;
+      check = netlog::plan_resume(
+          rebuild.log_name, rebuild.bytes,
+          disk.read_all(netlog::journal_name(rebuild.log_name), netlog::resume_read_limit));
+    } catch (const console::PlatformFault& fault) {
+      check = {{}, fault.report()};
     }
-    said.push_back(netlog::rebuilt_log_note(rebuild.log_name));
+    auto net = std::find_if(found.nets.begin(), found.nets.end(),
+                            [&](const netlog::OpenNet& n) { return n.log_name == rebuild.log_name; });
+    if (net == found.nets.end()) net = found.nets.insert(found.nets.end(), {rebuild.log_name, {}, 0, true});
+    net->check = std::move(check);
+    net->setup_order = net->check.plan ? netlog::setup_order(*net->check.plan) : 0;
   }
-  return said;
 }
 
-// Row 13 on, below the question: the logs rebuilt.
+// Below the question and the last event: a log to be rebuilt.
 constexpr int rebuilt_row = 13;
 
 void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
@@ -60,8 +68,11 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
       11, 6,
       netops::last_event_line(program.console.disk, plan.log_name, plan.header.net,
                               program.console.clock.now()));
-  int row = rebuilt_row;
-  for (const std::string& note : program.resume.notes) program.console.screen.write_at(row++, 6, note);
+}
+
+void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild) {
+  program.console.screen.write_at(
+      rebuilt_row, 6, rebuild.log_name + " lacks lines its journal holds: Y rebuilds it first");
 }
 
 }  // namespace
@@ -69,6 +80,8 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
   if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
+  std::vector<netlog::LogRebuild> rebuilds;
+  plan_with_rebuilt_logs(disk, found, rebuilds);
   OfferedNet offered;
   for (const netlog::OpenNet* closed : found.closed_in_journal())
     if (!held_by_another_copy(disk, closed->log_name)) offered.to_complete.push_back(*closed->check.plan);
@@ -77,9 +90,12 @@ OfferedNet net_to_offer(const console::Disk& disk) {
     return offered;
   }
   const netlog::OpenNet* newest = found.newest();
-  if (!newest || !newest->check.plan || held_by_another_copy(disk, newest->log_name))
-    return offered;
+  if (!newest || !newest->check.plan) return offered;
+  // A log that is gone is held by no copy (and the probe would make it).
+  if (disk.exists(newest->log_name) && held_by_another_copy(disk, newest->log_name)) return offered;
   offered.plan = newest->check.plan;
+  for (netlog::LogRebuild& rebuild : rebuilds)
+    if (rebuild.log_name == newest->log_name) offered.rebuild = std::move(rebuild);
   return offered;
 }
 
@@ -123,13 +139,8 @@ void show_damaged(flow::Program& program, const netlog::OpenNet& net) {
 
 flow::ScreenId offer_resume(flow::Program& program) {
   program.offer_open_net = false;
-  std::string rebuild_fault;
-  std::vector<std::string> rebuilt = rebuild_logs(program.console.disk, rebuild_fault);
   OfferedNet offered = net_to_offer(program.console.disk);
   program.start_up_note = complete_closed_nets(program, offered);
-  // Said on the offer and on the resumed net's ready screen, or else on the main menu.
-  if (program.start_up_note.empty())
-    program.start_up_note = rebuilt.empty() ? rebuild_fault : rebuilt.front();
   if (offered.damaged) {
     show_damaged(program, *offered.damaged);
     program.key = program.console.wait_key();
@@ -137,15 +148,22 @@ flow::ScreenId offer_resume(flow::Program& program) {
   }
   if (!offered.plan) return flow::ScreenId::main_menu;
   const netlog::ResumePlan& plan = *offered.plan;
-  program.resume.notes = std::move(rebuilt);
   show_offer(program, plan);
+  if (offered.rebuild) show_rebuild_due(program, *offered.rebuild);
   for (;;) {
     program.key = program.console.wait_key();
-    if (program.key.is('N')) {
-      program.resume.notes.clear();
-      return flow::ScreenId::main_menu;
-    }
+    if (program.key.is('N')) return flow::ScreenId::main_menu;
     if (program.key.is('Y')) {
+      // As a resume does: the log rebuilt first, and the ready screen says so.
+      if (offered.rebuild) {
+        try {
+          netlog::write_rebuilt_log(program.console.disk, *offered.rebuild);
+        } catch (const console::PlatformFault& fault) {
+          program.start_up_note = fault.report();
+          return flow::ScreenId::main_menu;
+        }
+        program.resume.notes = {netlog::rebuilt_log_note(offered.rebuild->log_name)};
+      }
       program.resume.log = plan.log_name;
       program.resume.plan = std::move(offered.plan);
       return flow::ScreenId::resume_net;

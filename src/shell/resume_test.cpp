@@ -317,9 +317,9 @@ TEST(ResumeOffer, NGoesToTheMainMenuAndNothingIsWritten) {
   EXPECT_EQ(second.file(journal), first.file(journal));
 }
 
-// The start-up's offer rebuilds a log that is missing or cut short before it looks for the
-// net, as a resume does, and says so below the question, on the ready screen after Y, and
-// on the main menu after N.
+// The start-up's offer finds a net whose log is missing or cut short, says below its
+// question that Y rebuilds the log first, and on Y rebuilds it as a resume does (the ready
+// screen says so); N writes nothing.
 TEST(LogRebuild, TheStartUpOfferRebuildsTheLogFirstAndSaysSo) {
   const std::string note = "N1210086.LOG: the log rebuilt from its journal";
   Net first;
@@ -340,13 +340,17 @@ TEST(LogRebuild, TheStartUpOfferRebuildsTheLogFirstAndSaysSo) {
       second.program.offer_open_net = true;
       second.keys.type(answer);
       flow::ScreenId reached = second.run();
+      const std::string log_kept = second.file(log_name);
       if (*answer == '\0') {
         ASSERT_EQ(reached, flow::ScreenId::main_menu);  // the offer, waiting for its key
         EXPECT_EQ(second.trimmed_row(4), "     Log File:     N1210086.LOG");
-        EXPECT_EQ(second.row(13), row_of({{6, note}}));
+        EXPECT_EQ(second.trimmed_row(7), "     Check-Ins:     5");
+        EXPECT_EQ(second.row(13),
+                  row_of({{6, "N1210086.LOG lacks lines its journal holds: Y rebuilds it first"}}));
         EXPECT_EQ(second.console.screen.row(), 9);
         EXPECT_EQ(second.console.screen.column(), 28);
-        EXPECT_EQ(second.file(log_name), log_at_stop);
+        EXPECT_EQ(second.file(log_name), log_kept);
+        EXPECT_EQ(second.console.disk.exists(log_name), kept != std::string::npos);
       } else if (*answer == 'Y') {
         ASSERT_EQ(reached, flow::ScreenId::roster_prompt);
         EXPECT_EQ(second.trimmed_row(12), note);
@@ -354,8 +358,9 @@ TEST(LogRebuild, TheStartUpOfferRebuildsTheLogFirstAndSaysSo) {
         EXPECT_EQ(second.file(log_name), log_at_stop + resumed_line);
       } else {
         ASSERT_EQ(reached, flow::ScreenId::main_menu);
-        EXPECT_EQ(second.trimmed_row(24), note);
-        EXPECT_EQ(second.file(log_name), log_at_stop);
+        EXPECT_EQ(second.trimmed_row(24), "");
+        EXPECT_EQ(second.file(log_name), log_kept);
+        EXPECT_EQ(second.console.disk.exists(log_name), kept != std::string::npos);
       }
     }
   }
