@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/screen.h"
-
 namespace console {
 namespace {
 
@@ -55,12 +53,6 @@ PrintChannel& PrintChannel::end_line() {
   line_end();
   return *this;
 }
-
-int ScreenChannel::column() const { return screen_.column(); }
-int ScreenChannel::width() const { return screen_columns; }
-void ScreenChannel::put(char byte) { screen_.put(static_cast<std::uint8_t>(byte)); }
-void ScreenChannel::put_run(std::string_view bytes) { screen_.put_run(bytes); }
-void ScreenChannel::line_end() { screen_.new_line(); }
 
 void ByteChannel::put(char byte) {
   emit(std::string_view(&byte, 1));

@@ -7,8 +7,6 @@
 
 namespace console {
 
-class Screen;
-
 class PrintChannel {
  public:
   virtual ~PrintChannel() = default;
@@ -40,22 +38,6 @@ class PrintChannel {
     for (char byte : bytes) put(byte);
   }
   virtual void line_end() = 0;
-};
-
-// The screen as a print channel: the cursor of the screen is the channel's position.
-class ScreenChannel final : public PrintChannel {
- public:
-  explicit ScreenChannel(Screen& screen) : screen_(screen) {}
-  int column() const override;
-  int width() const override;
-
- protected:
-  void put(char byte) override;
-  void put_run(std::string_view bytes) override;
-  void line_end() override;
-
- private:
-  Screen& screen_;
 };
 
 // A channel that turns printing into bytes with CR LF line ends (printer and text files).

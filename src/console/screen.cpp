@@ -115,4 +115,10 @@ void Screen::scroll_up() {
   mark_all_rows();
 }
 
+int ScreenChannel::column() const { return screen_.column(); }
+int ScreenChannel::width() const { return screen_columns; }
+void ScreenChannel::put(char byte) { screen_.put(static_cast<std::uint8_t>(byte)); }
+void ScreenChannel::put_run(std::string_view bytes) { screen_.put_run(bytes); }
+void ScreenChannel::line_end() { screen_.new_line(); }
+
 }  // namespace console

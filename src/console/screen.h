@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/print_channel.h"
+
 namespace console {
 
 inline constexpr int screen_rows = 25;
@@ -67,6 +69,22 @@ class Screen {
   int column_ = 1;
   std::uint8_t attribute_ = 0x07;
   std::uint64_t version_ = 0;
+};
+
+// The screen as a print channel: the cursor of the screen is the channel's position.
+class ScreenChannel final : public PrintChannel {
+ public:
+  explicit ScreenChannel(Screen& screen) : screen_(screen) {}
+  int column() const override;
+  int width() const override;
+
+ protected:
+  void put(char byte) override;
+  void put_run(std::string_view bytes) override;
+  void line_end() override;
+
+ private:
+  Screen& screen_;
 };
 
 }  // namespace console
