@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/line_entry.h"
+#include "console/line_length.h"
 #include "members/member_record.h"
 #include "netlog/log_records.h"
 #include "netlog/overloaded.h"

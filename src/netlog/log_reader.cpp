@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/line_entry.h"
+#include "console/line_length.h"
 #include "console/print_channel.h"
 #include "members/member_directory.h"
 #include "members/member_record.h"

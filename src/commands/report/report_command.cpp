@@ -17,7 +17,7 @@
 #include "console/cp437.h"
 #include "console/fatal_error.h"
 #include "console/host_disk.h"
-#include "console/line_entry.h"
+#include "console/line_length.h"
 #include "console/standard_output.h"
 #include "members/member_directory.h"
 #include "netlog/journal.h"

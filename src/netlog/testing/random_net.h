@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/line_entry.h"
+#include "console/line_length.h"
 #include "console/print_channel.h"
 #include "members/member_directory.h"
 #include "members/member_record.h"
