@@ -11,7 +11,7 @@
 
 namespace console {
 
-class CursesTerminal final : public Keyboard, public Terminal {
+class CursesTerminal final : public OperatorTerminal {
  public:
   CursesTerminal();
   ~CursesTerminal() override;
@@ -24,7 +24,7 @@ class CursesTerminal final : public Keyboard, public Terminal {
 
   // Restores the terminal (idempotent) and writes the screen as plain text, so that the last
   // screen stays readable after the program has ended.
-  void restore_and_leave_screen(const Screen& screen);
+  void restore_and_leave_screen(const Screen& screen) override;
 
  private:
   // Makes pair 0 the screen's own colours, so that most cells need no colour change.

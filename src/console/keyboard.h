@@ -25,4 +25,11 @@ class Terminal {
   virtual void present(const Screen& screen) = 0;
 };
 
+// The operator's own terminal: its keys, the screen shown on it, and on the way out the
+// terminal restored with the last screen left readable after the program has ended.
+class OperatorTerminal : public Keyboard, public Terminal {
+ public:
+  virtual void restore_and_leave_screen(const Screen& screen) = 0;
+};
+
 }  // namespace console

@@ -338,7 +338,7 @@ int run_follow(const FollowOptions& options, const TerminalMaker& make_terminal,
     report = "follow: " + fault;
     return 1;
   }
-  std::unique_ptr<console::CursesTerminal> terminal = make_terminal();
+  std::unique_ptr<console::OperatorTerminal> terminal = make_terminal();
   console::SystemClock clock;
   console::Console console(*terminal, *terminal, clock, disk, "/dev/null");
   shell::Colours colours = view_colours(disk);
