@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/testing/fakes.h"
+#include "console/testing/terminal_fakes.h"
 
 namespace console {
 namespace {

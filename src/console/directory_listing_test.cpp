@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/testing/fakes.h"
 #include "console/testing/memory_disk.h"
 
 namespace console {

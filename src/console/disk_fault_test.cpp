@@ -18,7 +18,7 @@
 #include "console/disk.h"
 #include "console/fatal_error.h"
 #include "console/host_disk.h"
-#include "console/testing/fakes.h"
+#include "console/testing/platform_fakes.h"
 #include "console/testing/faulty_disk.h"
 #include "console/testing/memory_disk.h"
 

@@ -11,7 +11,7 @@
 
 #include "console/fatal_error.h"
 #include "console/host_disk.h"
-#include "console/testing/fakes.h"
+#include "console/testing/platform_fakes.h"
 #include "console/testing/memory_disk.h"
 
 namespace console {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "console/testing/fakes.h"
+#include "console/testing/platform_fakes.h"
 
 namespace console {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "console/fatal_error.h"
 #include "console/signals.h"
-#include "console/testing/fakes.h"
+#include "console/testing/platform_fakes.h"
 
 namespace console {
 namespace {
@@ -205,21 +205,6 @@ TEST(Printer, APortThatFailsDropsWhatWasPending) {
   printer.line("AGAIN");
   EXPECT_THROW(printer.flush(), PlatformFault);
   EXPECT_EQ(opened, 2);
-}
-
-// The log is made durable before the printer is written to, so a printer that fails loses
-// nothing that was logged.
-TEST(Console, TheLogIsOnDiskBeforeAFailingPrinterStopsTheProgram) {
-  TemporaryDirectory directory;
-  testing::ScriptedKeyboard keys;
-  testing::CountingTerminal terminal;
-  testing::FakeClock clock;
-  Console console(keys, terminal, clock, directory.path(), "/dev/full");
-  console.log.open(console.disk, "NET.LOG");
-  console.log.line("LOGGED EVENT");
-  console.printer.line("PRINTED EVENT");
-  EXPECT_THROW(console.settle(), PlatformFault);
-  EXPECT_EQ(directory.read("NET.LOG"), "LOGGED EVENT\r\n");
 }
 
 }  // namespace

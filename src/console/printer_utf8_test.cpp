@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/printer.h"
-#include "console/testing/fakes.h"
+#include "console/testing/platform_fakes.h"
 
 namespace console {
 namespace {
