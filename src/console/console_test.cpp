@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_error.h"
 #include "console/testing/fakes.h"
+#include "platform/fatal_error.h"
 
 namespace console {
 namespace {

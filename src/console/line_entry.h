@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/line_length.h"
+#include "text/line_length.h"
 
 namespace console {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "terminal/keyboard.h"
 
 namespace follow {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "console/testing/memory_disk.h"
+#include "platform/fatal_error.h"
+#include "platform/testing/memory_disk.h"
 
 namespace members {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "console/host_disk.h"
-#include "console/testing/memory_disk.h"
-#include "console/testing/platform_fakes.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/memory_disk.h"
 
 namespace members {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "console/line_length.h"
 #include "members/member_record.h"
 #include "netlog/log_records.h"
 #include "netlog/overloaded.h"
+#include "text/line_length.h"
 
 namespace netlog {
 namespace {

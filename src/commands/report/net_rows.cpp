@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "commands/report/form_text.h"
-#include "console/cp437.h"
 #include "netlog/log_records.h"
 #include "netlog/overloaded.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

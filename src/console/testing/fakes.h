@@ -2,10 +2,10 @@
 // and a whole console over them and a disk in memory.
 #pragma once
 #include "console/console.h"
-#include "console/testing/memory_disk.h"
-#include "console/testing/memory_printer.h"
-#include "console/testing/platform_fakes.h"
-#include "console/testing/terminal_fakes.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/memory_disk.h"
+#include "printer/testing/memory_printer.h"
+#include "terminal/testing/fakes.h"
 
 namespace console::testing {
 
