@@ -23,7 +23,9 @@ void apply_check_in(NetState& state, const CheckIn& e) {
   if (e.entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
   RosterEntry entry{e.identity, {}, {}, e.dtg};
   for (const std::string& line : e.traffic) {
-    file_item(state, line, e.entered + " " + line);
+    std::string item;
+    item.reserve(e.entered.size() + 1 + line.size());
+    file_item(state, line, std::move(item.append(e.entered).append(" ").append(line)));
     entry.traffic_summary += summary_part(line);
   }
   if (e.net_control) {
@@ -40,7 +42,7 @@ void apply_check_in(NetState& state, const CheckIn& e) {
 void apply_handled(NetState& state, const TrafficHandled& e) {
   TrafficList& list = state.list(e.list);
   if (e.item < 1 || e.item > list.count()) throw std::out_of_range("no such item");
-  list.at(e.item) += handling_clauses(e.list).item_clause + e.passed_to + " " + e.dtg;
+  list.at(e.item).append(handling_clauses(e.list).item_clause).append(e.passed_to).append(" ").append(e.dtg);
 }
 
 void apply_added(NetState& state, const TrafficAdded& e) {

@@ -157,7 +157,7 @@ void write_comment(console::PrintChannel& out, Layout layout, std::string_view c
 
 // In the log the DTG stands at a zone; on paper and on the screen it follows directly.
 void write_close_record(console::PrintChannel& out, Layout layout, std::string_view dtg) {
-  out.text("* NET CLOSED ");
+  out.text(close_text);
   if (layout == Layout::log) out.zone();
   out.text(dtg).end_line();
   Style(layout).gap(out);

@@ -82,7 +82,7 @@ class RowsOfNet {
               add(NetRow::Kind::comment, e.dtg, callsign(e.entry), ncs(), "COMMENT: " + e.text);
             },
             [&](const StationClosed& e) {
-              add(NetRow::Kind::station_closed, e.dtg, callsign(e.entry), ncs(), "STATION CLOSED");
+              add(NetRow::Kind::station_closed, e.dtg, callsign(e.entry), ncs(), netlog::station_closed_words);
             },
             [&](const CallsignCorrected& e) {
               // A log gives the correction no time; its journal event has one.
@@ -90,9 +90,9 @@ class RowsOfNet {
                   "CALLSIGN CORRECTED: ENTRY " + std::to_string(e.entry) + " WAS " +
                       callsign(e.entry) + ", NOW " + trimmed(e.identity.callsign));
             },
-            [&](const NetClosed& e) { add(NetRow::Kind::closed, e.dtg, ncs(), "ALL", "NET CLOSED"); },
+            [&](const NetClosed& e) { add(NetRow::Kind::closed, e.dtg, ncs(), "ALL", netlog::record_words(netlog::close_text)); },
             [&](const NetResumed& e) {
-              add(NetRow::Kind::resumed, e.dtg, ncs(), "ALL", "NET RESUMED");
+              add(NetRow::Kind::resumed, e.dtg, ncs(), "ALL", netlog::record_words(netlog::resumed_text));
             },
             [&](const NcsHandedOver& e) {
               add(NetRow::Kind::ncs_changed, e.dtg, trimmed(e.callsign), "ALL",
