@@ -24,7 +24,9 @@ void CheckIn::apply_to(NetState& state) const {
   if (entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
   RosterEntry checked_in{identity, {}, {}, dtg};
   for (const std::string& line : traffic) {
-    file_item(state, line, entered + " " + line);
+    std::string item;
+    item.reserve(entered.size() + 1 + line.size());
+    file_item(state, line, std::move(item.append(entered).append(" ").append(line)));
     checked_in.traffic_summary += summary_part(line);
   }
   if (net_control) {
@@ -41,7 +43,7 @@ void CheckIn::apply_to(NetState& state) const {
 void TrafficHandled::apply_to(NetState& state) const {
   TrafficList& items = state.list(list);
   if (item < 1 || item > items.count()) throw std::out_of_range("no such item");
-  items.at(item) += handling_clauses(list).item_clause + passed_to + " " + dtg;
+  items.at(item).append(handling_clauses(list).item_clause).append(passed_to).append(" ").append(dtg);
 }
 
 void Comment::apply_to(NetState& state) const {

@@ -92,6 +92,29 @@ TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
   for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, c.width), c.lines) << c.text;
 }
 
+// ASCII texts are wrapped over their bytes, others over their characters: the same text with
+// each "E" written as "\u00C9" (two bytes, one column) wraps to the same lines.
+TEST(Ics309, AnAsciiTextWrapsAsItsCharactersDo) {
+  auto accented = [](std::string_view text) {
+    std::string out;
+    for (char c : text) out += c == 'E' ? std::string("\xC3\x89") : std::string(1, c);
+    return out;
+  };
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (unsigned n = next(60); n > 0; --n) text += " EEAB"[next(5)];
+    size_t width = 1 + next(12);
+    std::vector<std::string> expected;
+    for (const std::string& line : wrap_text(text, width)) expected.push_back(accented(line));
+    ASSERT_EQ(wrap_text(accented(text), width), expected) << '"' << text << "\" at " << width;
+  }
+}
+
 TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {
   struct Case {
     std::string opening, closing;
