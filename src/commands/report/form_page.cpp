@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "commands/report/utf8_text.h"
 
@@ -33,6 +34,10 @@ class Grid {
   }
   void text(const PageText& t) {
     int column = t.column;
+    if constexpr (std::is_same_v<Cell, char>) {  // an ASCII text: a byte a column
+      for (char c : t.text) put(t.line, column++, c);
+      return;
+    }
     for (std::size_t at = 0; at < t.text.size();) {
       auto byte = static_cast<unsigned char>(t.text[at]);
       auto [c, length] = byte < 0x80 ? std::pair<char32_t, std::size_t>(byte, 1)
@@ -51,6 +56,12 @@ class Grid {
       const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
       int end = page_columns;
       while (end > 0 && (line[end - 1] == Cell(' ') || line[end - 1] == 0)) --end;
+      if constexpr (std::is_same_v<Cell, char>) {
+        if (std::find(line, line + end, 0) == line + end) {
+          out.append(line, static_cast<std::size_t>(end)).append(1, '\n');
+          continue;
+        }
+      }
       for (int c = 0; c < end; ++c)
         if (line[c] != 0) append_cell(out, line[c]);
       out += '\n';
