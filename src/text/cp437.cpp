@@ -146,8 +146,12 @@ std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& fau
   bytes.reserve(text.size());
   size_t at = 0;
   for (size_t n = 1; at < text.size(); ++n) {
-    if (plain_ascii(text[at])) {  // its glyph is its own byte
-      bytes += text[at++];
+    if (plain_ascii(text[at])) {  // a run of characters whose glyphs are their own bytes
+      std::size_t run = at;
+      while (run < text.size() && plain_ascii(text[run])) ++run;
+      bytes.append(text.substr(at, run - at));
+      n += run - at - 1;
+      at = run;
       continue;
     }
     std::optional<char32_t> c = next_code_point(text, at);
