@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key.h"
 #include "flow/program.h"
 #include "netlog/journal.h"
 #include "netlog/journal_stream.h"
+#include "terminal/key.h"
 
 namespace follow {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "console/fatal_error.h"
-#include "console/numeric.h"
 #include "netlog/closed_logs.h"
 #include "netlog/log_rebuild.h"
 #include "netops/last_event.h"
+#include "platform/fatal_error.h"
 #include "shell/configuration.h"
+#include "text/numeric.h"
 
 namespace shell {
 namespace {
