@@ -255,6 +255,7 @@ class CheckedNets {
     reading.net = net.header.net;
     reading.source = NetSource::journal;
     reading.events = std::move(net.events);
+    reading.state = std::move(fold->state());
     if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
     log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
     take_(std::move(reading));
