@@ -281,6 +281,15 @@ void write_event(console::PrintChannel& out, Layout layout, const NetState& stat
       event);
 }
 
+std::string notice_words(const NetState& state, const Event& event, std::string_view dtg) {
+  console::StringChannel out;
+  write_event(out, Layout::log, state, event);
+  std::string_view line = out.bytes();
+  line = line.substr(0, line.find("\r\n"));
+  if (line.ends_with(dtg)) line.remove_suffix(dtg.size());
+  return std::string(record_words(line));
+}
+
 void apply_and_log(NetState& state, const Event& event, console::PrintChannel* out) {
   netlog::apply(state, event);
   if (out != nullptr) write_event(*out, Layout::log, state, event);

@@ -94,6 +94,11 @@ bool closes_net(std::string_view comment);
 void write_event(console::PrintChannel& out, Layout layout, const NetState& state,
                  const Event& event);
 
+// The words of a record of the net as a whole, on one line with its DTG ("NET RESUMED" of
+// "* NET RESUMED  102300Z"): the line the event writes in the log, before its DTG, without
+// its mark and blanks.
+std::string notice_words(const NetState& state, const Event& event, std::string_view dtg);
+
 // Applies the event to the state and, when `out` is given, writes the event's log lines:
 // the one step every recorded or replayed event takes.
 void apply_and_log(NetState& state, const Event& event, console::PrintChannel* out);
