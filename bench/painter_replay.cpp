@@ -218,8 +218,8 @@ void dump(size_t step, const std::string& out, const Screen& before, const Scree
 // glyph costs nothing more: it is in the floor; cells written past the last column go on at
 // the next row, as on every kind here), and the cheapest assignment of places to runs is
 // made (which allows closed rounds no painter can make: a lower bound). Where the terminal
-// erases, the cells that become blank are written over (a byte each) or erased: then they
-// cost no move, but one erase code at the least; the lesser of the two counts.
+// erases, the cells that become blank are written over (a byte each) or blanked apart, with
+// no move: the lesser of the two counts.
 class LeastMoves {
  public:
   explicit LeastMoves(const console::TerminalCodes& codes) : codes_(codes) {}
@@ -242,13 +242,7 @@ class LeastMoves {
     starts_.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
     size_t written_blanks = moves(1);
     if (!erasing) return written_blanks;
-    size_t blanks = 0;
-    for (int r = 1; r <= console::screen_rows; ++r) {
-      for (int c = 1; c <= console::screen_columns; ++c) {
-        blanks += !(after.cell(r, c) == before.cell(r, c)) && after.cell(r, c).byte == ' ';
-      }
-    }
-    return std::max(written_blanks, moves(0) + std::min(blanks, least_erase()));
+    return std::max(written_blanks, moves(0) + least_blanking());
   }
 
  private:
@@ -326,6 +320,22 @@ class LeastMoves {
     return total;
   }
 
+  // The least bytes that blank the cells that become blank, when they cost no move: on each
+  // row its blanks written (a byte each) or an erase code of its own, down to the row where
+  // an erase of all below takes the rest.
+  size_t least_blanking() const {
+    size_t erase = least_erase(), rows_above = 0, least = none;
+    for (int r = 1; r <= console::screen_rows; ++r) {
+      size_t blanks = 0;
+      for (int c = 1; c <= console::screen_columns; ++c) {
+        blanks += !(after_->cell(r, c) == before_->cell(r, c)) && after_->cell(r, c).byte == ' ';
+      }
+      if (blanks == 0) continue;
+      least = std::min(least, rows_above + erase);  // all below erased from this row on
+      rows_above += std::min(blanks, erase);
+    }
+    return std::min(least, rows_above);
+  }
   // The shortest code that blanks cells.
   size_t least_erase() const {
     size_t least = none;
