@@ -9,7 +9,8 @@
 // callgrind counts the painter's instructions; DETAIL=1 also tells what the bytes of the
 // screen steps went to (codes by their final letter, as ANSI terminals have them). LEAST=1
 // also works out a lower bound of the bytes of moves and erases any painter with the kind's
-// codes needs, in whatever order it paints (some seconds; LEAST_STEPS=1: step by step);
+// codes needs, in whatever order it paints (some seconds; LEAST_STEPS=1: step by step;
+// TOUR=1 also the moves of a real order of the runs found by a search, blanks written);
 // STEP=N (or all) prints the bytes of step N readably, with the rows it changes.
 #include <algorithm>
 #include <array>
@@ -270,7 +271,58 @@ class LeastMoves {
         cost[i][j] = i == j + 1 ? long(none) : long(d);
       }
     }
+    if (blank_cost == 1 && std::getenv("TOUR") != nullptr) tour_total += tour(cost);
     return static_cast<size_t>(least_assignment(cost));
+  }
+
+ public:
+  size_t tour_total = 0;
+
+ private:
+  // A real order: the nearest run next, then runs moved one by one to where they cost least.
+  static long tour(const std::vector<std::vector<long>>& cost) {
+    size_t n = cost.size();  // runs n - 1, the last column the cursor's end
+    std::vector<size_t> order;
+    std::vector<bool> done(n - 1, false);
+    size_t at = 0;  // the place left: 0 the start, j + 1 behind run j
+    for (size_t k = 0; k + 1 < n; ++k) {
+      size_t best = n;
+      for (size_t j = 0; j + 1 < n; ++j) {
+        if (!done[j] && (best == n || cost[at][j] < cost[at][best])) best = j;
+      }
+      done[best] = true;
+      order.push_back(best);
+      at = best + 1;
+    }
+    auto length = [&](const std::vector<size_t>& o) {
+      long total = 0;
+      size_t from = 0;
+      for (size_t j : o) {
+        total += cost[from][j];
+        from = j + 1;
+      }
+      return total + cost[from][n - 1];
+    };
+    long best = length(order);
+    for (bool better = true; better;) {
+      better = false;
+      for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t k = 0; k < order.size(); ++k) {
+          if (k == i) continue;
+          std::vector<size_t> o = order;
+          size_t run = o[i];
+          o.erase(o.begin() + i);
+          o.insert(o.begin() + k, run);
+          long l = length(o);
+          if (l < best) {
+            best = l;
+            order = o;
+            better = true;
+          }
+        }
+      }
+    }
+    return best;
   }
 
   // The least total cost of giving each row its own column (Hungarian method).
@@ -523,6 +575,7 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
               faults ? " (SCREENS DIFFER)" : "", repaint.size(), repaint_floor,
               1.5 * repaint_floor + clear);
   if (least != nullptr) {
+    if (least->tour_total > 0) std::printf("  a real order of the runs: %zu bytes of moves\n", least->tour_total);
     std::printf("  least moves and erases with these codes in any order %zu bytes: floor and "
                 "those %zu, %.3f times the bound; the painter %.3f times that\n",
                 all.least_moves, all.floor + all.least_moves,
