@@ -271,12 +271,15 @@ class LeastMoves {
         cost[i][j] = i == j + 1 ? long(none) : long(d);
       }
     }
-    if (blank_cost == 1 && std::getenv("TOUR") != nullptr) tour_total += tour(cost);
+    if (blank_cost == 1 && std::getenv("TOUR") != nullptr) {
+      last_tour = tour(cost);
+      tour_total += last_tour;
+    }
     return static_cast<size_t>(least_assignment(cost));
   }
 
  public:
-  size_t tour_total = 0;
+  size_t tour_total = 0, last_tour = 0;
 
  private:
   // A real order: the nearest run next, then runs moved one by one to where they cost least.
@@ -542,8 +545,8 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
       size_t moves = least->of(screens[i], screens[i + 1], erasing);
       t.least_moves += moves;
       if (std::getenv("LEAST_STEPS") != nullptr)
-        std::printf("step %zu: %zu bytes, floor %zu, least moves %zu, over %zd\n", i + 1, out.size(),
-                    testing::floor_bytes(screens[i], screens[i + 1], erasing), moves,
+        std::printf("step %zu: %zu bytes, floor %zu, least moves %zu, tour %zu, over %zd\n", i + 1, out.size(),
+                    testing::floor_bytes(screens[i], screens[i + 1], erasing), moves, least->last_tour,
                     static_cast<ssize_t>(out.size()) -
                         static_cast<ssize_t>(testing::floor_bytes(screens[i], screens[i + 1], erasing) + moves));
     }
