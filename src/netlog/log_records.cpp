@@ -61,7 +61,11 @@ const HandlingClauses& handling_clauses(TrafficKind kind) {
   return contacts_clauses;
 }
 
-std::string check_in_status(std::string_view dtg) { return "   * IN " + std::string(dtg) + " "; }
+std::string check_in_status(std::string_view dtg) {
+  std::string status;
+  status.reserve(dtg.size() + 9);
+  return status.append("   * IN ").append(dtg).append(" ");
+}
 std::string closing_status(std::string_view dtg) {
   return "* CLOSED STATION " + std::string(dtg) + " ";
 }
@@ -279,6 +283,15 @@ void write_event(console::PrintChannel& out, Layout layout, const NetState& stat
           [&](const RosterRead&) {},
       },
       event);
+}
+
+std::string notice_words(const NetState& state, const Event& event, std::string_view dtg) {
+  console::StringChannel out;
+  write_event(out, Layout::log, state, event);
+  std::string_view line = out.bytes();
+  line = line.substr(0, line.find("\r\n"));
+  if (line.ends_with(dtg)) line.remove_suffix(dtg.size());
+  return std::string(record_words(line));
 }
 
 void apply_and_log(NetState& state, const Event& event, console::PrintChannel* out) {

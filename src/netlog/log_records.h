@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/print_channel.h"
 #include "netlog/events.h"
 #include "netlog/net_state.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 
@@ -93,6 +93,11 @@ bool closes_net(std::string_view comment);
 // close line only (the member list is printed when the operator asks for it).
 void write_event(console::PrintChannel& out, Layout layout, const NetState& state,
                  const Event& event);
+
+// The words of a record of the net as a whole, on one line with its DTG ("NET RESUMED" of
+// "* NET RESUMED  102300Z"): the line the event writes in the log, before its DTG, without
+// its mark and blanks.
+std::string notice_words(const NetState& state, const Event& event, std::string_view dtg);
 
 // Applies the event to the state and, when `out` is given, writes the event's log lines:
 // the one step every recorded or replayed event takes.
