@@ -61,7 +61,11 @@ const HandlingClauses& handling_clauses(TrafficKind kind) {
   return contacts_clauses;
 }
 
-std::string check_in_status(std::string_view dtg) { return "   * IN " + std::string(dtg) + " "; }
+std::string check_in_status(std::string_view dtg) {
+  std::string status;
+  status.reserve(dtg.size() + 9);
+  return status.append("   * IN ").append(dtg).append(" ");
+}
 std::string closing_status(std::string_view dtg) {
   return "* CLOSED STATION " + std::string(dtg) + " ";
 }

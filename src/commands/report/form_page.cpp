@@ -2,34 +2,48 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "commands/report/utf8_text.h"
 
 namespace commands {
 namespace {
 
-// One page as cells of characters; a wide character's second cell holds 0. The cells live
-// in the grid itself and the texts are read character by character where they stand, so that
-// a page is drawn without building a string for each text or line.
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One page as cells; a wide character's second cell holds 0. A page of ASCII texts alone
+// keeps a byte a cell, any other a character a cell. The cells live in the grid itself and
+// the texts are read character by character where they stand, so that a page is drawn
+// without building a string for each text or line.
+template <class Cell>
 class Grid {
  public:
-  Grid() { cells_.fill(U' '); }
+  Grid() { cells_.fill(Cell(' ')); }
 
   void rule(const PageRule& r) {
-    for (int c = r.from; c <= r.to; ++c) put(r.line, c, c == r.from || c == r.to ? U'+' : U'-');
+    for (int c = r.from; c <= r.to; ++c) put(r.line, c, c == r.from || c == r.to ? '+' : '-');
   }
   void bar(const PageBar& b) {
     for (int l = b.from; l <= b.to; ++l) {
-      char32_t& cell = at(l, b.column);
-      cell = cell == U'-' || cell == U'+' ? U'+' : U'|';
+      Cell& cell = at(l, b.column);
+      cell = cell == Cell('-') || cell == Cell('+') ? Cell('+') : Cell('|');
     }
   }
   void text(const PageText& t) {
     int column = t.column;
+    if constexpr (std::is_same_v<Cell, char>) {  // an ASCII text: a byte a column
+      for (char c : t.text) put(t.line, column++, c);
+      return;
+    }
     for (std::size_t at = 0; at < t.text.size();) {
-      auto [c, length] = utf8_character_at(t.text, at);
+      auto byte = static_cast<unsigned char>(t.text[at]);
+      auto [c, length] = byte < 0x80 ? std::pair<char32_t, std::size_t>(byte, 1)
+                                     : utf8_character_at(t.text, at);
       at += length;
-      put(t.line, column, c);
+      put(t.line, column, static_cast<Cell>(c));
       if (character_columns(c) == 2) put(t.line, column + 1, 0);
       column += character_columns(c);
     }
@@ -39,45 +53,51 @@ class Grid {
     int last = page_lines;
     while (last > 0 && blank(last)) --last;
     for (int l = 1; l <= last; ++l) {
-      const char32_t* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
+      const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
       int end = page_columns;
-      while (end > 0 && (line[end - 1] == U' ' || line[end - 1] == 0)) --end;
-      std::size_t from = out.size();
-      out.resize(from + static_cast<std::size_t>(end) * 4 + 1);
-      char* to = out.data() + from;
-      for (int c = 0; c < end; ++c) {
-        if (line[c] == 0) continue;
-        if (line[c] < 0x80) {
-          *to++ = static_cast<char>(line[c]);
-        } else {
-          std::string bytes;
-          append_utf8(bytes, line[c]);
-          to = std::copy(bytes.begin(), bytes.end(), to);
+      while (end > 0 && (line[end - 1] == Cell(' ') || line[end - 1] == 0)) --end;
+      if constexpr (std::is_same_v<Cell, char>) {
+        if (std::find(line, line + end, 0) == line + end) {
+          out.append(line, static_cast<std::size_t>(end)).append(1, '\n');
+          continue;
         }
       }
-      *to++ = '\n';
-      out.resize(static_cast<std::size_t>(to - out.data()));
+      for (int c = 0; c < end; ++c)
+        if (line[c] != 0) append_cell(out, line[c]);
+      out += '\n';
     }
   }
 
  private:
-  bool blank(int line) const {
-    const char32_t* cells = &cells_[static_cast<std::size_t>((line - 1) * page_columns)];
-    return std::all_of(cells, cells + page_columns, [](char32_t c) { return c == U' '; });
+  static void append_cell(std::string& out, char c) { out += c; }
+  static void append_cell(std::string& out, char32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      append_utf8(out, c);
+    }
   }
-  char32_t& at(int line, int column) {
-    static char32_t outside = 0;
+  bool blank(int line) const {
+    const Cell* cells = &cells_[static_cast<std::size_t>((line - 1) * page_columns)];
+    return std::all_of(cells, cells + page_columns, [](Cell c) { return c == Cell(' '); });
+  }
+  Cell& at(int line, int column) {
+    static Cell outside = 0;
     if (line < 1 || line > page_lines || column < 1 || column > page_columns) return outside;
     return cells_[static_cast<std::size_t>((line - 1) * page_columns + column - 1)];
   }
-  void put(int line, int column, char32_t c) { at(line, column) = c; }
+  void put(int line, int column, Cell c) { at(line, column) = c; }
 
-  std::array<char32_t, page_lines * page_columns> cells_;
+  std::array<Cell, page_lines * page_columns> cells_;
 };
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+template <class Cell>
+void draw_page(const FormPage& page, std::string& out) {
+  Grid<Cell> grid;
+  for (const PageRule& r : page.rules) grid.rule(r);
+  for (const PageBar& b : page.bars) grid.bar(b);
+  for (const PageText& t : page.texts) grid.text(t);
+  grid.lines(out);
 }
 
 // An ASCII character takes one column; a character of other scripts, as character_columns says.
@@ -163,12 +183,14 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
   std::string text;
   text.reserve(pages.size() * page_lines * (page_columns + 1));
   for (size_t p = 0; p < pages.size(); ++p) {
-    Grid grid;
-    for (const PageRule& r : pages[p].rules) grid.rule(r);
-    for (const PageBar& b : pages[p].bars) grid.bar(b);
-    for (const PageText& t : pages[p].texts) grid.text(t);
     if (p > 0) text += "\f";
-    grid.lines(text);
+    bool ascii = std::all_of(pages[p].texts.begin(), pages[p].texts.end(),
+                             [](const PageText& t) { return is_ascii(t.text); });
+    if (ascii) {
+      draw_page<char>(pages[p], text);
+    } else {
+      draw_page<char32_t>(pages[p], text);
+    }
   }
   return text;
 }
@@ -192,7 +214,16 @@ int text_columns(std::string_view text) {
   return columns;
 }
 
+// An ASCII text that already stands as one line: words one blank apart, none before or after.
+bool one_ascii_line(std::string_view text, size_t width) {
+  if (text.empty() || text.size() > width || text.front() == ' ' || text.back() == ' ' ||
+      text.find("  ") != std::string_view::npos)
+    return false;
+  return is_ascii(text);
+}
+
 std::vector<std::string> wrap_text(std::string_view text, size_t width) {
+  if (one_ascii_line(text, width)) return {std::string(text)};
   if (is_ascii(text)) return wrap_characters(text, width);
   std::u32string all = decode_utf8(text);
   return wrap_characters(std::u32string_view(all), width);

@@ -77,6 +77,19 @@ TEST(FormPages, DrawnAsText) {
             (std::vector<std::string>{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1", "AB"}));
 }
 
+// A page of ASCII texts is drawn on a grid of bytes, any other on one of characters: a page
+// drawn both ways (a text outside the page makes it the second) gives the same lines.
+TEST(FormPages, AnAsciiPageDrawsAsAPageOfCharacters) {
+  FormPage page;
+  page.rules = {{1, 1, 80}, {4, 1, 80}, {9, 3, 40}};
+  page.bars = {{1, 1, 9}, {20, 2, 8}, {80, 1, 4}};
+  page.texts = {{2, 3, "LEFT  "}, {2, 18, "OVER THE BAR"}, {3, 70, "PAST THE EDGE OF THE PAGE"},
+                {6, 1, std::string("NUL\0BYTE", 8)}, {7, 5, "   "}, {66, 1, "LAST"}};
+  FormPage wide = page;
+  wide.texts.push_back({70, 1, "\xC3\x89"});
+  EXPECT_EQ(draw_pages_as_text({page, page}), draw_pages_as_text({wide, wide}));
+}
+
 TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
   struct Case {
     std::string text;
