@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "platform/printer_port.h"
 #include "text/print_channel.h"
 
 namespace console {

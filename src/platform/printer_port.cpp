@@ -1,4 +1,4 @@
-#include "printer/printer_port.h"
+#include "platform/printer_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
