@@ -174,6 +174,8 @@ class Net:
             self.ncs.key(keys)
             wait_for([self.ncs], [(self.ncs, answer)])
         self.next_station = 2
+        # Seconds spent after check-ins waiting for followers (and turning their pages).
+        self.waited = 0.0
 
     def check_ins(self, count, followers, watched):
         """Checks in count stations; for each, the net control station's Enter-to-screen,
@@ -209,6 +211,7 @@ class Net:
                 settle(terminals)
             else:
                 wait_for(terminals, [(f, call.encode()) for f in followers if f not in timed])
+            self.waited += time.monotonic() - shown[0]
         return ncs_ms, follower_ms, cpu
 
 
@@ -258,16 +261,15 @@ def crowd_round(program, root, ssh, count, crowd, pace):
         # The busy net's next check-in waits until every follower shows the last; the quiet
         # net then waits as long after each of its own, so that the two net control
         # stations' check-ins come at the same pace.
-        waited = 0.0
         nets = [("busy", busy, followers), ("quiet", quiet, [])]
         for turn in range(count):
             for name, net, on in nets if turn % 2 == 0 else nets[::-1]:
                 start, cpu = time.monotonic(), cpu_seconds(net.ncs.pid)
                 taken = net.check_ins(1, on, on[:1])
-                if name == "busy":
-                    waited = time.monotonic() - start - taken[0][0] / 1000
-                else:
-                    time.sleep(waited)
+                if name == "quiet":
+                    # What the busy net has waited so far and the quiet one not yet.
+                    time.sleep(max(0.0, busy.waited - quiet.waited))
+                    quiet.waited = busy.waited
                 for kept, value in zip(figures[name], taken):
                     kept += value
                 if pace:
