@@ -17,8 +17,9 @@ reach_main_menu
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 (
     cd / || exit
-    # Under the sanitizers the leak check cannot run in a traced process.
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -y -s 100000 -e trace=write,writev,pwrite64,fsync,fdatasync -o "$trace" \
+    # A sanitizer build's leak check cannot run under ptrace: it would end the stream with 1.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    strace -f -qq -y -s 100000 -e trace=write,writev,pwrite64,fsync,fdatasync -o "$trace" \
         "$E2E_BIN" stream "$WORK_DIR" >"$out" 2>"$E2E_TMP/stream.err"
     echo $? >"$E2E_TMP/stream.status"
 ) &
@@ -33,7 +34,7 @@ send_keys W1ABC Enter
 wait_for_text "Comments: <ENTER>=Done"
 send_keys "NET CLOSED" Enter
 reach_main_menu
-ended() { [ -s "$E2E_TMP/stream.status" ] || { cp "$trace" /tmp/hubx/sync.trace; cp "$out" /tmp/hubx/sync.out; ps -ef > /tmp/hubx/sync.ps; fail "the stream did not end after the close"; }; }
+ended() { [ -s "$E2E_TMP/stream.status" ] || fail "the stream did not end after the close"; }
 eventually ended
 [ "$(cat "$E2E_TMP/stream.status")" = 0 ] || fail "the stream ended with $(cat "$E2E_TMP/stream.status"): $(cat "$E2E_TMP/stream.err")"
 grep -v '^{"stream":' "$out" | cmp -s - "$journal" || fail "the stream's journal lines differ from the journal"
