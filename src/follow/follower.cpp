@@ -28,18 +28,6 @@ constexpr std::string_view keys_line =
 // The view's error line is no bigger than a screen's worth of the line.
 constexpr size_t line_shown = 160;
 
-// The DTG an event carries, when it carries one.
-std::optional<std::string> dtg_of(const netlog::Event& event) {
-  return std::visit(
-      [](const auto& e) -> std::optional<std::string> {
-        if constexpr (requires { e.dtg; })
-          return e.dtg;
-        else
-          return std::nullopt;
-      },
-      event);
-}
-
 std::string shortened(std::string_view line) {
   if (line.size() <= line_shown) return std::string(line);
   return std::string(line.substr(0, line_shown)) + "...";
@@ -214,7 +202,7 @@ std::string Follower::take_event(std::string_view line, bool is_new) {
     return "the mirror: " + fault.report();
   }
   ++last_seq_;
-  if (std::optional<std::string> dtg = dtg_of(event)) last_dtg_ = *dtg;
+  if (std::optional<std::string_view> dtg = netlog::dtg_of(event)) last_dtg_ = *dtg;
   if (last_seq_ > 1) new_net_shown_ = false;
   return {};
 }

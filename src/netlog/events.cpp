@@ -86,6 +86,25 @@ const TrafficList& NetState::list(TrafficKind kind) const {
 
 std::string_view kind_name(const Event& event) { return event_kind_names[event.index()]; }
 
+namespace {
+std::optional<std::string_view> stamp(const std::string& dtg) { return dtg; }
+std::optional<std::string_view> stamp(const std::optional<std::string>& dtg) {
+  if (!dtg) return std::nullopt;
+  return *dtg;
+}
+}  // namespace
+
+std::optional<std::string_view> dtg_of(const Event& event) {
+  return std::visit(
+      [](const auto& e) -> std::optional<std::string_view> {
+        if constexpr (requires { e.dtg; })
+          return stamp(e.dtg);
+        else
+          return std::nullopt;
+      },
+      event);
+}
+
 // Each kind declares how it changes the state.
 void apply(NetState& state, const Event& event) {
   std::visit([&](const auto& e) { e.apply_to(state); }, event);

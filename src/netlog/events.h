@@ -323,6 +323,10 @@ static_assert(all_reported(static_cast<const Event*>(nullptr)));
 // The event's kind as the journal names it: "check_in", "roger_batch", ...
 std::string_view kind_name(const Event& event);
 
+// The DTG the event is stamped with; none for a kind without one (a roger, a roster read) nor
+// for a correction read from a log.
+std::optional<std::string_view> dtg_of(const Event& event);
+
 // Changes the state as the event says. An event naming an entry or an item that the state
 // does not hold throws std::out_of_range (a journal's reader checks before applying).
 void apply(NetState& state, const Event& event);

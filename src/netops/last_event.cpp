@@ -29,15 +29,7 @@ std::optional<long> minutes_of(std::string_view dtg) {
 
 std::optional<std::string> last_dtg_of(const netlog::JournalNet& net) {
   for (auto event = net.events.rbegin(); event != net.events.rend(); ++event) {
-    std::optional<std::string> dtg = std::visit(
-        [](const auto& e) -> std::optional<std::string> {
-          if constexpr (requires { e.dtg; })
-            return e.dtg;
-          else
-            return std::nullopt;
-        },
-        *event);
-    if (dtg) return dtg;
+    if (std::optional<std::string_view> dtg = netlog::dtg_of(*event)) return std::string(*dtg);
   }
   return std::nullopt;
 }

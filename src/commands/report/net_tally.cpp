@@ -201,17 +201,6 @@ struct Counter {
 };
 
 
-// An event's DTG; a correction read from a log has none.
-template <class E>
-std::optional<std::string_view> stamp_of(const E& e) {
-  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(e.dtg)>, std::optional<std::string>>) {
-    if (!e.dtg) return std::nullopt;
-    return std::string_view(*e.dtg);
-  } else {
-    return std::string_view(e.dtg);
-  }
-}
-
 // A net opened in the quarter hour before the time typed stamps its first events before that
 // time (111859Z for 111900Z): the net's minutes count from the earliest of them.
 Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
@@ -219,20 +208,13 @@ Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
   constexpr long early_opening_minutes = 15;
   Moment earliest = opened;
   for (const netlog::Event& event : events) {
-    std::visit(
-        [&](const auto& e) {
-          if constexpr (requires { e.dtg; }) {
-            std::optional<std::string_view> dtg = stamp_of(e);
-            if (!dtg) return;
-            std::optional<Moment> stamp = moment_of(*dtg, month.first, month.second);
-            if (!stamp) return;
-            long before = minutes_between(*stamp, opened);
-            if (before > 0 && before <= early_opening_minutes &&
-                minutes_between(*stamp, earliest) > 0)
-              earliest = *stamp;
-          }
-        },
-        event);
+    std::optional<std::string_view> dtg = netlog::dtg_of(event);
+    if (!dtg) continue;
+    std::optional<Moment> stamp = moment_of(*dtg, month.first, month.second);
+    if (!stamp) continue;
+    long before = minutes_between(*stamp, opened);
+    if (before > 0 && before <= early_opening_minutes && minutes_between(*stamp, earliest) > 0)
+      earliest = *stamp;
   }
   return earliest;
 }
