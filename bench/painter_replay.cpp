@@ -7,13 +7,22 @@
 // STEPS holds one line per key step: its kind ("typing" or "screen"), the capture's offset
 // where the step begins and where it ends. KIND=N replays only the Nth kind (from 0), as when
 // callgrind counts the painter's instructions; DETAIL=1 also tells what the bytes of the
-// screen steps went to (codes by their final letter, as ANSI terminals have them).
+// screen steps went to (codes by their final letter, as ANSI terminals have them). LEAST=1
+// also works out the least bytes of moves any painter with the kind's codes would need, in
+// whatever order it painted (LEAST_STEPS=1: step by step); STEP=N (or all) prints the bytes
+// of step N readably, with the rows it changes.
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <queue>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,7 +154,7 @@ void add_costs(Costs& costs, const std::string& out, const Screen& before, const
 }
 
 struct Totals {
-  size_t bytes = 0, floor = 0, runs = 0;
+  size_t bytes = 0, floor = 0, runs = 0, least_moves = 0;
   size_t bound() const { return floor + runs; }
 };
 
@@ -167,6 +176,199 @@ size_t runs_to_reach(const Screen& before, const Screen& after) {
   return runs;
 }
 
+// Whether STEP=N (or STEP=all) asks for this step's bytes and screens.
+bool dump_step(size_t step) {
+  const char* wanted = std::getenv("STEP");
+  if (wanted == nullptr) return false;
+  return std::string(wanted) == "all" || std::strtoul(wanted, nullptr, 10) == step;
+}
+
+// A paint's bytes with its codes made readable, and the rows that changed, before and after.
+void dump(size_t step, const std::string& out, const Screen& before, const Screen& after) {
+  std::string shown;
+  for (unsigned char c : out) {
+    if (c == 0x1b) {
+      shown += "\\E";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == 8) {
+      shown += "\\b";
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  std::printf("step %zu: %zu bytes, cursor %d,%d -> %d,%d\n  %s\n", step, out.size(), before.row(),
+              before.column(), after.row(), after.column(), shown.c_str());
+  for (int r = 1; r <= console::screen_rows; ++r) {
+    if (before.row_text(r) == after.row_text(r)) continue;
+    std::printf("  %2d was |%s|\n  %2d now |%s|\n", r, before.row_text(r).c_str(), r,
+                after.row_text(r).c_str());
+  }
+}
+
+// The least bytes of cursor moves any painter with the kind's codes needs for a change, in
+// whatever order it paints: every run of changed glyphs must be entered at its first cell, and
+// the cursor must end where the screen has it, each from where some changed glyph was written
+// (or where the cursor stood), by the cheapest chain of codes and cells written over (a cell
+// that changes to a glyph costs nothing more: it is in the floor). Where the terminal erases,
+// the cells that become blank are written over (a byte each) or erased: then they cost no
+// move, but one erase code at the least; the lesser of the two counts. Cells written past the last column go
+// on at the next row, as on every kind here (automatic margins).
+class LeastMoves {
+ public:
+  explicit LeastMoves(const console::TerminalCodes& codes) : codes_(codes) {}
+
+  size_t of(const Screen& before, const Screen& after, bool erasing) {
+    before_ = &before;
+    after_ = &after;
+    erasing_ = erasing;
+    std::vector<int> sources{index(before.row(), std::min(before.column(), console::screen_columns))};
+    std::vector<int> starts;
+    for (int r = 1; r <= console::screen_rows; ++r) {
+      for (int c = 1; c <= console::screen_columns; ++c) {
+        if (!glyph_changes(r, c)) continue;
+        if (c == 1 || !glyph_changes(r, c - 1)) starts.push_back(index(r, c));
+        if (c < console::screen_columns) sources.push_back(index(r, c + 1));
+        else if (r < console::screen_rows) sources.push_back(index(r + 1, 1));
+      }
+    }
+    starts.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
+    size_t written_blanks = moves(sources, starts, 1);
+    if (!erasing) return written_blanks;
+    // Or the blanks erased: then at least one erase code, and the blanks cost no move.
+    size_t blanks = 0;
+    for (int r = 1; r <= console::screen_rows; ++r) {
+      for (int c = 1; c <= console::screen_columns; ++c) {
+        blanks += !(after.cell(r, c) == before.cell(r, c)) && after.cell(r, c).byte == ' ';
+      }
+    }
+    return std::max(written_blanks, moves(sources, starts, 0) + std::min(blanks, least_erase()));
+  }
+
+ private:
+  size_t moves(const std::vector<int>& sources, const std::vector<int>& starts, size_t blank_cost) {
+    blank_cost_ = blank_cost;
+    size_t total = 0;
+    for (int target : starts) {
+      // Not from the cells of the target's own run.
+      std::vector<int> from;
+      for (int source : sources) {
+        if (source / 100 == target / 100 && source % 100 > target % 100 &&
+            run_covers(target, source))
+          continue;
+        from.push_back(source);
+      }
+      total += distance(from, target);
+    }
+    return total;
+  }
+  // The shortest code that blanks cells.
+  size_t least_erase() const {
+    size_t least = none;
+    if (!codes_.erase_line_end.empty()) least = codes_.erase_line_end.size();
+    if (!codes_.erase_below.empty()) least = std::min(least, codes_.erase_below.size());
+    least = std::min(least, code_size(codes_.erase_chars, 1));
+    return least;
+  }
+
+  static int index(int row, int column) { return row * 100 + column; }
+  bool glyph_changes(int r, int c) const {
+    const console::Cell& now = after_->cell(r, c);
+    if (now == before_->cell(r, c)) return false;
+    return !(erasing_ && now.byte == ' ');
+  }
+  // Whether the cells from the target to just before the source all change (one run).
+  bool run_covers(int target, int source) const {
+    for (int c = target % 100; c < source % 100; ++c) {
+      if (!glyph_changes(target / 100, c)) return false;
+    }
+    return true;
+  }
+  // What writing the cell costs beyond the floor.
+  size_t over_cost(int r, int c) const {
+    if (glyph_changes(r, c)) return 0;
+    const console::Cell& now = after_->cell(r, c);
+    if (now.byte == ' ' && !(now == before_->cell(r, c))) return blank_cost_;
+    return now.byte < 128 ? 1 : 3;
+  }
+  size_t code_size(const std::function<std::string(int)>& code, int value) const {
+    if (!code) return none;
+    std::string made = code(value);
+    return made.empty() ? none : made.size();
+  }
+
+  size_t distance(const std::vector<int>& from, int target) {
+    std::vector<size_t> best(100 * (console::screen_rows + 2), none);
+    using Item = std::pair<size_t, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+    auto reach = [&](int at, size_t cost) {
+      if (cost < best[at]) {
+        best[at] = cost;
+        queue.push({cost, at});
+      }
+    };
+    for (int source : from) reach(source, 0);
+    int tr = target / 100, tc = target % 100;
+    // An absolute move reaches any cell from anywhere.
+    for (int r = 1; r <= console::screen_rows; ++r) {
+      for (int c = 1; c <= console::screen_columns; ++c) reach(index(r, c), move_size(r, c));
+    }
+    if (!codes_.home.empty()) reach(index(1, 1), codes_.home.size());
+    while (!queue.empty()) {
+      auto [cost, at] = queue.top();
+      queue.pop();
+      if (cost != best[at]) continue;
+      if (at == target) return cost;
+      int r = at / 100, c = at % 100;
+      auto step = [&](int row, int column, size_t bytes) {
+        if (bytes == none || row < 1 || row > console::screen_rows || column < 1 ||
+            column > console::screen_columns)
+          return;
+        reach(index(row, column), cost + bytes);
+      };
+      if (c < console::screen_columns) step(r, c + 1, over_cost(r, c));
+      else step(r + 1, 1, over_cost(r, c));
+      step(r, 1, codes_.carriage_return.empty() ? none : codes_.carriage_return.size());
+      if (!codes_.line_down.empty()) {
+        step(r + 1, codes_.line_down_returns_carriage ? 1 : c, codes_.line_down.size());
+        if (!codes_.line_down_keeps_column && !codes_.line_down_returns_carriage)
+          step(r + 1, 1, codes_.line_down.size());
+      }
+      if (!codes_.left_one.empty()) step(r, c - 1, codes_.left_one.size());
+      if (!codes_.up_one.empty()) step(r - 1, c, codes_.up_one.size());
+      if (!codes_.tab.empty() && codes_.tab_width > 0)
+        step(r, std::min(((c - 1) / codes_.tab_width + 1) * codes_.tab_width + 1,
+                         console::screen_columns), codes_.tab.size());
+      if (r == tr && c != tc) {
+        step(r, tc, code_size(codes_.column_to, tc));
+        step(r, tc, tc > c ? code_size(codes_.right_by, tc - c) : code_size(codes_.left_by, c - tc));
+      }
+      if (r != tr) {
+        step(tr, c, code_size(codes_.row_to, tr));
+        step(tr, c, tr > r ? code_size(codes_.down_by, tr - r) : code_size(codes_.up_by, r - tr));
+      }
+    }
+    return 0;
+  }
+  size_t move_size(int r, int c) {
+    size_t& made = moves_[r - 1][c - 1];
+    if (made == 0) made = codes_.move_to(r, c).size();
+    return made;
+  }
+
+  static constexpr size_t none = static_cast<size_t>(-1) / 4;
+  const console::TerminalCodes& codes_;
+  const Screen* before_ = nullptr;
+  const Screen* after_ = nullptr;
+  bool erasing_ = false;
+  size_t blank_cost_ = 1;  // a blank that must be shown, written over
+  std::array<std::array<size_t, console::screen_columns>, console::screen_rows> moves_{};
+};
+
 void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screens,
             const std::vector<Step>& steps) {
   bool erasing = kind.traits.erases_with_background;
@@ -176,6 +378,10 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
   std::string start = painter.paint(screens.front());
   model.feed(start);
   std::map<std::string, Totals> totals;
+  console::TerminalCodes codes = testing::codes_for(kind);
+  std::optional<LeastMoves> least_moves;
+  if (std::getenv("LEAST") != nullptr) least_moves.emplace(codes);
+  LeastMoves* least = least_moves ? &*least_moves : nullptr;
   size_t faults = 0;
   Costs costs;
   int row = screens.front().row(), column = screens.front().column();
@@ -184,6 +390,7 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
     if (steps[i].kind == "screen") add_costs(costs, out, screens[i], screens[i + 1], row, column);
     row = screens[i + 1].row();
     column = screens[i + 1].column();
+    if (dump_step(i + 1)) dump(i + 1, out, screens[i], screens[i + 1]);
     model.feed(out);
     if (!model.differences(screens[i + 1]).empty() && faults++ == 0) {
       std::cerr << kind.name() << ": step " << i + 1 << ": " << model.differences(screens[i + 1]);
@@ -192,12 +399,22 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
     t.bytes += out.size();
     t.floor += testing::floor_bytes(screens[i], screens[i + 1], erasing);
     t.runs += runs_to_reach(screens[i], screens[i + 1]);
+    if (least != nullptr) {
+      size_t moves = least->of(screens[i], screens[i + 1], erasing);
+      t.least_moves += moves;
+      if (std::getenv("LEAST_STEPS") != nullptr)
+        std::printf("step %zu: %zu bytes, floor %zu, least moves %zu, over %zd\n", i + 1, out.size(),
+                    testing::floor_bytes(screens[i], screens[i + 1], erasing), moves,
+                    static_cast<ssize_t>(out.size()) -
+                        static_cast<ssize_t>(testing::floor_bytes(screens[i], screens[i + 1], erasing) + moves));
+    }
   }
   Totals all;
   for (auto& [name, t] : totals) {
     all.bytes += t.bytes;
     all.floor += t.floor;
     all.runs += t.runs;
+    all.least_moves += t.least_moves;
   }
   // The full repaint of the screen shown where the bench resized the window (the capture
   // goes on elsewhere than the step before ended), else of the last.
@@ -218,6 +435,13 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
               all.bound() ? double(all.bytes) / all.bound() : 0.0,
               faults ? " (SCREENS DIFFER)" : "", repaint.size(), repaint_floor,
               1.5 * repaint_floor + clear);
+  if (least != nullptr) {
+    std::printf("  least moves with these codes in any order %zu bytes: floor and those %zu, "
+                "%.3f times the bound; %.3f times that\n",
+                all.least_moves, all.floor + all.least_moves,
+                all.bound() ? double(all.floor + all.least_moves) / all.bound() : 0.0,
+                double(all.bytes) / double(all.floor + all.least_moves));
+  }
   if (std::getenv("DETAIL") == nullptr) return;
   for (auto& [name, t] : totals) {
     std::printf("  %-7s %6zu bytes, floor %6zu, %.3f; %zu runs to reach; %.3f times the bound\n",

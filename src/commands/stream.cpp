@@ -1,5 +1,6 @@
 #include "commands/stream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -85,10 +86,13 @@ class JournalStream {
     if (out.empty()) return end;
     sync_if_it_can(*file);
     console::write_standard_output(out);
+    ++sendings_;
     return end;
   }
 
   const std::string& log() const { return log_; }
+  // How many times lines were sent: a reader sees whether a reading brought any.
+  long sendings() const { return sendings_; }
 
  private:
   // A folder this machine cannot sync (a read-only mount of another's disk) holds the lines
@@ -162,6 +166,7 @@ class JournalStream {
   long next_seq_;
   size_t scanned_ = 0;
   std::string header_;
+  long sendings_ = 0;
 };
 
 // The logs and journals of the directory: a newer net shows first as a new name among them.
@@ -183,24 +188,72 @@ std::optional<std::string> newer_net(const console::HostDisk& disk, const std::s
   return newest;
 }
 
-int follow_journal(const console::HostDisk& disk, console::DirectoryWatch& watch,
-                   JournalStream& stream) {
-  std::set<std::string> known = net_file_names(disk);
-  if (std::optional<int> end = stream.send_new_lines()) return *end;
-  for (;;) {
-    bool changed = watch.wait_for_change(std::chrono::seconds(netlog::stream_alive_seconds));
-    // Read at a quiet time too: a journal gone (its directory removed) ends the stream.
-    if (std::optional<int> end = stream.send_new_lines()) return *end;
-    if (!changed) {
-      console::write_standard_output(netlog::stream_alive_line());
-      continue;
-    }
-    if (std::optional<std::string> newer = newer_net(disk, stream.log(), known)) {
-      console::write_standard_output(netlog::stream_newer_net_line(*newer));
-      return netlog::stream_newer_net;
+using Clock = std::chrono::steady_clock;
+
+// After a reading that brought lines, the journal's writes go unwatched for a short spell, at
+// whose end the stream reads by size again: the kernel queues a watched write for each
+// watcher inside the net's own write call, so a burst of lines wakes each stream once. The
+// first line after a quiet spell still goes at once; a burst's lines wait at most a spell.
+constexpr std::chrono::milliseconds gather_spell{25};
+constexpr std::chrono::seconds alive_spell{netlog::stream_alive_seconds};
+
+class JournalFollowing {
+ public:
+  JournalFollowing(const console::HostDisk& disk, console::DirectoryWatch& watch,
+                   JournalStream& stream)
+      : disk_(disk), watch_(watch), stream_(stream), known_(net_file_names(disk)) {}
+
+  int run() {
+    if (std::optional<int> end = read()) return *end;
+    for (;;) {
+      bool changed = watch_.wait_for_change(wait_time());
+      // Read at a quiet time too: a journal gone (its directory removed) ends the stream.
+      if (std::optional<int> end = read()) return *end;
+      if (gathering_ && !brought_lines_) {
+        watch_.resume_written();
+        gathering_ = false;
+        // A line written before the watch was back queued nothing for it.
+        if (std::optional<int> end = read()) return *end;
+      }
+      if (Clock::now() >= last_sent_ + alive_spell) {
+        console::write_standard_output(netlog::stream_alive_line());
+        last_sent_ = Clock::now();
+      }
+      if (!changed) continue;
+      if (std::optional<std::string> newer = newer_net(disk_, stream_.log(), known_)) {
+        console::write_standard_output(netlog::stream_newer_net_line(*newer));
+        return netlog::stream_newer_net;
+      }
     }
   }
-}
+
+ private:
+  std::optional<int> read() {
+    long before = stream_.sendings();
+    std::optional<int> end = stream_.send_new_lines();
+    brought_lines_ = stream_.sendings() != before;
+    if (brought_lines_) {
+      last_sent_ = Clock::now();
+      if (!gathering_) watch_.pause_written();
+      gathering_ = true;
+    }
+    return end;
+  }
+
+  std::chrono::milliseconds wait_time() const {
+    if (gathering_) return gather_spell;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(last_sent_ + alive_spell - Clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+  }
+
+  const console::HostDisk& disk_;
+  console::DirectoryWatch& watch_;
+  JournalStream& stream_;
+  std::set<std::string> known_;
+  Clock::time_point last_sent_ = Clock::now();
+  bool gathering_ = false;
+  bool brought_lines_ = false;
+};
 
 }  // namespace
 
@@ -220,7 +273,7 @@ SubcommandResult stream_journal(const std::vector<std::string>& arguments) {
                                 console::cp437_to_utf8(netlog::journal_name(*log)));
   all_files.reset();
   JournalStream stream(disk, *log, taken.from);
-  return {follow_journal(disk, watch, stream), ""};
+  return {JournalFollowing(disk, watch, stream).run(), ""};
 }
 
 }  // namespace commands

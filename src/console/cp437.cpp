@@ -110,10 +110,22 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
   return std::nullopt;
 }
 
+namespace {
+// Whether the byte is a printable ASCII character, which the code page and UTF-8 write alike.
+bool plain_ascii(char ch) { return ch >= ' ' && ch < 127; }
+}  // namespace
+
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char ch : bytes) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t run = at;
+    while (run < bytes.size() && plain_ascii(bytes[run])) ++run;
+    out.append(bytes.substr(at, run - at));
+    if (run == bytes.size()) break;
+    append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(bytes[run])));
+    at = run + 1;
+  }
   return out;
 }
 
@@ -134,6 +146,14 @@ std::optional<std::string> utf8_to_cp437(std::string_view text, std::string& fau
   bytes.reserve(text.size());
   size_t at = 0;
   for (size_t n = 1; at < text.size(); ++n) {
+    if (plain_ascii(text[at])) {  // a run of characters whose glyphs are their own bytes
+      std::size_t run = at;
+      while (run < text.size() && plain_ascii(text[run])) ++run;
+      bytes.append(text.substr(at, run - at));
+      n += run - at - 1;
+      at = run;
+      continue;
+    }
     std::optional<char32_t> c = next_code_point(text, at);
     if (!c) {
       fault = "character " + std::to_string(n) + " is not UTF-8";

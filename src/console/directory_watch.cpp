@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/fatal_error.h"
@@ -38,26 +39,55 @@ DirectoryWatch::DirectoryWatch(const std::filesystem::path& directory, const std
 
 // Watches the file now under the name; a file renamed over it is watched from the next wake.
 void DirectoryWatch::watch_written() {
-  if (!written_.empty())
-    ::inotify_add_watch(fd_, written_.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+  if (!written_.empty() && !written_paused_)
+    written_watch_ = ::inotify_add_watch(fd_, written_.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+}
+
+void DirectoryWatch::pause_written() {
+  if (written_paused_) return;
+  written_paused_ = true;
+  if (written_watch_ >= 0) ::inotify_rm_watch(fd_, written_watch_);
+  written_watch_ = -1;
+}
+
+void DirectoryWatch::resume_written() {
+  if (!written_paused_) return;
+  written_paused_ = false;
+  watch_written();
 }
 
 DirectoryWatch::~DirectoryWatch() { ::close(fd_); }
 
 bool DirectoryWatch::wait_for_change(std::chrono::milliseconds timeout) {
-  check_stop_signal();
-  struct pollfd ready {
-    fd_, POLLIN, 0
-  };
-  int n = ::poll(&ready, 1, static_cast<int>(timeout.count()));
-  check_stop_signal();
-  if (n <= 0) return false;
-  // The events themselves are not needed: the reader looks at the files again.
-  alignas(struct inotify_event) char buffer[4096];
-  while (::read(fd_, buffer, sizeof buffer) > 0) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    check_stop_signal();
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    struct pollfd ready {
+      fd_, POLLIN, 0
+    };
+    int n = ::poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    check_stop_signal();
+    if (n <= 0) return false;
+    bool changed = drain_events();
+    watch_written();
+    if (changed) return true;
   }
-  watch_written();
-  return true;
+}
+
+// Reads the queued events; true when one was a change. The reader looks at the files again,
+// so which file changed is not kept; a watch taken off (its end is queued too) is no change.
+bool DirectoryWatch::drain_events() {
+  alignas(struct inotify_event) char buffer[4096];
+  bool changed = false;
+  for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      if (!(event->mask & IN_IGNORED)) changed = true;
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+    }
+  }
+  return changed;
 }
 
 }  // namespace console

@@ -24,11 +24,20 @@ class DirectoryWatch {
   // termination signal ends the wait with SignalStop.
   bool wait_for_change(std::chrono::milliseconds timeout);
 
+  // Stops watching the one file's writes, which then cost its writer nothing for this watch,
+  // until resume_written(); files coming and going still end the wait. A reader that reads the
+  // file by its size at a timer meanwhile is woken once for a burst of writes.
+  void pause_written();
+  void resume_written();
+
  private:
   void watch_written();
+  bool drain_events();
 
   int fd_ = -1;
   std::filesystem::path written_;
+  int written_watch_ = -1;
+  bool written_paused_ = false;
 };
 
 }  // namespace console

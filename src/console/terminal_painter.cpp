@@ -376,28 +376,56 @@ void TerminalPainter::paint_cell(std::string& out, const Screen& screen, int row
   if (column_ > screen_columns) row_ = 0;
 }
 
+// The first column of the blanks before the column that already look as an erase in the
+// attribute leaves them: an erase may start anywhere from there.
+int TerminalPainter::erase_reach_back(const Screen& screen, int row, int column,
+                                      std::uint8_t attribute) const {
+  const Cell blank{' ', attribute};
+  while (column > 1 && looks_same(screen.cell(row, column - 1), blank, codes_.blank_look)) --column;
+  return column;
+}
+
+// Where an erase that may start at any column from earliest to column is started, and the
+// move there: where the cursor stands when that is in reach, else the end of the reach the
+// cursor gets to in fewer bytes.
+TerminalPainter::ErasePlace TerminalPainter::erase_place(int row, int earliest, int column) const {
+  if (row_ == row && column_ >= earliest && column_ <= column) return {column_, ""};
+  std::string move = shortest_move(nullptr, row, column);
+  // Column 1 is the start a carriage return reaches; elsewhere an earlier start seldom pays.
+  if (earliest != 1 || earliest == column || move.size() <= 1) return {column, move};
+  std::string from_earliest = shortest_move(nullptr, row, earliest);
+  if (from_earliest.size() < move.size()) return {earliest, from_earliest};
+  return {column, move};
+}
+
 // Blanks a run of cells with the terminal's erase codes when that takes fewer bytes than
-// writing the blanks; gives the number of cells blanked, 0 when the run is written instead.
+// writing the blanks; gives the number of cells blanked from the column on, 0 when the run is
+// written instead. The erase may start before the column, over blanks that look the same.
 int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column) {
   if (!codes_.erase_line_end.empty() || codes_.erase_chars) {
     int run = blank_run(screen, row, column, codes_.blank_look);
     if (static_cast<size_t>(run) <= move_estimate) return 0;
     bool to_line_end = column + run > screen_columns && !codes_.erase_line_end.empty();
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
-    if (erase.empty()) return 0;
-    std::string move = row_ == row && column_ == column ? "" : shortest_move(nullptr, row, column);
+    // No move makes the erase shorter than its code and the move after it.
+    if (erase.empty() || static_cast<size_t>(run) <= erase.size() + move_estimate) return 0;
+    std::uint8_t blank_attribute = screen.cell(row, column).attribute;
+    ErasePlace place = erase_place(row, erase_reach_back(screen, row, column, blank_attribute), column);
+    if (!to_line_end && place.column != column) {
+      erase = call(codes_.erase_chars, column + run - place.column);
+    }
     std::string attribute;
     int attribute_before = attribute_;
-    set_blank_attribute(attribute, screen.cell(row, column).attribute);
+    set_blank_attribute(attribute, blank_attribute);
     // Erasing leaves the cursor where it was, so a move follows: count one.
-    size_t cost = move.size() + attribute.size() + erase.size() + move_estimate;
-    if (erase.empty() || static_cast<size_t>(run) <= cost) {
+    size_t cost = place.move.size() + attribute.size() + erase.size() + move_estimate;
+    if (static_cast<size_t>(run) <= cost) {
       attribute_ = attribute_before;
       return 0;
     }
-    out += move + attribute + erase;
+    out += place.move + attribute + erase;
     row_ = row;
-    column_ = column;
+    column_ = place.column;
     return run;
   }
   return 0;
@@ -464,12 +492,13 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   std::copy(shown, shown + screen_columns, erased.begin());
   // The row's end shows the colours its blanks mostly have.
   std::uint8_t attribute = screen.cell(row, screen_columns).attribute;
-  std::string erasing = row_ == row && column_ == first ? "" : shortest_move(nullptr, row, first);
+  ErasePlace place = erase_place(row, erase_reach_back(screen, row, first, attribute), first);
+  std::string erasing = place.move;
   set_blank_attribute(erasing, attribute);
   erasing += codes_.erase_line_end;
   row_ = row;
-  column_ = first;
-  std::fill(erased.begin() + first - 1, erased.end(), Cell{' ', attribute});
+  column_ = place.column;
+  std::fill(erased.begin() + place.column - 1, erased.end(), Cell{' ', attribute});
   paint_cells(erasing, screen, row, erased.data());
   if (erasing.size() < plain.size()) {
     out += erasing;
@@ -486,13 +515,34 @@ void TerminalPainter::erase_below(std::string& out, const Screen& screen, int ro
   // The screen's last cell shows the colours its blanks mostly have, as a rule.
   const Cell& last = screen.cell(screen_rows, screen_columns);
   std::uint8_t attribute = last.byte == ' ' ? last.attribute : most_blanks_attribute(screen, row);
-  if (row_ != row || column_ != column) out += shortest_move(nullptr, row, column);
+  ErasePlace place = erases_from_cursor(screen, row, column, attribute)
+                         ? ErasePlace{column_, ""}
+                         : erase_place(row, erase_reach_back(screen, row, column, attribute), column);
+  out += place.move;
+  column = place.column;
+  if (place.move.empty()) row = row_;
   set_blank_attribute(out, attribute);
   out += codes_.erase_below;
   row_ = row;
   column_ = column;
   std::fill(shown_[row - 1].begin() + column - 1, shown_[row - 1].end(), Cell{' ', attribute});
   blank_below(shown_, row + 1, attribute);
+}
+
+// Whether an erase of all below may start where the cursor stands, on a row above: every cell
+// from there to the erase's start already looks as the erase leaves it.
+bool TerminalPainter::erases_from_cursor(const Screen& screen, int row, int column,
+                                         std::uint8_t attribute) const {
+  if (row_ == 0 || row_ >= row || column_ > screen_columns) return false;
+  const Cell blank{' ', attribute};
+  for (int r = row_, c = column_; r < row || c < column;) {
+    if (!looks_same(screen.cell(r, c), blank, codes_.blank_look)) return false;
+    if (++c > screen_columns) {
+      ++r;
+      c = 1;
+    }
+  }
+  return true;
 }
 
 // Where an erase of all below saves the most, about: from column 1 of the first changed row,

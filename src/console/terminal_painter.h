@@ -124,6 +124,13 @@ class TerminalPainter {
   // over on the way.
   std::string shortest_move(const Screen* screen, int row, int column) const;
   int erase_run(std::string& out, const Screen& screen, int row, int column);
+  int erase_reach_back(const Screen& screen, int row, int column, std::uint8_t attribute) const;
+  struct ErasePlace {
+    int column;
+    std::string move;
+  };
+  ErasePlace erase_place(int row, int earliest, int column) const;
+  bool erases_from_cursor(const Screen& screen, int row, int column, std::uint8_t attribute) const;
   // The codes that set the attribute from the one set now.
   std::string attribute_code(std::uint8_t attribute) const;
   // Sets the attribute for blanks (written or erased): nothing where the one set now makes

@@ -287,6 +287,39 @@ TEST(TerminalPainter, AFormClearedBelowKeptRowsIsErasedOnce) {
   }
 }
 
+// Text that becomes blank, where the blanks before it already show: the erase starts where
+// the cursor stands, over those blanks, and sends nothing but its code (no move to the text
+// and back).
+TEST(TerminalPainter, AnEraseStartsWhereTheCursorStandsOverBlanksShown) {
+  struct Case {
+    const char* what;
+    int first_row, last_row, column;  // the text that becomes blank
+    int cursor_row, cursor_column;    // where the cursor stands, before and after
+    std::string TerminalCodes::*code;
+  } cases[] = {
+      {"the rest of the row", 6, 6, 7, 6, 1, &TerminalCodes::erase_line_end},
+      {"the rows below", 5, 12, 5, 4, 40, &TerminalCodes::erase_below},
+  };
+  for (const TerminalKind& kind : terminal_kinds()) {
+    if (!kind.traits.erases_with_background) continue;
+    for (const Case& c : cases) {
+      TerminalPainter painter(codes(kind));
+      TerminalModel model(kind);
+      Screen screen = in_colours(7, 0);
+      put_at(screen, 4, 1, "Listing of the stations that checked");
+      for (int r = c.first_row; r <= c.last_row; ++r) put_at(screen, r, c.column, "P-1 AUSTIN, TX");
+      screen.locate(c.cursor_row, c.cursor_column);
+      model.feed(painter.paint(screen));
+      for (int r = c.first_row; r <= c.last_row; ++r) put_at(screen, r, c.column, std::string(14, ' '));
+      screen.locate(c.cursor_row, c.cursor_column);
+      std::string bytes = painter.paint(screen);
+      model.feed(bytes);
+      EXPECT_EQ(model.differences(screen), "") << c.what << " on " << kind.name();
+      EXPECT_EQ(bytes, codes(kind).*c.code) << c.what << " on " << kind.name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console
 

@@ -332,7 +332,12 @@ int run_follow(const FollowOptions& options, const TerminalMaker& make_terminal,
     report = "follow: --mirror " + options.mirror + ": not a directory";
     return 1;
   }
-  Link link(*source, ssh_words(options.ssh));
+  std::optional<std::vector<std::string>> ssh = ssh_words(options.ssh, fault);
+  if (!ssh) {
+    report = "follow: " + fault;
+    return 1;
+  }
+  Link link(*source, std::move(*ssh));
   std::vector<std::string> lines = first_lines(link, fault);
   if (lines.empty()) {
     report = "follow: " + fault;

@@ -1,5 +1,7 @@
 #include "follow/follow_source.h"
 
+#include <utility>
+
 namespace follow {
 namespace {
 
@@ -74,15 +76,55 @@ std::optional<Source> read_source(std::string_view text, std::string& fault) {
   return source;
 }
 
-std::vector<std::string> ssh_words(std::string_view command) {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Inside double quotes a backslash keeps its meaning only before these.
+bool is_escapable_in_double_quotes(char c) { return c == '"' || c == '\\' || c == '$' || c == '`'; }
+
+}  // namespace
+
+// The command's words as a POSIX shell splits them: blanks part words, single quotes keep
+// everything, double quotes keep all but a backslash before " \\ $ `, a backslash outside
+// quotes keeps the next character. Nothing is expanded: "$HOME" stays as it stands.
+std::optional<std::vector<std::string>> ssh_words(std::string_view command, std::string& fault) {
   std::vector<std::string> words;
-  size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < command.size() && command[i] != ' ' && command[i] != '\t') ++i;
-    if (i > start) words.emplace_back(command.substr(start, i - start));
+  std::string word;
+  bool in_word = false;
+  for (size_t i = 0; i < command.size(); ++i) {
+    char c = command[i];
+    if (is_blank(c)) {
+      if (in_word) words.push_back(std::exchange(word, ""));
+      in_word = false;
+      continue;
+    }
+    in_word = true;
+    if (c == '\\') {
+      if (++i == command.size()) {
+        fault = "--ssh: the command ends in a backslash";
+        return std::nullopt;
+      }
+      word += command[i];
+    } else if (c == '\'' || c == '"') {
+      size_t close = i + 1;
+      for (; close < command.size() && command[close] != c; ++close) {
+        if (c == '"' && command[close] == '\\' && close + 1 < command.size() &&
+            is_escapable_in_double_quotes(command[close + 1]))
+          ++close;
+        word += command[close];
+      }
+      if (close == command.size()) {
+        fault = std::string("--ssh: the command's ") + (c == '"' ? "double" : "single") +
+                " quote is not closed";
+        return std::nullopt;
+      }
+      i = close;
+    } else {
+      word += c;
+    }
   }
+  if (in_word) words.push_back(word);
   if (words.empty()) words.emplace_back("ssh");
   return words;
 }

@@ -20,8 +20,9 @@ struct Source {
 // The source read from its text; nothing, with the fault, when it cannot be taken.
 std::optional<Source> read_source(std::string_view text, std::string& fault);
 
-// The words of a --ssh command (split at blanks; no shell reads them). Empty: "ssh".
-std::vector<std::string> ssh_words(std::string_view command);
+// The words of a --ssh command, split as a shell splits them (quotes, backslashes) though no
+// shell reads them. Empty: "ssh". Nothing, with the fault, for an unclosed quote.
+std::optional<std::vector<std::string>> ssh_words(std::string_view command, std::string& fault);
 
 // The text quoted for a POSIX shell: 'it''s' as 'it'\''s'.
 std::string shell_quoted(std::string_view text);

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StreamCommand, QuotesTheDirectoryForTheFarShell) {
   std::string fault;
   Source source = *read_source("op@ncs:it's $(here); `x`", fault);
-  std::vector<std::string> command = stream_command(source, 7, ssh_words(""), "/bin/tallynet");
+  std::vector<std::string> command = stream_command(source, 7, {"ssh"}, "/bin/tallynet");
   std::vector<std::string> expected = {"ssh",
                                        "-T",
                                        "-o",
@@ -74,15 +74,52 @@ TEST(StreamCommand, QuotesTheDirectoryForTheFarShell) {
 TEST(StreamCommand, RunsThisProgramForADirectoryHere) {
   std::string fault;
   Source source = *read_source("/mnt/ncs net", fault);
-  EXPECT_EQ(stream_command(source, 1, ssh_words("ssh -p 2222"), "/bin/tallynet"),
+  EXPECT_EQ(stream_command(source, 1, {"ssh", "-p", "2222"}, "/bin/tallynet"),
             (std::vector<std::string>{"/bin/tallynet", "stream", "/mnt/ncs net", "--from", "1"}));
 }
 
-TEST(StreamCommand, TakesTheWordsOfAnotherSshCommand) {
-  EXPECT_EQ(ssh_words("  ssh -p 2222\t-i key  "),
-            (std::vector<std::string>{"ssh", "-p", "2222", "-i", "key"}));
-  EXPECT_EQ(ssh_words(""), std::vector<std::string>{"ssh"});
+struct SshCase {
+  const char* command;
+  std::vector<std::string> words;
+  const char* fault;  // empty when taken
+};
+
+std::ostream& operator<<(std::ostream& out, const SshCase& c) { return out << c.command; }
+
+class SshCommand : public testing::TestWithParam<SshCase> {};
+
+// The words a shell would give ssh, though no shell reads the command.
+TEST_P(SshCommand, IsSplitAsAShellSplitsIt) {
+  const SshCase& c = GetParam();
+  std::string fault;
+  std::optional<std::vector<std::string>> words = ssh_words(c.command, fault);
+  if (*c.fault != '\0') {
+    EXPECT_FALSE(words);
+    EXPECT_EQ(fault, c.fault);
+    return;
+  }
+  ASSERT_TRUE(words) << fault;
+  EXPECT_EQ(*words, c.words);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SshCommand,
+    testing::Values(
+        SshCase{"", {"ssh"}, ""},
+        SshCase{" \t ", {"ssh"}, ""},
+        SshCase{"  ssh -p 2222\t-i key  ", {"ssh", "-p", "2222", "-i", "key"}, ""},
+        SshCase{"ssh -i '/home/op/my keys/net'", {"ssh", "-i", "/home/op/my keys/net"}, ""},
+        SshCase{"ssh -o \"ProxyJump op@relay one\"", {"ssh", "-o", "ProxyJump op@relay one"}, ""},
+        SshCase{"ssh -i my\\ key", {"ssh", "-i", "my key"}, ""},
+        SshCase{"ssh -o 'A'\"B\"C\\D", {"ssh", "-o", "ABCD"}, ""},
+        SshCase{"ssh ''", {"ssh", ""}, ""},
+        SshCase{"ssh 'it\\s' \"a\\\"b\\\\c\\d\"", {"ssh", "it\\s", "a\"b\\c\\d"}, ""},
+        SshCase{"ssh \"it's\" 'say \"hi\"'", {"ssh", "it's", "say \"hi\""}, ""},
+        SshCase{"ssh -i $HOME/k;rm `x`", {"ssh", "-i", "$HOME/k;rm", "`x`"}, ""},
+        SshCase{"ssh -i 'my key", {}, "--ssh: the command's single quote is not closed"},
+        SshCase{"ssh -o \"ProxyJump relay", {}, "--ssh: the command's double quote is not closed"},
+        SshCase{"ssh \"a\\\"", {}, "--ssh: the command's double quote is not closed"},
+        SshCase{"ssh -p 22 \\", {}, "--ssh: the command ends in a backslash"}));
 
 }  // namespace
 }  // namespace follow

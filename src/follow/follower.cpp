@@ -55,7 +55,7 @@ std::string link_text(LinkState link, int retry_seconds) {
     case LinkState::closed:
       break;
   }
-  return "NET CLOSED";
+  return std::string(netlog::record_words(netlog::close_text));
 }
 
 Follower::Follower(console::Console& console, std::string source_shown, bool mirror)

@@ -83,8 +83,8 @@ class Follower {
   int next_page_ = 1;
 };
 
-// The status row's text for the link's state: "LINK UP", "LINK LOST - RETRY IN 8 S",
-// "NET CLOSED".
+// The status row's text for the link's state: "LINK UP", "LINK LOST - RETRY IN 8 S", and
+// for a closed net the words of the net's close record.
 std::string link_text(LinkState link, int retry_seconds);
 
 }  // namespace follow

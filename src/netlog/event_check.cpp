@@ -5,7 +5,6 @@
 #include "console/line_entry.h"
 #include "members/member_record.h"
 #include "netlog/log_records.h"
-#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
@@ -28,12 +27,6 @@ std::string dtg_fault(const NetState& state, const std::string& dtg) {
   return "\"dtg\" is " + to_string(dtg.size()) + " characters long, not " + to_string(length);
 }
 
-std::string entry_fault(const NetState& state, int entry) {
-  if (entry >= 1 && entry <= state.roster.count()) return {};
-  return "\"entry\" is " + to_string(entry) + ", past the roster's last entry (" +
-         to_string(state.roster.count()) + ")";
-}
-
 // A station's identity as the member directory gives it: a member's fields at their widths,
 // or the callsign looked up and "???" three times. One filled from a licence keeps the
 // callsign as it was typed.
@@ -41,16 +34,16 @@ std::string identity_fault(const members::StationIdentity& station, bool from_li
   const auto& [callsign, name, location, state_zip] = station;
   if (std::string fault = typed_fault("callsign", callsign); !fault.empty()) return fault;
   if (name == "???" && location == "???" && state_zip == "???") return {};
-  struct Field {
+  struct Width {
     const char* name;
     const std::string& value;
     std::size_t width;
   };
-  const std::array<Field, 4> fields{{{"callsign", callsign, members::callsign_field.width},
+  const std::array<Width, 4> fields{{{"callsign", callsign, members::callsign_field.width},
                                      {"name", name, members::name_field.width},
                                      {"location", location, members::location_field.width},
                                      {"state_zip", state_zip, members::state_zip_field.width}}};
-  for (const Field& field : fields)
+  for (const Width& field : fields)
     if (field.value.size() != field.width && !(from_licence && &field == &fields[0]))
       return quoted(field.name) + " is " + to_string(field.value.size()) +
              " characters long, not a member's " + to_string(field.width) + " nor \"???\"";
@@ -70,94 +63,95 @@ std::string traffic_fault(const NetState& state, const CheckIn& e) {
   return {};
 }
 
-std::string check_in_fault(const NetState& state, const CheckIn& e) {
-  if (e.entry != state.roster.count() + 1)
-    return "\"entry\" is " + to_string(e.entry) + ", not the next entry (" +
-           to_string(state.roster.count() + 1) + ")";
-  if (e.net_control != (e.entry == 1))
-    return e.net_control ? "\"net_control\" is true for an entry after the first"
-                         : "\"net_control\" is false for the first entry";
-  // The items of the lists begin with the callsign as the prompt took it, the roster's
-  // identity with the member found for it: the two are one callsign.
-  if (e.entered != e.identity.callsign) return "\"entered\" is not the check-in's \"callsign\"";
-  if (e.net_control && !e.traffic.empty()) return "\"traffic\" is not empty for the net control station";
-  for (const std::string& fault : {dtg_fault(state, e.dtg),
-                                   identity_fault(e.identity,
-                                                  e.identity_from == IdentitySource::licences),
-                                   traffic_fault(state, e)})
-    if (!fault.empty()) return fault;
-  return {};
-}
-
-std::string handled_fault(const NetState& state, const TrafficHandled& e) {
-  int count = state.list(e.list).count();
-  if (e.item < 1 || e.item > count)
-    return "\"item\" is " + to_string(e.item) + ", past the list's last item (" +
-           to_string(count) + ")";
-  if (std::string fault = typed_fault("passed_to", e.passed_to); !fault.empty()) return fault;
-  return dtg_fault(state, e.dtg);
-}
-
-std::string added_fault(const NetState& state, const TrafficAdded& e) {
-  for (const std::string& fault :
-       {entry_fault(state, e.entry), typed_fault("line", e.line), dtg_fault(state, e.dtg)})
-    if (!fault.empty()) return fault;
-  std::optional<TrafficKind> kind = traffic_kind_of(e.line);
-  if (kind && state.list(*kind).full()) return "\"line\" is filed in a list that is full";
-  return {};
-}
-
-// The roster's pages hold four entries; a page read through to the end goes back to the top.
-std::string roster_read_fault(const NetState& state, const RosterRead& e) {
-  int start = e.next_page_start;
-  if (start != 1 && (start % 4 != 1 || start > state.roster.count()))
-    return "\"next_page_start\" is " + to_string(start) + ", not the first entry of a page of " +
-           to_string(state.roster.count()) + " entries";
-  if (e.roger_cleared && start != 1)
-    return "\"roger_cleared\" is true for a page that is not the roster's last";
-  return {};
-}
-
 std::string first_fault(std::initializer_list<std::string> faults) {
   for (const std::string& fault : faults)
     if (!fault.empty()) return fault;
   return {};
 }
 
+// The check a field declares, of its value in the event.
+template <class E, class Value, Check C>
+std::string value_fault(const NetState& state, const E& event, const Field<E, Value, C>& field) {
+  const Value& value = event.*(field.member);
+  const std::string name(field.name);
+  if constexpr (C == Check::none) {
+    return {};
+  } else if constexpr (C == Check::typed) {
+    return typed_fault(name.c_str(), value);
+  } else if constexpr (C == Check::dtg) {
+    return dtg_fault(state, value);
+  } else if constexpr (C == Check::held_entry) {
+    if (value >= 1 && value <= state.roster.count()) return {};
+    return quoted(name.c_str()) + " is " + to_string(value) + ", past the roster's last entry (" +
+           to_string(state.roster.count()) + ")";
+  } else if constexpr (C == Check::next_entry) {
+    if (value == state.roster.count() + 1) return {};
+    return quoted(name.c_str()) + " is " + to_string(value) + ", not the next entry (" +
+           to_string(state.roster.count() + 1) + ")";
+  } else if constexpr (C == Check::last_entry) {
+    if (value == state.roster.count()) return {};
+    return quoted(name.c_str()) + " is " + to_string(value) + ", not the roster's last entry (" +
+           to_string(state.roster.count()) + ")";
+  } else if constexpr (C == Check::listed_item) {
+    int count = state.list(event.list).count();
+    if (value >= 1 && value <= count) return {};
+    return quoted(name.c_str()) + " is " + to_string(value) + ", past the list's last item (" +
+           to_string(count) + ")";
+  } else if constexpr (C == Check::page_start) {
+    // The roster's pages hold four entries; a page read through to the end goes back to the top.
+    if (value == 1 || (value % 4 == 1 && value <= state.roster.count())) return {};
+    return quoted(name.c_str()) + " is " + to_string(value) +
+           ", not the first entry of a page of " + to_string(state.roster.count()) + " entries";
+  } else {
+    static_assert(C == Check::member_identity);
+    return identity_fault(value);
+  }
+}
+
+// The fields' checks in their order, then the kind's own rule across its values.
+template <class E>
+std::string kind_fault(const NetState& state, const E& event) {
+  std::string fault;
+  std::apply([&](const auto&... f) { ((fault.empty() ? fault = value_fault(state, event, f) : fault), ...); },
+             E::fields());
+  if constexpr (requires { event.fault_in(state); })
+    if (fault.empty()) fault = event.fault_in(state);
+  return fault;
+}
+
 }  // namespace
+
+// The values of a check-in besides its entry: only the first is the net control station's,
+// which lists no traffic, and the items begin with the callsign as the prompt took it, the
+// roster's identity with the member found for it: the two are one callsign.
+std::string CheckIn::fault_in(const NetState& state) const {
+  if (net_control != (entry == 1))
+    return net_control ? "\"net_control\" is true for an entry after the first"
+                       : "\"net_control\" is false for the first entry";
+  if (entered != identity.callsign) return "\"entered\" is not the check-in's \"callsign\"";
+  if (net_control && !traffic.empty()) return "\"traffic\" is not empty for the net control station";
+  return first_fault({dtg_fault(state, dtg),
+                      identity_fault(identity, identity_from == IdentitySource::licences),
+                      traffic_fault(state, *this)});
+}
+
+std::string TrafficAdded::fault_in(const NetState& state) const {
+  std::optional<TrafficKind> kind = traffic_kind_of(line);
+  if (kind && state.list(*kind).full()) return "\"line\" is filed in a list that is full";
+  return {};
+}
+
+// Only the roster's last page goes back to the top.
+std::string RosterRead::fault_in(const NetState&) const {
+  if (roger_cleared && next_page_start != 1)
+    return "\"roger_cleared\" is true for a page that is not the roster's last";
+  return {};
+}
 
 std::string event_fault(const NetState& state, const Event& event) {
   if (state.roster.count() == 0 && !std::holds_alternative<CheckIn>(event))
     return "an event before the net control station's check-in";
-  return std::visit(
-      Overloaded{
-          [&](const CheckIn& e) { return check_in_fault(state, e); },
-          [&](const RogerBatch& e) -> std::string {
-            if (e.through == state.roster.count()) return {};
-            return "\"through\" is " + to_string(e.through) + ", not the roster's last entry (" +
-                   to_string(state.roster.count()) + ")";
-          },
-          [&](const TrafficHandled& e) { return handled_fault(state, e); },
-          [&](const Comment& e) {
-            return first_fault({entry_fault(state, e.entry), typed_fault("text", e.text),
-                                dtg_fault(state, e.dtg)});
-          },
-          [&](const StationClosed& e) {
-            return first_fault({entry_fault(state, e.entry), dtg_fault(state, e.dtg)});
-          },
-          [&](const TrafficAdded& e) { return added_fault(state, e); },
-          [&](const CallsignCorrected& e) {
-            return first_fault({entry_fault(state, e.entry),
-                                identity_fault(e.identity)});
-          },
-          [&](const NetClosed& e) { return dtg_fault(state, e.dtg); },
-          [&](const NetResumed& e) { return dtg_fault(state, e.dtg); },
-          [&](const NcsHandedOver& e) {
-            return first_fault({typed_fault("callsign", e.callsign), dtg_fault(state, e.dtg)});
-          },
-          [&](const RosterRead& e) { return roster_read_fault(state, e); },
-      },
-      event);
+  return std::visit([&](const auto& e) { return kind_fault(state, e); }, event);
 }
 
 }  // namespace netlog

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "netlog/log_records.h"
-#include "netlog/overloaded.h"
 
 namespace netlog {
 namespace {
@@ -19,43 +18,55 @@ void file_item(NetState& state, std::string_view line, std::string item) {
     throw std::out_of_range("traffic line not filed");
 }
 
-void apply_check_in(NetState& state, const CheckIn& e) {
-  if (e.entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
-  RosterEntry entry{e.identity, {}, {}, e.dtg};
-  for (const std::string& line : e.traffic) {
-    file_item(state, line, e.entered + " " + line);
-    entry.traffic_summary += summary_part(line);
+}  // namespace
+
+void CheckIn::apply_to(NetState& state) const {
+  if (entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
+  RosterEntry checked_in{identity, {}, {}, dtg};
+  for (const std::string& line : traffic) {
+    std::string item;
+    item.reserve(entered.size() + 1 + line.size());
+    file_item(state, line, std::move(item.append(entered).append(" ").append(line)));
+    checked_in.traffic_summary += summary_part(line);
   }
-  if (e.net_control) {
+  if (net_control) {
     state.last_rogered = 1;
     state.pending_roger = 0;
   } else {
-    entry.traffic_summary += summary_end;
-    entry.status_line = check_in_status(e.dtg);
+    checked_in.traffic_summary += summary_end;
+    checked_in.status_line = check_in_status(dtg);
     state.pending_roger = 1;
   }
-  state.roster.append(std::move(entry));
+  state.roster.append(std::move(checked_in));
 }
 
-void apply_handled(NetState& state, const TrafficHandled& e) {
-  TrafficList& list = state.list(e.list);
-  if (e.item < 1 || e.item > list.count()) throw std::out_of_range("no such item");
-  list.at(e.item) += handling_clauses(e.list).item_clause + e.passed_to + " " + e.dtg;
+void TrafficHandled::apply_to(NetState& state) const {
+  TrafficList& items = state.list(list);
+  if (item < 1 || item > items.count()) throw std::out_of_range("no such item");
+  items.at(item).append(handling_clauses(list).item_clause).append(passed_to).append(" ").append(dtg);
 }
 
-void apply_added(NetState& state, const TrafficAdded& e) {
-  RosterEntry& entry = entry_at(state, e.entry);
+void Comment::apply_to(NetState& state) const {
+  entry_at(state, entry).status_line += comment_mark(dtg);
+}
+
+void StationClosed::apply_to(NetState& state) const {
+  RosterEntry& closed = entry_at(state, entry);
+  closed.status_line = closing_status(dtg);
+  closed.closed_dtg = dtg;
+}
+
+void TrafficAdded::apply_to(NetState& state) const {
+  RosterEntry& added_to = entry_at(state, entry);
   // A line that names no list is recorded and changes nothing.
-  if (!traffic_kind_of(e.line)) return;
-  file_item(state, e.line, entry.callsign + e.line);
-  entry.traffic_summary += " " + e.line;
+  if (!traffic_kind_of(line)) return;
+  file_item(state, line, added_to.callsign + line);
+  added_to.traffic_summary += " " + line;
 }
 
-void apply_corrected(NetState& state, const CallsignCorrected& e) {
-  static_cast<members::StationIdentity&>(entry_at(state, e.entry)) = e.identity;
+void CallsignCorrected::apply_to(NetState& state) const {
+  static_cast<members::StationIdentity&>(entry_at(state, entry)) = identity;
 }
-
-}  // namespace
 
 TrafficList& NetState::list(TrafficKind kind) {
   switch (kind) {
@@ -75,32 +86,9 @@ const TrafficList& NetState::list(TrafficKind kind) const {
 
 std::string_view kind_name(const Event& event) { return event_kind_names[event.index()]; }
 
+// Each kind declares how it changes the state.
 void apply(NetState& state, const Event& event) {
-  std::visit(
-      Overloaded{
-          [&](const CheckIn& e) { apply_check_in(state, e); },
-          [&](const RogerBatch& e) {
-            state.pending_roger = 0;
-            state.last_rogered = e.through;
-          },
-          [&](const TrafficHandled& e) { apply_handled(state, e); },
-          [&](const Comment& e) { entry_at(state, e.entry).status_line += comment_mark(e.dtg); },
-          [&](const StationClosed& e) {
-            RosterEntry& entry = entry_at(state, e.entry);
-            entry.status_line = closing_status(e.dtg);
-            entry.closed_dtg = e.dtg;
-          },
-          [&](const TrafficAdded& e) { apply_added(state, e); },
-          [&](const CallsignCorrected& e) { apply_corrected(state, e); },
-          [&](const NetClosed&) { state.closed = true; },
-          [&](const NetResumed&) {},
-          [&](const NcsHandedOver& e) { state.net.ncs_callsign = e.callsign; },
-          [&](const RosterRead& e) {
-            if (e.roger_cleared) state.pending_roger = 0;
-            state.roster_page_start = e.next_page_start;
-          },
-      },
-      event);
+  std::visit([&](const auto& e) { e.apply_to(state); }, event);
 }
 
 bool applies_to(const NetState& state, const Event& event) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace netlog {
 
@@ -14,9 +15,10 @@ class FixedTable {
   int count() const { return count_; }
   bool full() const { return count_ == capacity; }
   // Appends the item as number count() + 1; false (nothing stored) when the table is full.
-  bool append(T item) {
+  template <class Item>
+  bool append(Item&& item) {
     if (full()) return false;
-    slots_[count_++] = std::move(item);
+    slots_[count_++] = std::forward<Item>(item);
     return true;
   }
   T& at(int n) { return slots_[n - 1]; }

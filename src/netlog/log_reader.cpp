@@ -96,6 +96,7 @@ struct Shapes {
   std::string roger, station_closing, mistaken, members_title;
   std::array<std::string, 3> headings;  // of handled traffic, by list
   Around check_in_status, closing_status, added, close, resumed;
+  std::string comment_after;  // what a comment's first line holds after its DTG
 
   Shapes() {
     zone_width = static_cast<int>(
@@ -125,6 +126,9 @@ struct Shapes {
     });
     close = around([](auto& out, std::string_view v) { write_close_record(out, Layout::log, v); });
     resumed = around([](auto& out, std::string_view v) { write_resumed(out, Layout::log, v); });
+    comment_after = around([](auto& out, std::string_view v) {
+                      write_comment(out, Layout::log, "", "", v);
+                    }).after;
   }
 
  private:
@@ -298,14 +302,31 @@ std::vector<std::uint32_t> matches_from(std::string_view pattern, std::string_vi
   return z;
 }
 
-// Whether the detail is the text and then the clause: the clause, where it must stand, is
-// checked first, as most texts fail there.
-bool continues_with_clause(std::string_view detail, std::string_view text,
-                           std::string_view clause) {
-  return detail.size() >= text.size() + clause.size() &&
-         detail.compare(text.size(), clause.size(), clause) == 0 &&
-         detail.compare(0, text.size(), text) == 0;
-}
+// Numbers filed by the hash of a text, so that the entries or items of a text are found
+// without comparing every one: a bucket for each value of the hash's low bits, each keeping
+// its room from one net to the next. A number found is a candidate whose text the caller
+// still compares.
+class TextIndex {
+ public:
+  void clear() {
+    for (auto& bucket : buckets_) bucket.clear();
+  }
+  void add(std::string_view text, int number) {
+    std::size_t hash = hash_of(text);
+    buckets_[hash % buckets].push_back({hash, number});
+  }
+  template <class Take>
+  void each(std::string_view text, Take&& take) const {
+    std::size_t hash = hash_of(text);
+    for (const auto& [filed, number] : buckets_[hash % buckets])
+      if (filed == hash) take(number);
+  }
+
+ private:
+  static constexpr std::size_t buckets = 256;
+  static std::size_t hash_of(std::string_view text) { return std::hash<std::string_view>{}(text); }
+  std::array<std::vector<std::pair<std::size_t, int>>, buckets> buckets_;
+};
 
 // ---- The net being read.
 
@@ -383,7 +404,7 @@ class LogNets {
     std::size_t at = static_cast<std::size_t>(number->next_column) + 1;
     std::optional<RosterEntry> entry = parse_identity(line.substr(at), number->next_column + 2);
     if (!entry) fail("expected the number, the callsign and the station's fields");
-    return std::make_pair(number->value, *entry);
+    return std::make_pair(number->value, std::move(*entry));
   }
 
   void open_net(std::string_view line) {
@@ -395,6 +416,10 @@ class LogNets {
     items_.clear();
     events_.clear();
     pending_.clear();
+    items_by_text_.clear();
+    listings_by_start_.clear();
+    item_start_lengths_.clear();
+    comment_entries_.clear();
     next("the net control station's check-in");
     std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call, &net_.opening_dtg,
                                           &net_.ncs_callsign};
@@ -417,6 +442,7 @@ class LogNets {
                  }),
                  "the net's opening");
     push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
+    file_comment_shape(1);
   }
 
   void hand_over() {
@@ -431,6 +457,7 @@ class LogNets {
   // ---- Records.
 
   void push(Event event, Pending pending = {}) {
+    if (events_.empty()) events_.reserve(events_room_);
     fold(event, pending);
     events_.push_back(std::move(event));
     pending_.push_back(pending);
@@ -442,15 +469,16 @@ class LogNets {
   // exactly (the lists then hold that line as one item, and no more items than the net's).
   // A handling names its item's number only at the net's end and changes only the lists,
   // which the reading keeps apart (items_): it is not folded.
-  void fold(const Event& event, const Pending& pending) {
+  void fold(Event& event, const Pending& pending) {
     if (std::holds_alternative<TrafficHandled>(event)) return;
     try {
-      const auto* check_in = std::get_if<CheckIn>(&event);
+      auto* check_in = std::get_if<CheckIn>(&event);
       if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
-      CheckIn with_summary = *check_in;
+      // The check-in is folded with its summary as its one line, which it holds only for that.
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
-      if (!listing.starts.empty()) with_summary.traffic = {listing.body.substr(listing.starts[0])};
-      netlog::apply(state_, with_summary);
+      if (!listing.starts.empty()) check_in->traffic = {listing.body.substr(listing.starts[0])};
+      netlog::apply(state_, event);
+      check_in->traffic.clear();
     } catch (const std::out_of_range&) {
       fail("the net's records hold more traffic than its lists have room for");
     }
@@ -463,7 +491,7 @@ class LogNets {
 
   bool read_check_in(std::string_view line) {
     std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
-    if (entry) check_in(entry->first, entry->second);
+    if (entry) check_in(entry->first, std::move(entry->second));
     return entry.has_value();
   }
   bool read_roger(std::string_view line) {
@@ -576,9 +604,13 @@ class LogNets {
     if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
+    file_listing(listing.item_start, static_cast<int>(listings_.size()));
     listings_.push_back(std::move(listing));
-    push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
+    std::string at(*dtg);
+    std::string entered = entry.callsign;
+    push(CheckIn{n, std::move(entered), std::move(entry), {}, std::move(at), false},
          {static_cast<int>(listings_.size()) - 1, -1});
+    file_comment_shape(n);
   }
 
   void roger() { push(RogerBatch{roster_size()}); }
@@ -601,22 +633,36 @@ class LogNets {
                    write_handled_traffic(out, Layout::log, kind, handled.text, passed_to, dtg);
                  }),
                  "a handled-traffic record");
-    handled.text += clauses.item_clause + passed_to + " " + dtg;
+    handled.text.append(clauses.item_clause).append(passed_to).append(" ").append(dtg);
     handled.handled = true;
+    file_item_text(item);
     push(TrafficHandled{kind, 0, passed_to, dtg}, {-1, item});
   }
 
-  // An item handled before: the detail goes on from its text as it stands; the longest wins.
-  int handled_again(TrafficKind kind, std::string_view detail) const {
-    std::string_view clause = handling_clauses(kind).log_clause;
-    int found = -1;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
-      if (item.kind != kind || !item.handled) continue;
-      if (continues_with_clause(detail, item.text, clause) &&
-          (found < 0 || item.text.size() > items_[static_cast<std::size_t>(found)].text.size()))
-        found = static_cast<int>(i);
+  // The items whose text the detail begins with, followed by the clause: one lookup for each
+  // place the clause stands in the detail.
+  template <class Take>
+  void items_before_clause(std::string_view detail, std::string_view clause, Take&& take) const {
+    for (std::size_t at = detail.find(clause); at != std::string_view::npos;
+         at = detail.find(clause, at + 1)) {
+      std::string_view text = detail.substr(0, at);
+      items_by_text_.each(text, [&](int i) {
+        if (items_[static_cast<std::size_t>(i)].text == text) take(i, at);
+      });
     }
+  }
+  void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
+
+  // An item handled before: the detail goes on from its text as it stands; the longest wins,
+  // the first of the same text.
+  int handled_again(TrafficKind kind, std::string_view detail) const {
+    int found = -1;
+    std::size_t length = 0;
+    items_before_clause(detail, handling_clauses(kind).log_clause, [&](int i, std::size_t at) {
+      const Item& item = items_[static_cast<std::size_t>(i)];
+      if (item.kind != kind || !item.handled) return;
+      if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
+    });
     return found;
   }
 
@@ -624,27 +670,49 @@ class LogNets {
   // summary from one start to another (or its end) that nothing settled otherwise.
   int handled_first(TrafficKind kind, std::string_view detail) {
     std::string_view clause = handling_clauses(kind).log_clause;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
-      if (item.kind == kind && item.listing < 0 && !item.handled &&
-          continues_with_clause(detail, item.text, clause))
-        return static_cast<int>(i);
-    }
-    for (std::size_t l = 0; l < listings_.size(); ++l) {
-      if (!starts_with(detail, listings_[l].item_start)) continue;
+    int added = -1;
+    items_before_clause(detail, clause, [&](int i, std::size_t) {
+      const Item& item = items_[static_cast<std::size_t>(i)];
+      if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
+        added = i;
+    });
+    if (added >= 0) return added;
+    for (int l : listings_named(detail)) {
+      Listing& listing = listings_[static_cast<std::size_t>(l)];
       std::optional<std::pair<std::size_t, std::size_t>> span =
-          span_named(listings_[l], kind, detail.substr(listings_[l].item_start.size()), clause);
+          span_named(listing, kind, detail.substr(listing.item_start.size()), clause);
       if (!span) continue;
-      settle(listings_[l], span->first, span->second);
-      listings_[l].taken.push_back(listings_[l].starts[span->first]);
-      items_.push_back({kind, static_cast<int>(l), listings_[l].starts[span->first], -1,
-                        listings_[l].item_start +
-                            listings_[l].body.substr(listings_[l].starts[span->first],
-                                                     listings_[l].end_before(span->second) -
-                                                         listings_[l].starts[span->first])});
+      settle(listing, span->first, span->second);
+      listing.taken.push_back(listing.starts[span->first]);
+      items_.push_back({kind, l, listing.starts[span->first], -1,
+                        listing.item_start +
+                            listing.body.substr(listing.starts[span->first],
+                                                listing.end_before(span->second) -
+                                                    listing.starts[span->first])});
       return static_cast<int>(items_.size()) - 1;
     }
     return -1;
+  }
+
+  void file_listing(std::string_view item_start, int l) {
+    listings_by_start_.add(item_start, l);
+    if (std::find(item_start_lengths_.begin(), item_start_lengths_.end(), item_start.size()) ==
+        item_start_lengths_.end())
+      item_start_lengths_.push_back(item_start.size());
+  }
+
+  // The listings whose items begin as the detail does, in check-in order.
+  const std::vector<int>& listings_named(std::string_view detail) {
+    named_.clear();
+    for (std::size_t length : item_start_lengths_) {
+      if (length > detail.size()) continue;
+      std::string_view start = detail.substr(0, length);
+      listings_by_start_.each(start, [&](int l) {
+        if (listings_[static_cast<std::size_t>(l)].item_start == start) named_.push_back(l);
+      });
+    }
+    std::sort(named_.begin(), named_.end());
+    return named_;
   }
 
   // The starts i and j (j: the next line's, or the count at the end) between which the
@@ -730,6 +798,7 @@ class LogNets {
       std::string line = summary.substr(before.size());
       items_.push_back(
           {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
+      file_item_text(static_cast<int>(items_.size()) - 1);
       push(TrafficAdded{n, line, dtg});
     } else {
       // A line that names no list leaves the record as it was and its text out of the log:
@@ -753,6 +822,7 @@ class LogNets {
       fail("entry " + std::to_string(number->value) + " has not checked in");
     int n = number->value;
     push(CallsignCorrected{n, *identity});
+    file_comment_shape(n);
     if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
     check_record(
@@ -796,17 +866,26 @@ class LogNets {
     push(NcsHandedOver{callsign, dtg});
   }
 
+  // The first entry whose comment line this is: the one whose line reads as this one up to
+  // the DTG.
   bool comment(std::string_view line) {
-    for (int n = 1; n <= roster_size(); ++n) {
-      std::optional<std::string_view> dtg = comment_shape(n).value_in(line);
-      if (!dtg || dtg->size() != dtg_length_) continue;
-      std::string at(*dtg);
-      std::string text(next("a comment record"));
-      push(Comment{n, text, at});
-      return true;
-    }
-    return false;
+    std::string_view after = shapes().comment_after;
+    if (line.size() < after.size() + dtg_length_ || !line.ends_with(after)) return false;
+    std::string_view before = line.substr(0, line.size() - after.size() - dtg_length_);
+    int n = 0;
+    comment_entries_.each(before, [&](int entry) {
+      const Around& shape = comment_shape(entry);
+      if ((n == 0 || entry < n) && shape.before == before && shape.after == after) n = entry;
+    });
+    if (n == 0) return false;
+    std::string at(line.substr(before.size(), dtg_length_));
+    std::string text(next("a comment record"));
+    push(Comment{n, text, at});
+    return true;
   }
+
+  // The entry's comment line is filed under its shape as the entry's callsign now stands.
+  void file_comment_shape(int n) { comment_entries_.add(comment_shape(n).before, n); }
 
   // The first line of a comment record of entry n, around its DTG: written once for each
   // callsign the entry has had, not for every line a comment might be.
@@ -850,6 +929,7 @@ class LogNets {
                              : number_of(item, numbers);
       }
     }
+    events_room_ = std::max(events_room_, events_.size());
     reading.events = std::move(events_);
     events_.clear();
     // The program files no item beyond a list's room; the guess may not either.
@@ -896,6 +976,7 @@ class LogNets {
   std::vector<Listing> listings_;
   std::vector<Item> items_;
   std::vector<Event> events_;
+  std::size_t events_room_ = 0;   // the most events of a net so far: the next one's room
   std::vector<Pending> pending_;  // one per event
   struct CommentShape {
     bool made = false;
@@ -903,6 +984,11 @@ class LogNets {
     Around shape;
   };
   std::vector<CommentShape> comment_shapes_;  // by entry number
+  TextIndex items_by_text_;      // each item under its text, again as handling makes it longer
+  TextIndex listings_by_start_;  // each listing under what its items begin with
+  std::vector<std::size_t> item_start_lengths_;  // the lengths of those beginnings
+  std::vector<int> named_;
+  TextIndex comment_entries_;    // each entry under its comment line's text before the DTG
 };
 
 }  // namespace

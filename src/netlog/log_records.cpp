@@ -61,7 +61,11 @@ const HandlingClauses& handling_clauses(TrafficKind kind) {
   return contacts_clauses;
 }
 
-std::string check_in_status(std::string_view dtg) { return "   * IN " + std::string(dtg) + " "; }
+std::string check_in_status(std::string_view dtg) {
+  std::string status;
+  status.reserve(dtg.size() + 9);
+  return status.append("   * IN ").append(dtg).append(" ");
+}
 std::string closing_status(std::string_view dtg) {
   return "* CLOSED STATION " + std::string(dtg) + " ";
 }
@@ -157,7 +161,7 @@ void write_comment(console::PrintChannel& out, Layout layout, std::string_view c
 
 // In the log the DTG stands at a zone; on paper and on the screen it follows directly.
 void write_close_record(console::PrintChannel& out, Layout layout, std::string_view dtg) {
-  out.text("* NET CLOSED ");
+  out.text(close_text);
   if (layout == Layout::log) out.zone();
   out.text(dtg).end_line();
   Style(layout).gap(out);
@@ -279,6 +283,15 @@ void write_event(console::PrintChannel& out, Layout layout, const NetState& stat
           [&](const RosterRead&) {},
       },
       event);
+}
+
+std::string notice_words(const NetState& state, const Event& event, std::string_view dtg) {
+  console::StringChannel out;
+  write_event(out, Layout::log, state, event);
+  std::string_view line = out.bytes();
+  line = line.substr(0, line.find("\r\n"));
+  if (line.ends_with(dtg)) line.remove_suffix(dtg.size());
+  return std::string(record_words(line));
 }
 
 void apply_and_log(NetState& state, const Event& event, console::PrintChannel* out) {

@@ -71,12 +71,19 @@ void write_header_line(console::PrintChannel& out, Layout layout, HeaderLine lin
 inline constexpr std::string_view resumed_text = "* NET RESUMED  ";
 inline constexpr std::string_view ncs_handover_text = "* NET CONTROL STATION - ";
 inline constexpr std::string_view added_traffic_text = "* ADDED TRAFFIC  ";
+inline constexpr std::string_view close_text = "* NET CLOSED ";
 // The words of a record's first text, without its mark and blanks ("ADDED TRAFFIC").
 constexpr std::string_view record_words(std::string_view text) {
   text.remove_prefix(text.starts_with("* ") ? 2 : 0);
   while (text.ends_with(' ')) text.remove_suffix(1);
   return text;
 }
+
+// What the net's messages (a communications log's rows, the callsign aid, a follower's status
+// row) call a station closed and an entry of a closed station; the net's close and its
+// resumption they name by their records' words.
+inline constexpr std::string_view station_closed_words = "STATION CLOSED";
+inline constexpr std::string_view closed_entry_mark = " (CLOSED)";
 
 // A comment that begins with these ten characters closes the net instead of being stored.
 bool closes_net(std::string_view comment);
@@ -86,6 +93,11 @@ bool closes_net(std::string_view comment);
 // close line only (the member list is printed when the operator asks for it).
 void write_event(console::PrintChannel& out, Layout layout, const NetState& state,
                  const Event& event);
+
+// The words of a record of the net as a whole, on one line with its DTG ("NET RESUMED" of
+// "* NET RESUMED  102300Z"): the line the event writes in the log, before its DTG, without
+// its mark and blanks.
+std::string notice_words(const NetState& state, const Event& event, std::string_view dtg);
 
 // Applies the event to the state and, when `out` is given, writes the event's log lines:
 // the one step every recorded or replayed event takes.

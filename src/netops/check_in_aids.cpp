@@ -8,6 +8,7 @@
 
 #include "members/callsign_distance.h"
 #include "members/member_directory.h"
+#include "netlog/log_records.h"
 #include "netops/licence_texts.h"
 
 namespace netops {
@@ -15,7 +16,7 @@ namespace {
 
 std::string already_in_line(int n, const netlog::RosterEntry& entry) {
   std::string line = "ALREADY IN AS #" + std::to_string(n) + " AT " + entry.check_in_dtg;
-  if (!entry.closed_dtg.empty()) line += " (CLOSED)";
+  if (!entry.closed_dtg.empty()) line += netlog::closed_entry_mark;
   return line;
 }
 

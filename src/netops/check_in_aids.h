@@ -22,8 +22,8 @@ inline constexpr int listing_aid_row = 10;
 
 // The aid for the line typed so far at the callsign prompt, at most aid_width characters;
 // empty when nothing applies:
-//   "ALREADY IN AS #n AT dtg", " (CLOSED)" added for a closed entry, when the callsign the
-//   check-in would take equals a roster entry's (the latest such entry);
+//   "ALREADY IN AS #n AT dtg", netlog's closed-entry mark added for a closed entry, when the
+//   callsign the check-in would take equals a roster entry's (the latest such entry);
 //   otherwise, from 2 characters on, "MEMBERS: " and the member callsigns that contain it,
 //   those that begin with it first, as many as fit;
 //   otherwise, from 3 characters on, "CLOSE: " and the members it was probably meant to be;

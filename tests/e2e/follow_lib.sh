@@ -37,8 +37,9 @@ assert_same_rows() {
 
 SSHD_PID=
 follow_cleanup() {
-    [ -n "$SSHD_PID" ] && kill "$SSHD_PID" 2>/dev/null
-    tmux -L "$FOLLOWER_SOCKET" kill-server 2>/dev/null
+    # The test's own status stands: nothing here may fail it.
+    if [ -n "$SSHD_PID" ]; then kill "$SSHD_PID" 2>/dev/null || true; fi
+    tmux -L "$FOLLOWER_SOCKET" kill-server 2>/dev/null || true
     e2e_cleanup
 }
 trap follow_cleanup EXIT

@@ -496,3 +496,285 @@ unmount_small_disk_and_clean_up() {
     umount "$WORK_DIR" 2>/dev/null || umount -l "$WORK_DIR" 2>/dev/null
     e2e_cleanup
 }
+
+# ---- The kill suites: one scripted net, ended at many points and carried on ----
+# The net both kill suites play, as actions (see send_action): the traffic net of
+# traffic_net_steps.sh and some more, then the three lists and the roster pages looked at,
+# and the net closed. build_kill_net, given the answer to the printer question (Y or N), sets
+#   actions       the actions in order;
+#   ops           the index of each operation's first action, then the end of the last
+#                 (each operation starts and ends at the roster prompt);
+#   inside        actions that stand in the middle of an operation's dialogue;
+#   captures      actions after which the screen is kept (the lists and roster pages);
+#   last_kill_op  the suites end the program inside the operations before this one.
+. "$(dirname "${BASH_SOURCE[0]}")/traffic_net_steps.sh"
+KILL_NET_EXAMPLES="$(dirname "${BASH_SOURCE[0]}")/../../examples"
+KILL_NET_ROSTER="<<  NET MEMBERS  >>"
+KILL_NET_PROMPT="<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
+
+op() { ops+=("${#actions[@]}"); }
+mark_inside() { inside+=("$((${#actions[@]} + 1))"); }
+capture() { captures+=("${#actions[@]}"); }   # the screen after the last action so far
+
+add_check_in() {
+    local callsign=$1 line
+    shift
+    op
+    actions+=("N|CALLSIGN:  ?" "$callsign~Enter|LISTING:")
+    for line in "$@"; do actions+=("$line~Enter|$line"); done
+    actions+=("Enter|* IN ")
+}
+add_roger() {   # then, for each page break, the text the next page shows
+    local page
+    op
+    actions+=("Enter|>>> ROGER THESE CHECK-INS:")
+    for page in "$@"; do actions+=("Enter|$page"); done
+}
+add_comment() {
+    op
+    actions+=("I|Station With Comments <CALLX> ?" "$1~Enter|Comments: <ENTER>=Done (MAX=255 Chars)"
+        "$2~Enter|$KILL_NET_ROSTER|Comments: <ENTER>=Done")
+}
+add_handling() {   # list key, item number, the item's text, the station
+    local clause
+    case $1 in P) clause=" Passed To " ;; R) clause=" PASSED TO " ;; C) clause=" CONTACTED " ;; esac
+    op
+    actions+=("$1|<ENTER> = Return To Net Roster|$KILL_NET_ROSTER")
+    mark_inside
+    actions+=("$2~Enter|<CALLX>" "$4~Enter|$3$clause$4" "Enter|$KILL_NET_ROSTER|<ENTER> = Return To Net Roster")
+}
+add_traffic() {
+    op
+    actions+=("A|ADD Traffic CALLSIGN <CALLX> ?" "$1~Enter|Change $1")
+    mark_inside
+    actions+=("Y~Enter|ADD Traffic: <P-/R-/C-> <ENTER>=Done" "$2~Enter|? $2"
+        "Enter|$KILL_NET_ROSTER|ADD Traffic:")
+}
+close_station() {
+    op
+    actions+=("Q|Closing Station <CALLX> ?" "$1~Enter|CLOSE $1" "Y|$KILL_NET_ROSTER|CLOSE $1")
+}
+correct_callsign() {   # entry number, its callsign, the right one
+    op
+    actions+=("M|MISTAKEN CALLSIGN Check-In NUMBER")
+    mark_inside
+    actions+=("$1~Enter|CORRECT $2" "Y~Enter|CORRECT CALLSIGN <CALLX> ?" "$3~Enter|$KILL_NET_ROSTER|CORRECT CALLSIGN")
+}
+show_list() {   # list key, its title
+    op
+    actions+=("$1|$2|$KILL_NET_ROSTER")
+    capture
+    actions+=("Enter|$KILL_NET_ROSTER|<ENTER> = Return To Net Roster")
+}
+show_page() {   # keys, the last entry on the page, the last of the page before
+    op
+    actions+=("$1|$2|$3")
+    capture
+}
+
+build_kill_net() {
+    KILL_NET_PRINTER=$1
+    actions=(
+        "R|Page Printer On-Line <Y/N>" "$1|Net Designator <31ABC> ?" "31ABC~Enter|Net Call <CALLX/1> ?"
+        "CALLX/1~Enter|Opening DTG <100800Z JAN 88> ?" "100800Z JAN 88~Enter|Net Control Station <CALLX> ?"
+        "W1ABC~Enter|READY FOR NET OPERATIONS"
+    )
+    ops=() inside=() captures=()
+    play_traffic_net
+    add_check_in WB6Q06 "P-13 MIDLAND"
+    add_check_in WB7Q07
+    add_roger "13  WB7Q07"
+    add_handling P 5 "P-13 MIDLAND" WB7Q07
+    add_traffic W9ZZ "R-14 AMARILLO"
+    add_comment WB5Q05 "QRU"
+    last_kill_op=${#ops[@]}
+    show_list P "PRIORITY TRAFFIC LIST"
+    show_list R "ROUTINE TRAFFIC LIST"
+    show_list C "CONTACTS LIST"
+    show_page Enter " 4  KC1AAA" " 5  W9ZZ"
+    show_page L " 8  WB2Q02" " 4  KC1AAA"
+    show_page L "12  WB6Q06" " 8  WB2Q02"
+    show_page L "13  WB7Q07" "12  WB6Q06"
+    op
+    actions+=("I|Station With Comments <CALLX> ?" "W1ABC~Enter|Comments: <ENTER>=Done (MAX=255 Chars)")
+    if [ "$1" = Y ]; then
+        actions+=("NET CLOSED~Enter|Do You Want Hard-Copy Of Net Members <Y/N>" "N|<R>un NCS Program")
+    else
+        actions+=("NET CLOSED~Enter|<R>un NCS Program")
+    fi
+    ops+=("${#actions[@]}")   # the end of the last operation
+}
+
+log_of() { echo "$WORK_DIR/N1210086.LOG"; }
+journal_of() { echo "$WORK_DIR/N1210086.JNL"; }
+journal_events() { local n; n=$(wc -l <"$(journal_of)" 2>/dev/null || echo 1); echo $((n - 1)); }
+# The journal's whole lines: a line torn by a kill inside its write left out.
+journal_whole_lines() { head -n "$(wc -l <"$1")" "$1"; }
+fresh_net_directory() {
+    rm -rf "$WORK_DIR"
+    mkdir -p "$WORK_DIR"
+    cp "$KILL_NET_EXAMPLES/N31ABC.DAT" "$WORK_DIR/"
+    printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
+}
+# Starts the program afresh, through a wrapper when one is given, to its main menu.
+start_fresh() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_WRAPPER=${1:-} start_program
+    reach_main_menu
+}
+is_capture() { [[ " ${captures[*]} " == *" $1 "* ]]; }
+
+# The whole run, in WORK_DIR, program started: sets events_after and size_after (the
+# journal's events and the log's size as each operation begins), total_events,
+# kill_events (the events before last_kill_op), log_writes (how many operations before it
+# write the log) and first_capture_op; keeps the log as whole.LOG and the screens captured
+# as whole.screen.N in E2E_TMP.
+play_whole_kill_net() {
+    local i o=0 count=${#actions[@]}
+    events_after=() size_after=()
+    for ((i = 0; i < count; i++)); do
+        send_action "${actions[i]}"
+        wait_action "${actions[i]}" || fail "the whole run ended at \"${actions[i]}\""
+        is_capture "$((i + 1))" && screen_text >"$E2E_TMP/whole.screen.$((i + 1))"
+        if [ "$((i + 1))" = "${ops[o]}" ]; then
+            events_after[o]=$(journal_events)
+            size_after[o]=$(file_size "$(log_of)")
+            o=$((o + 1))
+        fi
+    done
+    while [ "$o" -lt "${#ops[@]}" ]; do events_after[o]=$(journal_events); size_after[o]=$(file_size "$(log_of)"); o=$((o + 1)); done
+    cp "$(log_of)" "$E2E_TMP/whole.LOG"
+    send_keys Q
+    wait_for_exit
+    [ "$EXIT_CODE" = 0 ] || fail "the whole run ended with status $EXIT_CODE"
+    total_events=$(journal_events)
+    [ "$total_events" -ge 40 ] || fail "the script journals $total_events events, not at least 40"
+    first_capture_op=$last_kill_op
+    kill_events=${events_after[last_kill_op - 1]}
+    log_writes=1
+    for ((o = 1; o < last_kill_op; o++)); do
+        [ "${size_after[o]}" != "${size_after[o - 1]}" ] && log_writes=$((log_writes + 1))
+    done
+}
+
+# Sends actions 1 to k-1 at once (from action FIRST+1 when given), then action k, awaited
+# when asked.
+run_to() {
+    local k=$1 settle=$2 i
+    for ((i = ${3:-0}; i < k - 1; i++)); do send_action "${actions[i]}"; done
+    send_action "${actions[k - 1]}"
+    [ "$settle" = wait ] && { wait_action "${actions[k - 1]}" || fail "the run ended early at action $k"; }
+    return 0
+}
+# Sends actions from the first given up to the last operation the suites end the program
+# in, at once, and waits for the program's end (a kill that a wrapper makes).
+run_to_kill() {
+    local i
+    for ((i = $1; i < ${ops[last_kill_op]}; i++)); do send_action "${actions[i]}"; done
+    wait_for_exit 60
+}
+
+# The wrapper under which strace kills the program (or fails the call with ENOSPC, "full")
+# as it enters the Nth CALL (write, fsync) on the file N1210086.FILE or TALLYNET.PRN (FILE
+# PRN) of WORK_DIR.
+strace_wrapper() {
+    local how=$1 call=$2 file=$3 n=$4 work name inject
+    work=$(realpath "$WORK_DIR")
+    name=N1210086.$file
+    [ "$file" = PRN ] && name=TALLYNET.PRN
+    # The disk writes its files' pieces at their offsets; the printer is written in turn.
+    [ "$call" = write ] && [ "$file" != PRN ] && call=pwrite64
+    inject="$call:signal=SIGKILL:when=$n"
+    [ "$how" = full ] && inject="$call:error=ENOSPC:when=$n"
+    echo "strace -f -qq -o /dev/null -P ./$name -P $work/$name -e trace=write,pwrite64,fsync -e inject=$inject"
+}
+# The wrapper that tears the Nth write to the file ending in .FILE (JNL, LOG, PRN) in half
+# and kills the program inside it.
+tear_wrapper() {
+    [ -n "${TEAR_WRITE_LIBRARY:-}" ] || fail "TEAR_WRITE_LIBRARY names no library"
+    echo "env LD_PRELOAD=$E2E_FAKETIME_LIB:$TEAR_WRITE_LIBRARY TEAR_WRITE_FILE=.$1 TEAR_WRITE=$2"
+}
+
+# Carries the net on after an end, in WORK_DIR: the program started with the arguments given
+# after the text its start puts in the log, the printer answered as in the whole run, and the
+# rest of the script played to NET CLOSED. The lists and roster pages must be the whole run's,
+# and the log the whole run's with exactly that text inserted where the end fell.
+resume_and_finish() {
+    local how=$1 inserted=$2 j o from i p cap count=${#actions[@]}
+    shift 2
+    j=$(journal_events)
+    # The first operation whose events the journal does not hold whole is done again.
+    for ((o = 0; o < ${#ops[@]}; o++)); do [ "${events_after[o]}" -ge "$j" ] && break; done
+    from=${ops[o]}
+    [ "$j" -lt "${events_after[0]}" ] && from=${ops[0]}
+    journal_whole_lines "$(journal_of)" >"$WORK_DIR/../journal.before"
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_WRAPPER= start_program "$@"
+    wait_for_text "Page Printer On-Line <Y/N>"
+    send_keys "$KILL_NET_PRINTER"
+    wait_for_text "$KILL_NET_PROMPT"
+    p=$(($(file_size "$(log_of)") - ${#inserted}))
+    tail -c "${#inserted}" "$(log_of)" | cmp -s - <(printf '%s' "$inserted") ||
+        fail "$how: the log, carried on, does not end in the records of its start"
+    for ((i = from; i < ${ops[first_capture_op]}; i++)); do send_action "${actions[i]}"; done
+    wait_for_file_size "$(log_of)" "$((size_after[first_capture_op - 1] + ${#inserted}))"
+    for ((i = ${ops[first_capture_op]} > from ? ${ops[first_capture_op]} : from; i < count; i++)); do
+        send_action "${actions[i]}"
+        wait_action "${actions[i]}" || fail "$how: the run carried on ended at \"${actions[i]}\""
+        if is_capture "$((i + 1))"; then
+            cap="$WORK_DIR/../screen.$((i + 1))"
+            screen_text >"$cap"
+            cmp -s "$cap" "$E2E_TMP/whole.screen.$((i + 1))" ||
+                { diff "$E2E_TMP/whole.screen.$((i + 1))" "$cap" >&2; fail "$how: the screen after action $((i + 1)) differs"; }
+        fi
+    done
+    send_keys Q
+    wait_for_exit
+    [ "$EXIT_CODE" = 0 ] || fail "$how: the run carried on ended with status $EXIT_CODE"
+    { head -c "$p" "$E2E_TMP/whole.LOG"; printf '%s' "$inserted"; tail -c +"$((p + 1))" "$E2E_TMP/whole.LOG"; } \
+        >"$WORK_DIR/../expected.LOG"
+    cmp -s "$(log_of)" "$WORK_DIR/../expected.LOG" ||
+        { diff <(tr -d '\r' <"$WORK_DIR/../expected.LOG") <(tr -d '\r' <"$(log_of)") >&2; fail "$how: the log differs from the whole run's with the records of its start inserted"; }
+    [ "$(grep -c -F '* NET RESUMED' "$(log_of)")" = 1 ] || fail "$how: not exactly one resumed record"
+    # What the journal held is kept as it was, the net carried on after it.
+    cmp -s <(head -c "$(wc -c <"$WORK_DIR/../journal.before")" "$(journal_of)") "$WORK_DIR/../journal.before" ||
+        fail "$how: the journal, carried on, does not begin with the whole lines it held"
+}
+
+# Runs each point (the arguments after the function and how many run at once) through the
+# function, side by side, each in a subshell with its own directory (E2E_TMP/pN/work, fresh
+# from fresh_net_directory), tmux server and exit file; fails naming the points that failed.
+run_points() {
+    local point_function=$1 parallel=$2 point running=0 failed=0 n=0 i
+    shift 2
+    local points=("$@")
+    for point in "${points[@]}"; do
+        n=$((n + 1))
+        (
+            E2E_SOCKET="$E2E_SOCKET-p$n"
+            WORK_DIR="$E2E_TMP/p$n/work"
+            E2E_EXIT_FILE="$E2E_TMP/p$n/exit_code"
+            export KEEP_STATUS_FILE="$E2E_TMP/p$n/status_after_hang_up"
+            trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true' EXIT
+            mkdir -p "$E2E_TMP/p$n"
+            fresh_net_directory
+            "$point_function" "$point"
+        ) >"$E2E_TMP/point.$n.out" 2>&1 &
+        running=$((running + 1))
+        if [ "$running" -ge "$parallel" ]; then
+            wait -n || failed=$((failed + 1))
+            running=$((running - 1))
+        fi
+    done
+    while [ "$running" -gt 0 ]; do
+        wait -n || failed=$((failed + 1))
+        running=$((running - 1))
+    done
+    if [ "$failed" -gt 0 ]; then
+        for ((i = 1; i <= n; i++)); do
+            grep -q '^FAIL' "$E2E_TMP/point.$i.out" && { echo "== point ${points[i - 1]}"; cat "$E2E_TMP/point.$i.out"; }
+        done >&2
+        fail "$failed of ${#points[@]} points failed"
+    fi
+    return 0
+}

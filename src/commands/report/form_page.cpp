@@ -1,61 +1,155 @@
 #include "commands/report/form_page.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 
 #include "commands/report/utf8_text.h"
 
 namespace commands {
 namespace {
 
-// One page as cells of characters; a wide character's second cell holds 0.
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One page as cells; a wide character's second cell holds 0. A page of ASCII texts alone
+// keeps a byte a cell, any other a character a cell. The cells live in the grid itself and
+// the texts are read character by character where they stand, so that a page is drawn
+// without building a string for each text or line.
+template <class Cell>
 class Grid {
  public:
-  Grid() : cells_(page_lines, std::u32string(page_columns, U' ')) {}
+  Grid() { cells_.fill(Cell(' ')); }
 
   void rule(const PageRule& r) {
-    for (int c = r.from; c <= r.to; ++c) put(r.line, c, c == r.from || c == r.to ? U'+' : U'-');
+    for (int c = r.from; c <= r.to; ++c) put(r.line, c, c == r.from || c == r.to ? '+' : '-');
   }
   void bar(const PageBar& b) {
     for (int l = b.from; l <= b.to; ++l) {
-      char32_t& cell = at(l, b.column);
-      cell = cell == U'-' || cell == U'+' ? U'+' : U'|';
+      Cell& cell = at(l, b.column);
+      cell = cell == Cell('-') || cell == Cell('+') ? Cell('+') : Cell('|');
     }
   }
   void text(const PageText& t) {
     int column = t.column;
-    for (char32_t c : decode_utf8(t.text)) {
-      put(t.line, column, c);
+    if constexpr (std::is_same_v<Cell, char>) {  // an ASCII text: a byte a column
+      for (char c : t.text) put(t.line, column++, c);
+      return;
+    }
+    for (std::size_t at = 0; at < t.text.size();) {
+      auto byte = static_cast<unsigned char>(t.text[at]);
+      auto [c, length] = byte < 0x80 ? std::pair<char32_t, std::size_t>(byte, 1)
+                                     : utf8_character_at(t.text, at);
+      at += length;
+      put(t.line, column, static_cast<Cell>(c));
       if (character_columns(c) == 2) put(t.line, column + 1, 0);
       column += character_columns(c);
     }
   }
-  std::string lines() const {
+  // Each line up to the page's last that holds anything, without its trailing blanks.
+  void lines(std::string& out) const {
     int last = page_lines;
-    while (last > 0 && blank(cells_[static_cast<size_t>(last - 1)])) --last;
-    std::string out;
-    for (int l = 0; l < last; ++l) {
-      std::u32string line;
-      for (char32_t c : cells_[static_cast<size_t>(l)])
-        if (c != 0) line += c;
-      line.erase(line.find_last_not_of(U' ') + 1);
-      out += encode_utf8(line) + "\n";
+    while (last > 0 && blank(last)) --last;
+    for (int l = 1; l <= last; ++l) {
+      const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
+      int end = page_columns;
+      while (end > 0 && (line[end - 1] == Cell(' ') || line[end - 1] == 0)) --end;
+      if constexpr (std::is_same_v<Cell, char>) {
+        if (std::find(line, line + end, 0) == line + end) {
+          out.append(line, static_cast<std::size_t>(end)).append(1, '\n');
+          continue;
+        }
+      }
+      for (int c = 0; c < end; ++c)
+        if (line[c] != 0) append_cell(out, line[c]);
+      out += '\n';
     }
-    return out;
   }
 
  private:
-  static bool blank(const std::u32string& line) {
-    return line.find_first_not_of(U' ') == std::u32string::npos;
+  static void append_cell(std::string& out, char c) { out += c; }
+  static void append_cell(std::string& out, char32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      append_utf8(out, c);
+    }
   }
-  char32_t& at(int line, int column) {
-    static char32_t outside = 0;
+  bool blank(int line) const {
+    const Cell* cells = &cells_[static_cast<std::size_t>((line - 1) * page_columns)];
+    return std::all_of(cells, cells + page_columns, [](Cell c) { return c == Cell(' '); });
+  }
+  Cell& at(int line, int column) {
+    static Cell outside = 0;
     if (line < 1 || line > page_lines || column < 1 || column > page_columns) return outside;
-    return cells_[static_cast<size_t>(line - 1)][static_cast<size_t>(column - 1)];
+    return cells_[static_cast<std::size_t>((line - 1) * page_columns + column - 1)];
   }
-  void put(int line, int column, char32_t c) { at(line, column) = c; }
+  void put(int line, int column, Cell c) { at(line, column) = c; }
 
-  std::vector<std::u32string> cells_;
+  std::array<Cell, page_lines * page_columns> cells_;
 };
+
+template <class Cell>
+void draw_page(const FormPage& page, std::string& out) {
+  Grid<Cell> grid;
+  for (const PageRule& r : page.rules) grid.rule(r);
+  for (const PageBar& b : page.bars) grid.bar(b);
+  for (const PageText& t : page.texts) grid.text(t);
+  grid.lines(out);
+}
+
+// An ASCII character takes one column; a character of other scripts, as character_columns says.
+std::size_t columns_of(char) { return 1; }
+std::size_t columns_of(char32_t c) { return static_cast<std::size_t>(character_columns(c)); }
+std::string bytes_of(std::string_view line) { return std::string(line); }
+std::string bytes_of(std::u32string_view line) { return encode_utf8(line); }
+
+// The wrapping, over the text's bytes where it is ASCII and over its characters otherwise:
+// one rule for both.
+template <class Char>
+std::vector<std::string> wrap_characters(std::basic_string_view<Char> all, size_t width) {
+  std::vector<std::string> lines;
+  std::basic_string<Char> line;
+  size_t line_columns = 0;
+  size_t at = 0;
+  auto columns_of_word = [](std::basic_string_view<Char> word) {
+    size_t n = 0;
+    for (Char c : word) n += columns_of(c);
+    return n;
+  };
+  while (at < all.size()) {
+    size_t start = all.find_first_not_of(Char(' '), at);
+    if (start == std::basic_string_view<Char>::npos) break;
+    size_t end = std::min(all.find(Char(' '), start), all.size());
+    std::basic_string_view<Char> word = all.substr(start, end - start);
+    at = end;
+    size_t word_columns = columns_of_word(word);
+    if (!line.empty() && line_columns + 1 + word_columns <= width) {
+      line += Char(' ');
+      line += word;
+      line_columns += 1 + word_columns;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(bytes_of(line));
+    line.clear();
+    line_columns = 0;
+    // A word longer than a line: as many characters as fit on each.
+    for (Char c : word) {
+      size_t c_columns = columns_of(c);
+      if (line_columns + c_columns > width && !line.empty()) {
+        lines.push_back(bytes_of(line));
+        line.clear();
+        line_columns = 0;
+      }
+      line += c;
+      line_columns += c_columns;
+    }
+  }
+  if (!line.empty()) lines.push_back(bytes_of(line));
+  return lines;
+}
 
 }  // namespace
 
@@ -87,18 +181,22 @@ void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::stri
 
 std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
   std::string text;
+  text.reserve(pages.size() * page_lines * (page_columns + 1));
   for (size_t p = 0; p < pages.size(); ++p) {
-    Grid grid;
-    for (const PageRule& r : pages[p].rules) grid.rule(r);
-    for (const PageBar& b : pages[p].bars) grid.bar(b);
-    for (const PageText& t : pages[p].texts) grid.text(t);
     if (p > 0) text += "\f";
-    text += grid.lines();
+    bool ascii = std::all_of(pages[p].texts.begin(), pages[p].texts.end(),
+                             [](const PageText& t) { return is_ascii(t.text); });
+    if (ascii) {
+      draw_page<char>(pages[p], text);
+    } else {
+      draw_page<char32_t>(pages[p], text);
+    }
   }
   return text;
 }
 
 int character_columns(char32_t c) {
+  if (c < 0x1100) return 1;
   bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
               (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
               (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
@@ -108,51 +206,27 @@ int character_columns(char32_t c) {
 
 int text_columns(std::string_view text) {
   int columns = 0;
-  for (char32_t c : decode_utf8(text)) columns += character_columns(c);
+  for (std::size_t at = 0; at < text.size();) {
+    auto [c, length] = utf8_character_at(text, at);
+    at += length;
+    columns += character_columns(c);
+  }
   return columns;
 }
 
+// An ASCII text that already stands as one line: words one blank apart, none before or after.
+bool one_ascii_line(std::string_view text, size_t width) {
+  if (text.empty() || text.size() > width || text.front() == ' ' || text.back() == ' ' ||
+      text.find("  ") != std::string_view::npos)
+    return false;
+  return is_ascii(text);
+}
+
 std::vector<std::string> wrap_text(std::string_view text, size_t width) {
-  std::vector<std::string> lines;
-  std::u32string line;
-  size_t line_columns = 0;
+  if (one_ascii_line(text, width)) return {std::string(text)};
+  if (is_ascii(text)) return wrap_characters(text, width);
   std::u32string all = decode_utf8(text);
-  size_t at = 0;
-  auto columns_of = [](std::u32string_view word) {
-    size_t n = 0;
-    for (char32_t c : word) n += static_cast<size_t>(character_columns(c));
-    return n;
-  };
-  while (at < all.size()) {
-    size_t start = all.find_first_not_of(U' ', at);
-    if (start == std::u32string::npos) break;
-    size_t end = std::min(all.find(U' ', start), all.size());
-    std::u32string_view word = std::u32string_view(all).substr(start, end - start);
-    at = end;
-    size_t word_columns = columns_of(word);
-    if (!line.empty() && line_columns + 1 + word_columns <= width) {
-      line += U' ';
-      line += word;
-      line_columns += 1 + word_columns;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(encode_utf8(line));
-    line.clear();
-    line_columns = 0;
-    // A word longer than a line: as many characters as fit on each.
-    for (char32_t c : word) {
-      size_t c_columns = static_cast<size_t>(character_columns(c));
-      if (line_columns + c_columns > width && !line.empty()) {
-        lines.push_back(encode_utf8(line));
-        line.clear();
-        line_columns = 0;
-      }
-      line += c;
-      line_columns += c_columns;
-    }
-  }
-  if (!line.empty()) lines.push_back(encode_utf8(line));
-  return lines;
+  return wrap_characters(std::u32string_view(all), width);
 }
 
 }  // namespace commands

@@ -77,6 +77,19 @@ TEST(FormPages, DrawnAsText) {
             (std::vector<std::string>{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1", "AB"}));
 }
 
+// A page of ASCII texts is drawn on a grid of bytes, any other on one of characters: a page
+// drawn both ways (a text outside the page makes it the second) gives the same lines.
+TEST(FormPages, AnAsciiPageDrawsAsAPageOfCharacters) {
+  FormPage page;
+  page.rules = {{1, 1, 80}, {4, 1, 80}, {9, 3, 40}};
+  page.bars = {{1, 1, 9}, {20, 2, 8}, {80, 1, 4}};
+  page.texts = {{2, 3, "LEFT  "}, {2, 18, "OVER THE BAR"}, {3, 70, "PAST THE EDGE OF THE PAGE"},
+                {6, 1, std::string("NUL\0BYTE", 8)}, {7, 5, "   "}, {66, 1, "LAST"}};
+  FormPage wide = page;
+  wide.texts.push_back({70, 1, "\xC3\x89"});
+  EXPECT_EQ(draw_pages_as_text({page, page}), draw_pages_as_text({wide, wide}));
+}
+
 TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
   struct Case {
     std::string text;
@@ -90,6 +103,29 @@ TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
       {"", 4, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, c.width), c.lines) << c.text;
+}
+
+// ASCII texts are wrapped over their bytes, others over their characters: the same text with
+// each "E" written as "\u00C9" (two bytes, one column) wraps to the same lines.
+TEST(Ics309, AnAsciiTextWrapsAsItsCharactersDo) {
+  auto accented = [](std::string_view text) {
+    std::string out;
+    for (char c : text) out += c == 'E' ? std::string("\xC3\x89") : std::string(1, c);
+    return out;
+  };
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (unsigned n = next(60); n > 0; --n) text += " EEAB"[next(5)];
+    size_t width = 1 + next(12);
+    std::vector<std::string> expected;
+    for (const std::string& line : wrap_text(text, width)) expected.push_back(accented(line));
+    ASSERT_EQ(wrap_text(accented(text), width), expected) << '"' << text << "\" at " << width;
+  }
 }
 
 TEST(NetTally, MinutesFromOpeningToCloseOverMidnightAndTheMonthsEnd) {

@@ -90,7 +90,7 @@ bool notable(NetRow::Kind kind) {
     case NetRow::Kind::traffic_handled:
     case NetRow::Kind::station_closed:
     case NetRow::Kind::closed:
-    case NetRow::Kind::resumed:
+    case NetRow::Kind::net_notice:
     case NetRow::Kind::ncs_changed:
       return true;
     case NetRow::Kind::check_in:

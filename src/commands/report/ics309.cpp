@@ -31,9 +31,9 @@ static_assert(bars[6] == page_columns, "block 5's columns fill the form's width"
 using Cells = std::array<std::string, 6>;
 
 // A line of block 5: each cell's text behind its bar; the bars run down the whole table.
-void cells(FormLayout& page, const Cells& texts, bool label = false) {
+void cells(FormLayout& page, Cells texts, bool label = false) {
   for (size_t i = 0; i < texts.size(); ++i)
-    if (!texts[i].empty()) page.text(bars[i] + 2, texts[i], label);
+    if (!texts[i].empty()) page.text(bars[i] + 2, std::move(texts[i]), label);
   page.next();
 }
 
@@ -120,11 +120,23 @@ int lines_around_rows(const NetTally& tally, const Ics309Options& options) {
   return head_lines + bottom.line() - 1;
 }
 
-FormPage page_of(const std::vector<Cells>& rows, int room, const NetTally& tally,
-                 const Ics309Options& options, size_t number, size_t pages) {
+// Blocks 1 to 4 as every page of the net shows them, laid out once for all its pages.
+struct Head {
   FormPage page;
-  FormLayout layout(page);
+  int lines = 0;
+};
+Head head_of(const NetTally& tally, const Ics309Options& options) {
+  Head top;
+  FormLayout layout(top.page);
   head(layout, tally, options);
+  top.lines = layout.line();
+  return top;
+}
+
+FormPage page_of(std::vector<Cells>& rows, int room, const Head& top, const NetTally& tally,
+                 const Ics309Options& options, size_t number, size_t pages) {
+  FormPage page = top.page;
+  FormLayout layout(page, top.lines);
   int table_top = layout.line();
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
@@ -132,7 +144,7 @@ FormPage page_of(const std::vector<Cells>& rows, int room, const NetTally& tally
         true);
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
-  for (const Cells& line : rows) cells(layout, line);
+  for (Cells& line : rows) cells(layout, std::move(line));
   int table_bottom = table_top + 2 + room;
   for (int bar : bars) page.bars.push_back({bar, table_top, table_bottom});
   FormLayout bottom(page, table_bottom + 1);
@@ -160,9 +172,10 @@ std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetT
         "the net's call, control stations, incident or preparer is too long for the form's page");
   int room = page_lines - around;
   std::vector<std::vector<Cells>> rows = paged(rows_of_net(reading), static_cast<size_t>(room));
+  Head top = head_of(tally, options);
   std::vector<FormPage> pages;
   for (size_t p = 0; p < rows.size(); ++p)
-    pages.push_back(page_of(rows[p], room, tally, options, p + 1, rows.size()));
+    pages.push_back(page_of(rows[p], room, top, tally, options, p + 1, rows.size()));
   return pages;
 }
 

@@ -6,7 +6,6 @@
 #include "commands/report/form_text.h"
 #include "console/cp437.h"
 #include "netlog/log_records.h"
-#include "netlog/overloaded.h"
 
 namespace commands {
 namespace {
@@ -53,56 +52,72 @@ class RowsOfNet {
   }
 
   void take(const netlog::Event& event) {
-    using namespace netlog;
-    std::visit(
-        netlog::Overloaded{
-            [&](const CheckIn& e) {
-              for (const std::string& line : e.traffic)
-                file(*traffic_kind_of(line), e.entry, line);
-              if (e.net_control)
-                return add(NetRow::Kind::opened, e.dtg, ncs(), "ALL",
-                           "NET OPENED, NET DESIGNATOR " + state_.net.net_designator);
-              add(NetRow::Kind::check_in, e.dtg, trimmed(e.identity.callsign), ncs(),
-                  e.traffic.empty() ? "CHECKED IN, NO TRAFFIC"
-                                    : "CHECKED IN WITH TRAFFIC: " + joined(e.traffic, " / "));
-            },
-            [&](const TrafficHandled& e) {
-              const auto& [owner, line] = owners_[static_cast<size_t>(e.list)][e.item - 1];
-              std::string from = callsign(owner);
-              static constexpr std::array<const char*, 3> kinds = {
-                  "PRIORITY PASSED: ", "ROUTINE PASSED: ", "CONTACT MADE: "};
-              add(NetRow::Kind::traffic_handled, e.dtg, from, trimmed(e.passed_to), kinds[static_cast<size_t>(e.list)] + line);
-            },
-            [&](const TrafficAdded& e) {
-              if (!traffic_kind_of(e.line)) return;  // a line of no list changes nothing
-              file(*traffic_kind_of(e.line), e.entry, e.line);
-              add(NetRow::Kind::traffic_added, e.dtg, callsign(e.entry), ncs(), std::string(netlog::record_words(netlog::added_traffic_text)) + ": " + e.line);
-            },
-            [&](const Comment& e) {
-              add(NetRow::Kind::comment, e.dtg, callsign(e.entry), ncs(), "COMMENT: " + e.text);
-            },
-            [&](const StationClosed& e) {
-              add(NetRow::Kind::station_closed, e.dtg, callsign(e.entry), ncs(), "STATION CLOSED");
-            },
-            [&](const CallsignCorrected& e) {
-              // A log gives the correction no time; its journal event has one.
-              add(NetRow::Kind::corrected, e.dtg.value_or(""), trimmed(e.identity.callsign), ncs(),
-                  "CALLSIGN CORRECTED: ENTRY " + std::to_string(e.entry) + " WAS " +
-                      callsign(e.entry) + ", NOW " + trimmed(e.identity.callsign));
-            },
-            [&](const NetClosed& e) { add(NetRow::Kind::closed, e.dtg, ncs(), "ALL", "NET CLOSED"); },
-            [&](const NetResumed& e) {
-              add(NetRow::Kind::resumed, e.dtg, ncs(), "ALL", "NET RESUMED");
-            },
-            [&](const NcsHandedOver& e) {
-              add(NetRow::Kind::ncs_changed, e.dtg, trimmed(e.callsign), "ALL",
-                  "NET CONTROL TAKEN OVER FROM " + ncs());
-            },
-            [&](const RogerBatch&) {},
-            [&](const RosterRead&) {},
-        },
-        event);
+    std::visit([&](const auto& e) { take(e, netlog::report_part<std::decay_t<decltype(e)>>); },
+               event);
   }
+
+  // The row of each part of the reports; every part is named, none is left to a default.
+  using enum netlog::Reported;
+  template <netlog::Reported R>
+  using Part = netlog::ReportPart<R>;
+
+  template <class E>
+  void take(const E& e, Part<check_in>) {
+    for (const std::string& line : e.traffic) file(*netlog::traffic_kind_of(line), e.entry, line);
+    if (e.net_control)
+      return add(NetRow::Kind::opened, e.dtg, ncs(), "ALL",
+                 "NET OPENED, NET DESIGNATOR " + state_.net.net_designator);
+    add(NetRow::Kind::check_in, e.dtg, trimmed(e.identity.callsign), ncs(),
+        e.traffic.empty() ? "CHECKED IN, NO TRAFFIC"
+                          : "CHECKED IN WITH TRAFFIC: " + joined(e.traffic, " / "));
+  }
+  template <class E>
+  void take(const E& e, Part<handling>) {
+    const auto& [owner, line] = owners_[static_cast<size_t>(e.list)][e.item - 1];
+    std::string from = callsign(owner);
+    static constexpr std::array<const char*, 3> kinds = {"PRIORITY PASSED: ", "ROUTINE PASSED: ",
+                                                         "CONTACT MADE: "};
+    add(NetRow::Kind::traffic_handled, e.dtg, from, trimmed(e.passed_to),
+        kinds[static_cast<size_t>(e.list)] + line);
+  }
+  template <class E>
+  void take(const E& e, Part<added_traffic>) {
+    if (!netlog::traffic_kind_of(e.line)) return;  // a line of no list changes nothing
+    file(*netlog::traffic_kind_of(e.line), e.entry, e.line);
+    add(NetRow::Kind::traffic_added, e.dtg, callsign(e.entry), ncs(),
+        std::string(netlog::record_words(netlog::added_traffic_text)) + ": " + e.line);
+  }
+  template <class E>
+  void take(const E& e, Part<comment>) {
+    add(NetRow::Kind::comment, e.dtg, callsign(e.entry), ncs(), "COMMENT: " + e.text);
+  }
+  template <class E>
+  void take(const E& e, Part<station_closing>) {
+    add(NetRow::Kind::station_closed, e.dtg, callsign(e.entry), ncs(),
+        netlog::station_closed_words);
+  }
+  template <class E>
+  void take(const E& e, Part<correction>) {
+    // A log gives the correction no time; its journal event has one.
+    add(NetRow::Kind::corrected, e.dtg.value_or(""), trimmed(e.identity.callsign), ncs(),
+        "CALLSIGN CORRECTED: ENTRY " + std::to_string(e.entry) + " WAS " + callsign(e.entry) +
+            ", NOW " + trimmed(e.identity.callsign));
+  }
+  template <class E>
+  void take(const E& e, Part<net_close>) {
+    add(NetRow::Kind::closed, e.dtg, ncs(), "ALL", netlog::record_words(netlog::close_text));
+  }
+  template <class E>
+  void take(const E& e, Part<net_notice>) {
+    add(NetRow::Kind::net_notice, e.dtg, ncs(), "ALL", netlog::notice_words(state_, e, e.dtg));
+  }
+  template <class E>
+  void take(const E& e, Part<hand_over>) {
+    add(NetRow::Kind::ncs_changed, e.dtg, trimmed(e.callsign), "ALL",
+        "NET CONTROL TAKEN OVER FROM " + ncs());
+  }
+  template <class E>
+  void take(const E&, Part<nothing>) {}
 
   netlog::NetState state_;
   std::array<std::vector<std::pair<int, std::string>>, 3> owners_;

@@ -12,7 +12,7 @@ namespace commands {
 struct NetRow {
   enum class Kind {
     opened, check_in, traffic_handled, traffic_added, comment, station_closed, corrected,
-    closed, resumed, ncs_changed
+    closed, net_notice, ncs_changed
   };
   Kind kind = Kind::opened;
   std::string time;  // "2330Z"; empty where the event has no time

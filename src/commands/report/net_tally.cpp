@@ -7,7 +7,6 @@
 
 #include "commands/report/form_text.h"
 #include "netlog/events.h"
-#include "netlog/overloaded.h"
 
 namespace commands {
 namespace {
@@ -118,31 +117,49 @@ struct Counter {
   }
 
   void count(const netlog::Event& event) {
-    using namespace netlog;
-    std::visit(
-        netlog::Overloaded{
-            [&](const CheckIn& e) {
-              ++tally.check_in_count;
-              if (e.net_control)
-                tally.net_controls.push_back({trimmed(e.identity.callsign), {}, e.dtg});
-            },
-            [&](const RogerBatch&) {},
-            [&](const TrafficHandled& e) {
-              handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
-            },
-            [&](const Comment&) { ++tally.comments; },
-            [&](const StationClosed& e) { closed.set(static_cast<std::size_t>(e.entry)); },
-            [&](const TrafficAdded&) {},
-            [&](const CallsignCorrected&) {},
-            [&](const NetClosed& e) { tally.closing_dtg = e.dtg; },
-            [&](const NetResumed&) {},
-            [&](const NcsHandedOver& e) {
-              tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
-            },
-            [&](const RosterRead&) {},
-        },
-        event);
+    std::visit([&](const auto& e) { count(e, netlog::report_part<std::decay_t<decltype(e)>>); },
+               event);
   }
+
+  // What each part of the reports counts; every part is named, none is left to a default.
+  using enum netlog::Reported;
+  template <netlog::Reported R>
+  using Part = netlog::ReportPart<R>;
+
+  template <class E>
+  void count(const E& e, Part<check_in>) {
+    ++tally.check_in_count;
+    if (e.net_control) tally.net_controls.push_back({trimmed(e.identity.callsign), {}, e.dtg});
+  }
+  template <class E>
+  void count(const E& e, Part<handling>) {
+    handled[static_cast<std::size_t>(e.list)].set(static_cast<std::size_t>(e.item));
+  }
+  template <class E>
+  void count(const E&, Part<comment>) {
+    ++tally.comments;
+  }
+  template <class E>
+  void count(const E& e, Part<station_closing>) {
+    closed.set(static_cast<std::size_t>(e.entry));
+  }
+  template <class E>
+  void count(const E& e, Part<net_close>) {
+    tally.closing_dtg = e.dtg;
+  }
+  template <class E>
+  void count(const E& e, Part<hand_over>) {
+    tally.net_controls.push_back({trimmed(e.callsign), {}, e.dtg});
+  }
+  // Listed in the state or in the rows only.
+  template <class E>
+  void count(const E&, Part<added_traffic>) {}
+  template <class E>
+  void count(const E&, Part<correction>) {}
+  template <class E>
+  void count(const E&, Part<net_notice>) {}
+  template <class E>
+  void count(const E&, Part<nothing>) {}
 
   void finish(bool with_rows) {
     for (std::size_t list = 0; list < 3; ++list) {

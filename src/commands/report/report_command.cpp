@@ -131,10 +131,15 @@ class Output {
     pending_.append(bytes);
     if (pending_.size() >= piece) flush();
   }
+  // The pending bytes keep their room: the next piece is gathered where this one was.
   void flush() {
-    std::string bytes = std::move(pending_);
-    pending_.clear();
-    if (!bytes.empty()) console::write_standard_output(bytes);
+    if (pending_.empty()) return;
+    // Cleared however the write ends, so that a failed write is not written again.
+    struct Clear {
+      std::string& bytes;
+      ~Clear() { bytes.clear(); }
+    } clear{pending_};
+    console::write_standard_output(pending_);
   }
 
  private:

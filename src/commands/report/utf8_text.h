@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace commands {
@@ -13,6 +14,11 @@ bool is_utf8(std::string_view text);
 // The text's characters; a malformed byte gives U+FFFD.
 std::u32string decode_utf8(std::string_view text);
 std::string encode_utf8(std::u32string_view text);
+// The character at byte `at` and the bytes it takes: what decode_utf8 gives for it, without
+// building the whole text's characters.
+std::pair<char32_t, std::size_t> utf8_character_at(std::string_view text, std::size_t at);
+// The character's bytes appended.
+void append_utf8(std::string& bytes, char32_t c);
 
 // The number of characters.
 std::size_t utf8_length(std::string_view text);
