@@ -8,11 +8,11 @@
 #include <string>
 
 #include "console/line_entry.h"
-#include "console/terminal_painter.h"
 #include "console/testing/fakes.h"
 #include "flow/program.h"
 #include "flow/testing/program_fixture.h"
 #include "netops/check_in_aids.h"
+#include "terminal/terminal_painter.h"
 
 namespace {
 

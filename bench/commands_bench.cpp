@@ -8,9 +8,9 @@
 #include "commands/member_csv.h"
 #include "commands/report/net_report.h"
 #include "commands/report/net_tally.h"
-#include "netlog/net_reading.h"
-#include "console/disk.h"
 #include "members/member_file.h"
+#include "netlog/net_reading.h"
+#include "platform/disk.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/print_channel.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
+#include "text/print_channel.h"
 
 namespace {
 

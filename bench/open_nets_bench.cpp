@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "console/host_disk.h"
-#include "console/print_channel.h"
 #include "netlog/closed_logs.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
+#include "platform/host_disk.h"
 #include "shell/resume_offer.h"
+#include "text/print_channel.h"
 
 namespace {
 

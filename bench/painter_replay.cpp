@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/screen.h"
-#include "console/terminal_painter.h"
-#include "console/testing/terminal_model.h"
+#include "terminal/screen.h"
+#include "terminal/terminal_painter.h"
+#include "terminal_model/terminal_model.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/print_channel.h"
-#include "console/screen.h"
+#include "terminal/screen.h"
+#include "text/print_channel.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/host_disk.h"
-#include "console/print_channel.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
+#include "platform/host_disk.h"
+#include "text/print_channel.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 # The layers of src/layers.txt held by the build. Each library exports as its include
 # directory a folder of its own in the build tree holding one link, named after the library,
 # to its source folder; so "members/member_file.h" is found only by code that links members,
-# and not by code below it. A library whose link line names a library of the table that it is
-# not over, or one that exports all of src/ as an include directory, stops the configuration.
+# and not by code below it. The configuration stops at a library whose link line names a
+# library of the table that it is not over, at one that exports all of src/ as an include
+# directory, and at any target below src/ that the include check would not see as what it is:
+# a library that is neither a library of the table nor its _testing library, a target that
+# compiles sources from another library's folder, or a test that links above its folder.
 
 # Reads the table into TALLYNET_LAYERS (the library names) and TALLYNET_OVER_<name>.
 macro(tallynet_read_layers table)
@@ -30,15 +33,19 @@ function(tallynet_below name out)
   set(${out} ${below} PARENT_SCOPE)
 endfunction()
 
-# Stops when `target` (a library of the table or its _testing library) links a library of
-# the table that `layer` is not over.
+# Stops when `target` (a library of the table, its _testing library, or a program or test in
+# the layer's folder) links a library of the table that `layer` is not over.
 function(tallynet_check_links target layer)
   tallynet_below(${layer} below)
-  get_target_property(links ${target} LINK_LIBRARIES)
-  if(NOT links)
-    return()
-  endif()
+  set(links)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(more ${target} ${property})
+    if(more)
+      list(APPEND links ${more})
+    endif()
+  endforeach()
   foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
     string(REGEX REPLACE "_testing$" "" linked_layer "${link}")
     if(linked_layer IN_LIST TALLYNET_LAYERS AND NOT linked_layer STREQUAL layer
        AND NOT linked_layer IN_LIST below)
@@ -63,6 +70,90 @@ function(tallynet_check_include_roots target source_root)
   endforeach()
 endfunction()
 
+# Every target defined in `dir` and the folders below it.
+function(tallynet_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    tallynet_targets_below(${folder} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The layer a target below src/ belongs to, as the include check reads it: its folder's first
+# name, or main for the targets of src/ itself.
+function(tallynet_layer_of target source_root out)
+  get_target_property(folder ${target} SOURCE_DIR)
+  file(RELATIVE_PATH relative ${source_root} ${folder})
+  if(relative STREQUAL "")
+    set(${out} main PARENT_SCOPE)
+  else()
+    string(REGEX REPLACE "/.*" "" layer "${relative}")
+    set(${out} ${layer} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Stops when `target` compiles a source outside its layer's folder (for main: outside the
+# files of src/ itself), which the include check would hold to the wrong arrows.
+function(tallynet_check_sources target layer source_root)
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    return()
+  endif()
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
+    # Sources the build generates are not in src/ and not read by the include check.
+    string(FIND "${source}" "${PROJECT_BINARY_DIR}/" generated)
+    if(generated EQUAL 0)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${source_root} ${source})
+    if(layer STREQUAL main)
+      set(home_ok FALSE)
+      if(NOT relative MATCHES "/")
+        set(home_ok TRUE)
+      endif()
+    else()
+      string(FIND "${relative}" "${layer}/" at)
+      set(home_ok FALSE)
+      if(at EQUAL 0)
+        set(home_ok TRUE)
+      endif()
+    endif()
+    if(NOT home_ok)
+      message(FATAL_ERROR "${target} (of ${layer}) compiles ${relative}, which lies outside "
+                          "its folder; each library compiles only the sources of its own folder")
+    endif()
+  endforeach()
+endfunction()
+
+# Stops at any target below src/ that escapes the table: a library not named in it (nor the
+# _testing library of one that is), a target in a folder the table does not know, sources
+# from another folder, or links above the folder's layer.
+function(tallynet_hold_every_target source_root)
+  tallynet_targets_below(${source_root} targets)
+  foreach(target IN LISTS targets)
+    tallynet_layer_of(${target} ${source_root} layer)
+    if(NOT layer IN_LIST TALLYNET_LAYERS)
+      message(FATAL_ERROR "${target} lies in src/${layer}/, which is not a library of "
+                          "src/layers.txt")
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "LIBRARY$" AND NOT target STREQUAL layer
+       AND NOT target STREQUAL "${layer}_testing")
+      message(FATAL_ERROR "library ${target} in src/${layer}/ is not in src/layers.txt: "
+                          "name it there with its arrows, in a folder of its own")
+    endif()
+    tallynet_check_sources(${target} ${layer} ${source_root})
+    tallynet_check_links(${target} ${layer})
+  endforeach()
+endfunction()
+
 function(tallynet_hold_layers table)
   tallynet_read_layers(${table})
   get_filename_component(source_root ${table} DIRECTORY)
@@ -81,4 +172,5 @@ function(tallynet_hold_layers table)
       tallynet_check_include_roots(${layer}_testing ${source_root})
     endif()
   endforeach()
+  tallynet_hold_every_target(${source_root})
 endfunction()

@@ -1,7 +1,7 @@
 // The configuration reader over any file: three colours in range, or a named fault.
-#include "console/disk.h"
-#include "console/fatal_error.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/disk.h"
+#include "platform/fatal_error.h"
 #include "shell/configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/testing/fakes.h"
-#include "console/testing/memory_disk.h"
+#include "platform/testing/memory_disk.h"
 
 namespace fuzz {
 

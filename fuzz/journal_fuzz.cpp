@@ -1,11 +1,11 @@
 // The journal reader over any bytes, and resume's check of a journal against a log: a journal
 // read whole writes back to the same events; a plan made completes the log to what the events
 // write. The input is the journal, then after a zero byte the log.
-#include "console/print_channel.h"
 #include "fuzz/fuzz_support.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
+#include "text/print_channel.h"
 
 namespace {
 

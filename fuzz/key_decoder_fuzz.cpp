@@ -2,8 +2,8 @@
 // keypad's, and every character gives no key or an ordinary key, never an extended one.
 #include <cstring>
 
-#include "console/keypad.h"
 #include "fuzz/fuzz_support.h"
+#include "terminal/keypad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::string_view bytes = fuzz::as_text(data, size);

@@ -1,9 +1,9 @@
 // The item reader of log files over any file: items of at most 255 characters holding no
 // line end, never more items than the file has bytes (and one), and numbers that are numbers
 // or a named fault.
-#include "console/disk.h"
-#include "console/fatal_error.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/disk.h"
+#include "platform/fatal_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& directory = fuzz::working_directory();

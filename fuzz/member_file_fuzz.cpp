@@ -3,10 +3,10 @@
 // same members.
 #include <optional>
 
-#include "console/fatal_error.h"
 #include "console/testing/fakes.h"
 #include "fuzz/fuzz_support.h"
 #include "members/member_file.h"
+#include "platform/fatal_error.h"
 
 namespace {
 

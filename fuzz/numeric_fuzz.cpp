@@ -1,8 +1,8 @@
 // The numeric reading over any text: a value for every text, rounding that never overflows.
 #include <cmath>
 
-#include "console/numeric.h"
 #include "fuzz/fuzz_support.h"
+#include "text/numeric.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::string_view text = fuzz::as_text(data, size);

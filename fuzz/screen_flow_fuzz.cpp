@@ -5,10 +5,10 @@
 // runs have the check-in aids on.
 #include <cerrno>
 
-#include "console/fatal_error.h"
-#include "console/testing/faulty_disk.h"
 #include "fuzz/fuzz_support.h"
 #include "members/member_record.h"
+#include "platform/fatal_error.h"
+#include "platform/testing/faulty_disk.h"
 #include "shell/testing/whole_program_fixture.h"
 
 namespace {

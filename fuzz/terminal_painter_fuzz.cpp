@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/terminal_painter.h"
-#include "console/testing/terminal_model.h"
+#include "terminal/terminal_painter.h"
+#include "terminal_model/terminal_model.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "commands/command_line.h"
-#include "console/caps_lock_keyboard.h"
-#include "console/clock.h"
 #include "console/console.h"
-#include "console/curses_terminal.h"
-#include "console/fatal_error.h"
-#include "console/install_location.h"
+#include "curses/curses_terminal.h"
 #include "flow/program.h"
 #include "follow/follow_command.h"
 #include "licences/licence_database.h"
 #include "licences/licence_fault.h"
+#include "platform/clock.h"
+#include "platform/fatal_error.h"
+#include "platform/install_location.h"
 #include "shell/configuration.h"
 #include "shell/screen_table.h"
+#include "terminal/caps_lock_keyboard.h"
 
 namespace {
 

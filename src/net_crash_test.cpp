@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "commands/example_files.h"
-#include "console/fatal_error.h"
-#include "console/testing/faulty_disk.h"
-#include "console/testing/memory_disk.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
+#include "platform/fatal_error.h"
+#include "platform/testing/faulty_disk.h"
+#include "platform/testing/memory_disk.h"
 #include "shell/testing/whole_program_fixture.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "commands/member_csv.h"
 #include "commands/subcommands.h"
-#include "console/disk.h"
-#include "console/host_disk.h"
-#include "console/fatal_error.h"
 #include "netlog/closed_logs.h"
 #include "netlog/log_rebuild.h"
 #include "netlog/resume.h"
+#include "platform/disk.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
 
 namespace commands {
 

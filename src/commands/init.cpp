@@ -4,9 +4,9 @@
 
 #include "commands/command_fault.h"
 #include "commands/example_files.h"
-#include "console/host_disk.h"
-#include "console/fatal_error.h"
-#include "console/new_files.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
+#include "platform/new_files.h"
 
 namespace commands {
 namespace {

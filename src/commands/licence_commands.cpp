@@ -9,10 +9,10 @@
 
 #include "commands/command_fault.h"
 #include "commands/csv.h"
-#include "console/standard_output.h"
 #include "licences/licence_database.h"
 #include "licences/licence_fault.h"
 #include "licences/licence_import.h"
+#include "platform/standard_output.h"
 
 namespace commands {
 namespace {

@@ -6,9 +6,9 @@
 #include "commands/command_fault.h"
 #include "commands/csv.h"
 #include "commands/trim.h"
-#include "console/cp437.h"
-#include "console/disk.h"
 #include "members/member_file.h"
+#include "platform/disk.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

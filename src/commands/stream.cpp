@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "commands/command_fault.h"
-#include "console/cp437.h"
-#include "console/directory_watch.h"
-#include "console/host_disk.h"
-#include "console/standard_output.h"
 #include "netlog/journal.h"
 #include "netlog/journal_stream.h"
 #include "netlog/resume.h"
+#include "platform/directory_watch.h"
+#include "platform/host_disk.h"
+#include "platform/standard_output.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

@@ -12,12 +12,12 @@
 #include "commands/member_csv.h"
 #include "commands/report/report_command.h"
 #include "commands/stream.h"
-#include "console/cp437.h"
-#include "console/disk.h"
-#include "console/fatal_error.h"
-#include "console/host_disk.h"
-#include "console/standard_output.h"
 #include "members/member_file.h"
+#include "platform/disk.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
+#include "platform/standard_output.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

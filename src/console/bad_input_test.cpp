@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/disk.h"
 #include "console/line_entry.h"
 #include "console/testing/fakes.h"
+#include "platform/disk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "console/host_disk.h"
+#include "platform/host_disk.h"
 
 namespace console {
 

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "console/clock.h"
-#include "console/disk.h"
-#include "console/key.h"
-#include "console/keyboard.h"
-#include "console/print_channel.h"
-#include "console/printer.h"
-#include "console/screen.h"
+#include "platform/clock.h"
+#include "platform/disk.h"
+#include "printer/printer.h"
+#include "terminal/key.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen.h"
+#include "text/print_channel.h"
 
 namespace console {
 

@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "text/line_length.h"
 
 namespace console {
-
-inline constexpr size_t max_line_length = 255;
 
 // Called with the line as it stands after every key that changed it (a character typed or
 // deleted, the line cleared), before the screen is shown, so that a screen can show what

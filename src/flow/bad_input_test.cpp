@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
 #include "console/testing/fakes.h"
 #include "flow/member_file_stop.h"
 #include "flow/program.h"
 #include "members/member_file.h"
 #include "members/member_record.h"
+#include "platform/fatal_error.h"
 
 namespace {
 

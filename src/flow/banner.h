@@ -1,7 +1,7 @@
 // The banner box of the program: shown by the main menu and again by the net set-up and
 // maintenance screens, so it stands below them all.
 #pragma once
-#include "console/print_channel.h"
+#include "text/print_channel.h"
 
 namespace flow {
 

@@ -1,6 +1,6 @@
 #include "flow/member_file_stop.h"
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 
 namespace flow {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/print_channel.h"
 #include "flow/testing/program_fixture.h"
 #include "netlog/log_records.h"
+#include "text/print_channel.h"
 
 namespace flow {
 namespace {

@@ -6,14 +6,14 @@
 #include <chrono>
 #include <filesystem>
 
-#include "console/child_process.h"
-#include "console/clock.h"
 #include "console/console.h"
-#include "console/fatal_error.h"
-#include "console/host_disk.h"
 #include "follow/follow_source.h"
 #include "follow/follower.h"
 #include "netlog/journal_stream.h"
+#include "platform/child_process.h"
+#include "platform/clock.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
 #include "shell/configuration.h"
 
 namespace follow {
@@ -343,7 +343,7 @@ int run_follow(const FollowOptions& options, const TerminalMaker& make_terminal,
     report = "follow: " + fault;
     return 1;
   }
-  std::unique_ptr<console::CursesTerminal> terminal = make_terminal();
+  std::unique_ptr<console::OperatorTerminal> terminal = make_terminal();
   console::SystemClock clock;
   console::Console console(*terminal, *terminal, clock, disk, "/dev/null");
   shell::Colours colours = view_colours(disk);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/curses_terminal.h"
+#include "terminal/keyboard.h"
 
 namespace follow {
 
@@ -26,7 +26,7 @@ struct FollowOptions {
 std::optional<FollowOptions> parse_follow_options(const std::vector<std::string>& arguments,
                                                   std::string& fault);
 
-using TerminalMaker = std::function<std::unique_ptr<console::CursesTerminal>()>;
+using TerminalMaker = std::function<std::unique_ptr<console::OperatorTerminal>()>;
 
 // Follows until Q (status 0) or a fault (status 1, `report` naming it). The terminal is made
 // once the stream has begun; it is restored before this returns.

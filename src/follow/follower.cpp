@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/fatal_error.h"
 #include "flow/net_record.h"
 #include "netlog/journal_stream.h"
 #include "netlog/log_records.h"
 #include "netops/netops.h"
+#include "platform/fatal_error.h"
+#include "text/cp437.h"
 #include "traffic/traffic.h"
 
 namespace follow {

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key.h"
 #include "flow/program.h"
 #include "netlog/journal.h"
+#include "terminal/key.h"
 
 namespace follow {
 

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "console/disk.h"
 #include "console/line_entry.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/shared.h"
 #include "members/member_file.h"
+#include "platform/disk.h"
 
 namespace maintenance {
 namespace {

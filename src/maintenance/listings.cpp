@@ -1,10 +1,10 @@
-#include "console/directory_listing.h"
-#include "console/fatal_error.h"
 #include "console/line_entry.h"
 #include "flow/member_file_stop.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/shared.h"
 #include "members/member_file.h"
+#include "platform/directory_listing.h"
+#include "platform/fatal_error.h"
 
 namespace maintenance {
 namespace {

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "console/disk.h"
 #include "console/line_entry.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/shared.h"
+#include "platform/disk.h"
 
 namespace maintenance {
 namespace {

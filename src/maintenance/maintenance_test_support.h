@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/fatal_error.h"
 #include "console/testing/fakes.h"
 #include "flow/program.h"
-#include "members/member_file.h"
-#include "members/member_record.h"
 #include "flow/testing/program_fixture.h"
 #include "maintenance/maintenance.h"
+#include "members/member_file.h"
+#include "members/member_record.h"
+#include "platform/fatal_error.h"
 
 namespace maintenance::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/maintenance_test_support.h"
+#include "platform/fatal_error.h"
 
 namespace maintenance {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/disk.h"
 #include "members/member_file.h"
+#include "platform/disk.h"
 
 namespace members {
 

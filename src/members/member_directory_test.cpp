@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "console/testing/fakes.h"
+#include "platform/fatal_error.h"
+#include "platform/testing/memory_disk.h"
 
 namespace members {
 namespace {
+
+// Member files on a disk in memory.
+struct MemberFilesInMemory {
+  console::testing::MemoryDisk directory;
+};
 
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -120,7 +125,7 @@ TEST(LookupMember, StopsAtTheEndRecord) {
   EXPECT_EQ(lookup_member(MemberDirectory{}, "W1AB   ").name, "???");
 }
 
-class LoadMemberDirectory : public ::testing::Test, protected console::testing::FakeConsole {};
+class LoadMemberDirectory : public ::testing::Test, protected MemberFilesInMemory {};
 
 TEST_F(LoadMemberDirectory, LoadsTheNetsMemberFileForLookups) {
   directory.write("N31ABC.DAT",
@@ -128,7 +133,7 @@ TEST_F(LoadMemberDirectory, LoadsTheNetsMemberFileForLookups) {
                   "K5XYZ  MARY      AUSTIN              QQ 54321      \r\n"
                   "ZZZZEND\x1a         AUSTIN              QQ 54321      \r\n"
                   "N0QQQ  BEHIND    OLD                 QQ 00000      \r\n");
-  MemberDirectory loaded = *load_member_directory(console.disk, "31ABC");
+  MemberDirectory loaded = *load_member_directory(directory, "31ABC");
   EXPECT_EQ(loaded.member_count(), 2);
   EXPECT_EQ(lookup_member(loaded, pad_callsign("K5XYZ")),
             (FoundMember{"K5XYZ  ", "MARY      ", padded("AUSTIN", 20), padded("QQ 54321", 14)}));
@@ -142,7 +147,7 @@ TEST_F(LoadMemberDirectory, AWriteProtectedFileLoads) {
       "ZZZZEND\x1a         SPRINGFIELD         QQ 12345      \r\n";
   directory.write("N31ABC.DAT", bytes);
   directory.set_mode("N31ABC.DAT", 0444);
-  std::optional<MemberDirectory> loaded = load_member_directory(console.disk, "31ABC");
+  std::optional<MemberDirectory> loaded = load_member_directory(directory, "31ABC");
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->member_count(), 1);
   EXPECT_EQ(directory.read("N31ABC.DAT"), bytes);
@@ -151,13 +156,13 @@ TEST_F(LoadMemberDirectory, AWriteProtectedFileLoads) {
 
 TEST_F(LoadMemberDirectory, OnlyTheEndRecordLoadsAndEveryLookupGivesQuestionMarks) {
   directory.write("N31ABC.DAT", "ZZZZEND\x1a         " + std::string(34, ' ') + "\r\n");
-  MemberDirectory loaded = *load_member_directory(console.disk, "31ABC");
+  MemberDirectory loaded = *load_member_directory(directory, "31ABC");
   EXPECT_EQ(loaded.member_count(), 0);
   EXPECT_EQ(lookup_member(loaded, pad_callsign("W1AB")).name, "???");
 }
 
 TEST_F(LoadMemberDirectory, AMissingFileGivesNoDirectoryAndLeavesAnEmptyFile) {
-  EXPECT_EQ(load_member_directory(console.disk, "99XYZ"), std::nullopt);
+  EXPECT_EQ(load_member_directory(directory, "99XYZ"), std::nullopt);
   EXPECT_TRUE(directory.exists("N99XYZ.DAT"));
   EXPECT_EQ(directory.read("N99XYZ.DAT"), "");
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/disk.h"
 #include "members/member_record.h"
+#include "platform/disk.h"
 
 namespace members {
 

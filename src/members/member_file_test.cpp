@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "console/host_disk.h"
-#include "console/testing/fakes.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/memory_disk.h"
 
 namespace members {
 namespace {
+
+// Member files on a disk in memory.
+struct MemberFilesInMemory {
+  console::testing::MemoryDisk directory;
+};
 
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -43,11 +49,11 @@ std::string member_file(int count, const std::string& end = end_bytes()) {
   return bytes + end;
 }
 
-class MemberFileTest : public ::testing::Test, protected console::testing::FakeConsole {
+class MemberFileTest : public ::testing::Test, protected MemberFilesInMemory {
  protected:
   // Loads and expects no table: the file has no end record among its first 51 records.
   void expect_refused(const std::string& designator) {
-    EXPECT_EQ(load_member_file(console.disk, designator), std::nullopt) << designator;
+    EXPECT_EQ(load_member_file(directory, designator), std::nullopt) << designator;
   }
 };
 
@@ -78,7 +84,7 @@ TEST_F(MemberFileTest, LoadGivesTheRecordsUpToAndIncludingTheEndRecord) {
   };
   for (const auto& c : cases) {
     directory.write("N31ABC.DAT", c.bytes);
-    MemberTable table = *load_member_file(console.disk, "31ABC");
+    MemberTable table = *load_member_file(directory, "31ABC");
     EXPECT_EQ(table.record_count, c.record_count) << c.what;
     EXPECT_EQ(table.member_count(), c.record_count - 1) << c.what;
     EXPECT_TRUE(is_end_record(table.at(c.record_count))) << c.what;
@@ -92,7 +98,7 @@ TEST_F(MemberFileTest, LoadGivesTheRecordsUpToAndIncludingTheEndRecord) {
 TEST_F(MemberFileTest, TheEndRecordIsKeptInItsSlot) {
   const std::string tail = std::string(20, 'L') + std::string(16, 'S');
   directory.write("N31ABC.DAT", member_file(1, end_bytes(tail)));
-  MemberTable table = *load_member_file(console.disk, "31ABC");
+  MemberTable table = *load_member_file(directory, "31ABC");
   EXPECT_EQ(table.at(2),
             (MemberRecord{"ZZZZEND", "\x1a         ", std::string(20, 'L'), std::string(14, 'S')}));
 }
@@ -121,7 +127,7 @@ TEST_F(MemberFileTest, AFileWithoutAnEndRecordIsRefused) {
 
 TEST_F(MemberFileTest, ADesignatorThatMakesABadFileNameIsAPlatformFault) {
   try {
-    load_member_file(console.disk, "../31ABC");
+    load_member_file(directory, "../31ABC");
     FAIL() << "no fault";
   } catch (const console::PlatformFault& fault) {
     EXPECT_EQ(fault.report(), "N../31ABC.DAT: bad file name");
@@ -130,8 +136,8 @@ TEST_F(MemberFileTest, ADesignatorThatMakesABadFileNameIsAPlatformFault) {
 
 TEST_F(MemberFileTest, LoadThenRewriteUnchangedKeepsTheMembersByteForByte) {
   directory.write("N31ABC.DAT", member_file(3) + "OLD TAIL");
-  MemberTable table = *load_member_file(console.disk, "31ABC");
-  rewrite_member_file(console.disk, "31ABC", table, table.member_count());
+  MemberTable table = *load_member_file(directory, "31ABC");
+  rewrite_member_file(directory, "31ABC", table, table.member_count());
   // The end record now repeats the last member's location, state/ZIP and line end.
   std::string expected =
       member_file(3, end_bytes(member(3).location + member(3).state_zip + "\r\n"));
@@ -141,9 +147,9 @@ TEST_F(MemberFileTest, LoadThenRewriteUnchangedKeepsTheMembersByteForByte) {
 TEST_F(MemberFileTest, RewriteDropsDeletedMembersAndLeavesTheOldEndRecordBehindTheNewOne) {
   std::string original = member_file(3);
   directory.write("N31ABC.DAT", original);
-  MemberTable table = *load_member_file(console.disk, "31ABC");
+  MemberTable table = *load_member_file(directory, "31ABC");
   table.at(2).callsign = "XXXXXXX";
-  rewrite_member_file(console.disk, "31ABC", table, table.member_count());
+  rewrite_member_file(directory, "31ABC", table, table.member_count());
 
   std::string expected = bytes_of(member(1)) + bytes_of(member(3)) +
                          end_bytes(member(3).location + member(3).state_zip + "\r\n") +
@@ -151,7 +157,7 @@ TEST_F(MemberFileTest, RewriteDropsDeletedMembersAndLeavesTheOldEndRecordBehindT
   EXPECT_EQ(directory.read("N31ABC.DAT"), expected);
   EXPECT_EQ(directory.read("N31ABC.DAT").size(), original.size());
 
-  MemberTable again = *load_member_file(console.disk, "31ABC");
+  MemberTable again = *load_member_file(directory, "31ABC");
   EXPECT_EQ(again.member_count(), 2);
   EXPECT_EQ(again.at(2), member(3));
 }
@@ -160,7 +166,7 @@ TEST_F(MemberFileTest, RewriteFitsTheFieldsOfTypedEntries) {
   MemberTable table;
   table.at(1) = {"W1AB", "BARTHOLOMEW", "SPRINGFIELD", "QQ 12345"};
   table.at(2) = {"K5XYZ", "MARY", "A TOWN OF MORE THAN TWENTY", "QQ 12345-67890"};
-  rewrite_member_file(console.disk, "NEW", table, 2);
+  rewrite_member_file(directory, "NEW", table, 2);
   EXPECT_EQ(directory.read("NNEW.DAT"),
             "W1AB   BARTHOLOMESPRINGFIELD         QQ 12345      \r\n"
             "K5XYZ  MARY      A TOWN OF MORE THAN QQ 12345-67890\r\n"
@@ -170,23 +176,23 @@ TEST_F(MemberFileTest, RewriteFitsTheFieldsOfTypedEntries) {
 TEST_F(MemberFileTest, RewriteOfAnEmptyTablePutsTheEndRecordFirstWithBlanksAndCrLf) {
   const std::string blank_end = "ZZZZEND\x1a         " + std::string(34, ' ') + "\r\n";
   MemberTable empty;
-  rewrite_member_file(console.disk, "NEW", empty, 0);
+  rewrite_member_file(directory, "NEW", empty, 0);
   EXPECT_EQ(directory.read("NNEW.DAT"), blank_end);
 
   // Every member deleted: the same end record as record 1, the older records behind it.
   directory.write("N31ABC.DAT", member_file(2));
-  MemberTable table = *load_member_file(console.disk, "31ABC");
+  MemberTable table = *load_member_file(directory, "31ABC");
   table.at(1).callsign = "XXXXXXX";
   table.at(2).callsign = "XXXXXXX";
-  rewrite_member_file(console.disk, "31ABC", table, 2);
+  rewrite_member_file(directory, "31ABC", table, 2);
   EXPECT_EQ(directory.read("N31ABC.DAT"), blank_end + member_file(2).substr(53));
-  EXPECT_EQ(load_member_file(console.disk, "31ABC")->member_count(), 0);
+  EXPECT_EQ(load_member_file(directory, "31ABC")->member_count(), 0);
 }
 
 TEST_F(MemberFileTest, RewriteWritesOnlyTheFirstMemberCountEntries) {
   directory.write("N31ABC.DAT", member_file(3));
-  MemberTable table = *load_member_file(console.disk, "31ABC");
-  rewrite_member_file(console.disk, "31ABC", table, 1);
+  MemberTable table = *load_member_file(directory, "31ABC");
+  rewrite_member_file(directory, "31ABC", table, 1);
   EXPECT_EQ(directory.read("N31ABC.DAT"),
             bytes_of(member(1)) + end_bytes(member(1).location + member(1).state_zip + "\r\n") +
                 member_file(3).substr(2 * 53));

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 
 namespace netlog {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 
 namespace netlog {
 

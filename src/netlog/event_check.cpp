@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "console/line_entry.h"
 #include "members/member_record.h"
 #include "netlog/log_records.h"
+#include "text/line_length.h"
 
 namespace netlog {
 namespace {

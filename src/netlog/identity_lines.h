@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/print_channel.h"
 #include "netlog/net_state.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 

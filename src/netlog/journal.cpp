@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
 #include "netlog/event_check.h"
+#include "text/cp437.h"
 
 namespace netlog {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace netlog {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/print_channel.h"
-#include "netlog/log_records.h"
 #include "netlog/journal_stream.h"
+#include "netlog/log_records.h"
 #include "netlog/resume.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 namespace {

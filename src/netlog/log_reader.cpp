@@ -22,15 +22,15 @@
 #include <variant>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/line_entry.h"
-#include "console/print_channel.h"
 #include "members/member_directory.h"
 #include "members/member_record.h"
 #include "netlog/identity_lines.h"
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
 #include "netlog/overloaded.h"
+#include "text/cp437.h"
+#include "text/line_length.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/print_channel.h"
 #include "members/member_directory.h"
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 namespace {

@@ -3,12 +3,12 @@
 #include <optional>
 #include <set>
 
-#include "console/fatal_error.h"
-#include "console/print_channel.h"
 #include "netlog/closed_logs.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
+#include "platform/fatal_error.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 namespace {

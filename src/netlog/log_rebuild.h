@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/disk.h"
 #include "netlog/journal.h"
+#include "platform/disk.h"
 
 namespace netlog {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "console/print_channel.h"
-#include "console/testing/memory_disk.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
+#include "platform/testing/memory_disk.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/print_channel.h"
 #include "netlog/events.h"
 #include "netlog/net_state.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "console/clock.h"
 #include "members/member_record.h"
 #include "netlog/fixed_table.h"
+#include "platform/clock.h"
 
 namespace netlog {
 

@@ -1,8 +1,8 @@
 #include "netlog/resume.h"
 
-#include "console/fatal_error.h"
 #include "netlog/closed_logs.h"
 #include "netlog/log_records.h"
+#include "platform/fatal_error.h"
 
 namespace netlog {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/disk.h"
 #include "netlog/journal.h"
+#include "platform/disk.h"
 
 namespace netlog {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console/line_entry.h"
-#include "console/screen.h"
 #include "flow/program.h"
+#include "terminal/screen.h"
 
 namespace netops {
 

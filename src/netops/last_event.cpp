@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <variant>
 
-#include "console/fatal_error.h"
 #include "netlog/journal.h"
 #include "netlog/resume.h"
 #include "netops/running_dtg.h"
+#include "platform/fatal_error.h"
 
 namespace netops {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/clock.h"
-#include "console/disk.h"
 #include "netlog/net_state.h"
+#include "platform/clock.h"
+#include "platform/disk.h"
 
 namespace netops {
 

@@ -1,7 +1,7 @@
 #include "netops/licence_texts.h"
 
-#include "console/cp437.h"
 #include "members/member_record.h"
+#include "text/cp437.h"
 
 namespace netops {
 namespace {

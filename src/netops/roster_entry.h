@@ -1,8 +1,8 @@
 // The four screen lines of one roster entry, as the roster page and the roger batch show it:
 // the identity line, the traffic summary, the status line and an empty line.
 #pragma once
-#include "console/print_channel.h"
 #include "flow/program.h"
+#include "text/print_channel.h"
 
 namespace netops {
 

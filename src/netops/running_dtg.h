@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/clock.h"
+#include "platform/clock.h"
 
 namespace netops {
 

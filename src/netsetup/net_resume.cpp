@@ -1,15 +1,15 @@
 #include <string>
 
-#include "console/fatal_error.h"
 #include "flow/member_file_stop.h"
 #include "flow/net_record.h"
 #include "members/member_directory.h"
 #include "netlog/journal.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
-#include "netops/running_dtg.h"
 #include "netops/last_event.h"
+#include "netops/running_dtg.h"
 #include "netsetup/net_setup.h"
+#include "platform/fatal_error.h"
 
 namespace netsetup {
 namespace {

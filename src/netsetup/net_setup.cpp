@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/fatal_error.h"
 #include "console/line_entry.h"
 #include "flow/banner.h"
 #include "flow/member_file_stop.h"
@@ -10,6 +9,7 @@
 #include "members/member_directory.h"
 #include "netlog/log_records.h"
 #include "netops/netops.h"
+#include "platform/fatal_error.h"
 
 namespace netsetup {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/clock.h"
 #include "flow/program.h"
+#include "platform/clock.h"
 
 namespace netsetup {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "console/print_channel.h"
 #include "flow/banner.h"
 #include "flow/testing/program_fixture.h"
 #include "netops/roster_test_support.h"
+#include "platform/fatal_error.h"
+#include "text/print_channel.h"
 
 namespace netsetup {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/disk.h"
-#include "console/fatal_error.h"
 #include "console/testing/fakes.h"
+#include "platform/disk.h"
+#include "platform/fatal_error.h"
 #include "shell/configuration.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/fatal_error.h"
-#include "console/numeric.h"
+#include "platform/fatal_error.h"
+#include "text/numeric.h"
 
 namespace shell {
 namespace {

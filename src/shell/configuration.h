@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/disk.h"
-#include "console/fatal_error.h"
+#include "platform/disk.h"
+#include "platform/fatal_error.h"
 
 namespace shell {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
 #include "console/testing/fakes.h"
+#include "platform/fatal_error.h"
 
 namespace shell {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "shell/testing/whole_program_fixture.h"
 
 namespace shell {

@@ -1,10 +1,10 @@
 #include "shell/resume_offer.h"
 
-#include "console/fatal_error.h"
-#include "console/numeric.h"
 #include "netlog/closed_logs.h"
 #include "netops/last_event.h"
+#include "platform/fatal_error.h"
 #include "shell/configuration.h"
+#include "text/numeric.h"
 
 namespace shell {
 namespace {

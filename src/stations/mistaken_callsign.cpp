@@ -1,9 +1,9 @@
 #include "console/line_entry.h"
-#include "console/numeric.h"
-#include "console/print_channel.h"
-#include "members/member_directory.h"
 #include "flow/net_record.h"
+#include "members/member_directory.h"
 #include "stations/stations.h"
+#include "text/numeric.h"
+#include "text/print_channel.h"
 
 namespace stations {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/key.h"
 #include "stations/station_test_support.h"
 #include "stations/stations.h"
+#include "terminal/key.h"
 
 namespace stations {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "console/line_entry.h"
-#include "console/numeric.h"
 #include "flow/roster_pause.h"
+#include "text/numeric.h"
 #include "traffic/traffic.h"
 #include "traffic/traffic_texts.h"
 

@@ -42,8 +42,8 @@ stray=$(sed -E -e 's/state_zip//g' -e 's/TALLYNET_[A-Z_]+//g' -e "s/\b($journal_
 {
     grep -rh 'PlatformFault(' "$sources" --include=*.cpp --exclude=*_test.cpp | grep -v '^ *//' |
         grep -oE '"[^"]+"' | tr -d '"'
-    grep -rhoE 'return "[^"]+";' "$sources/console/fatal_error.cpp" | sed -E 's/return "//; s/";$//'
-    grep -rhoE '[^a-z_]fault\("[^"]+"\)' "$sources/console" --include=*.cpp --exclude=*_test.cpp |
+    grep -rhoE 'return "[^"]+";' "$sources/platform/fatal_error.cpp" | sed -E 's/return "//; s/";$//'
+    grep -rhoE '[^a-z_]fault\("[^"]+"\)' "$sources/platform" "$sources/printer" --include=*.cpp --exclude=*_test.cpp |
         sed -E 's/.*fault\("//; s/"\)$//'
 } | sort -u >"$work/faults"
 [ "$(wc -l <"$work/faults")" -ge 10 ] || fail "too few fault names found in $sources: $(cat "$work/faults")"

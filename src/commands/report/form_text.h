@@ -7,8 +7,8 @@
 
 #include "commands/report/form_page.h"
 #include "commands/report/net_tally.h"
-#include "console/clock.h"
 #include "members/member_directory.h"
+#include "platform/clock.h"
 
 namespace commands {
 

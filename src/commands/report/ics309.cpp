@@ -6,7 +6,7 @@
 #include "commands/csv.h"
 #include "commands/report/form_text.h"
 #include "commands/report/net_rows.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

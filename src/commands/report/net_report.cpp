@@ -3,7 +3,7 @@
 #include "commands/csv.h"
 #include "commands/report/form_text.h"
 #include "commands/trim.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

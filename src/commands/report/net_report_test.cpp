@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands/report/report_test_support.h"
-#include "console/print_channel.h"
 #include "netlog/net_reading.h"
+#include "text/print_channel.h"
 
 namespace commands {
 namespace {

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "commands/report/form_text.h"
-#include "console/cp437.h"
 #include "netlog/log_records.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
 #include "members/member_record.h"
 #include "netlog/net_reading.h"
+#include "platform/clock.h"
 
 namespace commands {
 

@@ -7,7 +7,7 @@
 #include "commands/command_fault.h"
 #include "commands/report/form_text.h"
 #include "commands/report/utf8_text.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

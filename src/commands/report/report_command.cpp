@@ -13,14 +13,14 @@
 #include "commands/report/radiogram.h"
 #include "commands/report/totals.h"
 #include "commands/report/utf8_text.h"
-#include "console/clock.h"
-#include "console/cp437.h"
-#include "console/fatal_error.h"
-#include "console/host_disk.h"
-#include "console/line_entry.h"
-#include "console/standard_output.h"
 #include "members/member_directory.h"
 #include "netlog/journal.h"
+#include "platform/clock.h"
+#include "platform/fatal_error.h"
+#include "platform/host_disk.h"
+#include "platform/standard_output.h"
+#include "text/cp437.h"
+#include "text/line_length.h"
 
 namespace commands {
 namespace {

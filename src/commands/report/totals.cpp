@@ -7,7 +7,7 @@
 
 #include "commands/csv.h"
 #include "commands/report/utf8_text.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

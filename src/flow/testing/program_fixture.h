@@ -12,9 +12,9 @@
 
 #include "console/console.h"
 #include "console/testing/fakes.h"
-#include "console/testing/faulty_disk.h"
-#include "console/testing/memory_disk.h"
 #include "flow/program.h"
+#include "platform/testing/faulty_disk.h"
+#include "platform/testing/memory_disk.h"
 
 namespace flow::testing {
 

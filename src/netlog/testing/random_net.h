@@ -14,8 +14,6 @@
 #include <variant>
 #include <vector>
 
-#include "console/line_entry.h"
-#include "console/print_channel.h"
 #include "members/member_directory.h"
 #include "members/member_record.h"
 #include "netlog/event_check.h"
@@ -24,6 +22,8 @@
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
 #include "netlog/overloaded.h"
+#include "text/line_length.h"
+#include "text/print_channel.h"
 
 namespace netlog::testing {
 

@@ -1,0 +1,29 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/testing/fakes.h"
+#include "platform/fatal_error.h"
+
+namespace console {
+namespace {
+
+using testing::TemporaryDirectory;
+
+// The log is made durable before the printer is written to, so a printer that fails loses
+// nothing that was logged.
+TEST(Console, TheLogIsOnDiskBeforeAFailingPrinterStopsTheProgram) {
+  TemporaryDirectory directory;
+  testing::ScriptedKeyboard keys;
+  testing::CountingTerminal terminal;
+  testing::FakeClock clock;
+  Console console(keys, terminal, clock, directory.path(), "/dev/full");
+  console.log.open(console.disk, "NET.LOG");
+  console.log.line("LOGGED EVENT");
+  console.printer.line("PRINTED EVENT");
+  EXPECT_THROW(console.settle(), PlatformFault);
+  EXPECT_EQ(directory.read("NET.LOG"), "LOGGED EVENT\r\n");
+}
+
+}  // namespace
+}  // namespace console

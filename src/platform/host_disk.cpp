@@ -1,0 +1,508 @@
+#include "platform/host_disk.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "platform/fatal_error.h"
+#include "text/cp437.h"
+
+namespace console {
+namespace {
+
+constexpr std::string_view in_use = "in use by another copy of the program";
+constexpr int max_link_hops = 40;
+
+[[noreturn]] void fail(const std::string& label, int error_number = errno) {
+  throw PlatformFault(fault_for_errno(error_number), label);
+}
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+bool in_group(gid_t group) {
+  if (group == ::getegid()) return true;
+  gid_t groups[256];
+  int count = ::getgroups(256, groups);
+  return std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0);
+}
+
+bool may_write(const struct stat& info) {
+  return mode_lets_write(info.st_mode, info.st_uid, ::geteuid(), in_group(info.st_gid));
+}
+
+// The directory named as the fault: its whole path, with a slash to show it is one.
+std::string directory_label(const std::filesystem::path& directory) {
+  std::error_code ec;
+  std::filesystem::path whole = std::filesystem::absolute(directory, ec);
+  if (ec) whole = directory;
+  std::string text = whole.lexically_normal().string();
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
+std::filesystem::path parent_of(const std::filesystem::path& path) {
+  std::filesystem::path parent = path.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// A directory new files are made in must let the user write it; a missing one is the
+// file's fault.
+void require_writable_directory(const std::filesystem::path& directory, const std::string& label) {
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) != 0) fail(label);
+  if (!may_write(info)) throw PlatformFault("read-only", directory_label(directory));
+}
+
+// Where a symbolic link leads at last: the file that a replacement replaces, so that the
+// link stays a link and its target, in its own directory, gets the new contents.
+std::filesystem::path final_target(std::filesystem::path path, const std::string& label) {
+  for (int hop = 0; hop < max_link_hops; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) fail(label, ec.value());
+    path = next.is_absolute() ? next : parent_of(path) / next;
+  }
+  throw PlatformFault("bad file name", label);
+}
+
+class HostOpenFile final : public OpenFile {
+ public:
+  HostOpenFile(int fd, std::string label, bool stream)
+      : fd_(fd), label_(std::move(label)), stream_(stream) {}
+
+  std::uint64_t size() override {
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0) fail(label_);
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+
+  size_t read_at(std::uint64_t offset, char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t n = stream_ ? ::read(fd_.get(), buffer, size)
+                          : ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset));
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) fail(label_);
+    }
+  }
+
+  void write_at(std::uint64_t offset, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = stream_
+                      ? ::write(fd_.get(), bytes.data(), bytes.size())
+                      : ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0) errno = ENOSPC;  // a write that takes nothing is a disk without room
+      if (n <= 0) fail(label_);
+      bytes.remove_prefix(static_cast<size_t>(n));
+      offset += static_cast<std::uint64_t>(n);
+    }
+  }
+
+  void truncate(std::uint64_t size) override {
+    if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) fail(label_);
+  }
+
+  void sync() override {
+    if (stream_) return;  // a device or pipe keeps nothing to sync
+    if (::fsync(fd_.get()) != 0) fail(label_);
+  }
+
+  bool reserve(std::uint64_t offset, std::uint64_t size) override {
+    if (::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                    static_cast<off_t>(size)) == 0)
+      return true;
+    if (errno == ENOSPC || errno == EDQUOT) fail(label_);
+    return false;
+  }
+
+ private:
+  Descriptor fd_;
+  std::string label_;
+  bool stream_;
+};
+
+class HostFileLock final : public FileLock {
+ public:
+  explicit HostFileLock(int fd) : fd_(fd) {}
+
+ private:
+  Descriptor fd_;
+};
+
+// Refuses what is not an ordinary file: a pipe or device could hold the program forever or
+// give bytes without end.
+void require_regular(const struct stat& info, const std::string& label) {
+  if (S_ISREG(info.st_mode)) return;
+  throw PlatformFault(S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file", label);
+}
+
+// The new copy of a file being replaced, under a name no other writer uses: the file's name
+// with ".new", opened exclusively and locked while it is written. A copy of that name that
+// no copy of the program holds was left by one that ended before its rename, and is taken
+// away; where the name stands for something else, a name with a random part is used.
+struct NewCopy {
+  Descriptor fd;
+  std::filesystem::path path;
+};
+
+bool is_abandoned_copy(const std::filesystem::path& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+std::string random_part() {
+  static std::mt19937 generator{std::random_device{}()};
+  const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string part(6, 'A');
+  for (char& c : part) c = letters[generator() % letters.size()];
+  return part;
+}
+
+NewCopy create_new_copy(const std::filesystem::path& target, bool take_abandoned,
+                        const std::string& label) {
+  const std::filesystem::path directory = parent_of(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path path = target;
+    path += attempt == 0 ? std::string(".new") : "." + random_part() + ".new";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return {Descriptor(fd), path};
+    }
+    if (errno != EEXIST) {
+      if (errno == EACCES || errno == EPERM)
+        throw PlatformFault("read-only", directory_label(directory));
+      if (errno == EROFS) fail(directory_label(directory));
+      fail(label);
+    }
+    if (attempt == 0 && take_abandoned && is_abandoned_copy(path)) {
+      ::unlink(path.c_str());
+      --attempt;
+      take_abandoned = false;
+    }
+  }
+  throw PlatformFault(std::string(in_use), label);
+}
+
+void write_all(int fd, std::string_view bytes, const std::string& label) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) fail(label);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// The new copy takes the old file's mode, and its owner where the program may give it.
+void keep_mode(int fd, const std::optional<struct stat>& old, const std::string& label) {
+  if (!old) return;
+  if (::fchmod(fd, old->st_mode & 07777) != 0) fail(label);
+  if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // Only the superuser may give a file away; the mode is what keeps it safe.
+    }
+  }
+}
+
+void sync_directory_of(const std::filesystem::path& directory) {
+  Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+// The process's file creation mask, which mkstemp's private mode leaves out.
+mode_t current_umask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A new file's fault: a name that is taken, or a directory on the way that is a file.
+[[noreturn]] void fail_new(const std::string& label, int error_number) {
+  if (error_number == EEXIST) throw PlatformFault("file exists", label);
+  if (error_number == ENOTDIR) throw PlatformFault("not a directory", label);
+  fail(label, error_number);
+}
+
+// The bytes of the whole UTF-8 sequence the text starts with, 0 when it starts with none.
+size_t utf8_sequence_length(std::string_view text) {
+  auto lead = static_cast<unsigned char>(text[0]);
+  size_t length = lead < 0x80         ? 1
+                  : (lead >> 5) == 6  ? 2
+                  : (lead >> 4) == 14 ? 3
+                  : (lead >> 3) == 30 ? 4
+                                      : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) >> 6) != 2) return 0;
+  }
+  return length;
+}
+
+bool is_good_host_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool mode_lets_write(mode_t mode, uid_t owner, uid_t user, bool user_in_group) {
+  if (user == 0) return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (user == owner) return (mode & S_IWUSR) != 0;
+  if (user_in_group) return (mode & S_IWGRP) != 0;
+  return (mode & S_IWOTH) != 0;
+}
+
+std::string host_name_in_pc_set(std::string_view host_name) {
+  std::string fault;
+  if (std::optional<std::string> bytes = utf8_to_cp437(host_name, fault)) return *bytes;
+  std::string shown;
+  for (size_t i = 0; i < host_name.size();) {
+    size_t length = utf8_sequence_length(host_name.substr(i));
+    std::optional<std::string> one =
+        length == 0 ? std::nullopt : utf8_to_cp437(host_name.substr(i, length), fault);
+    shown += one ? *one : std::string("?");
+    i += std::max<size_t>(length, 1);
+  }
+  return shown;
+}
+
+HostDisk::HostDisk(std::filesystem::path directory, Names names)
+    : directory_(std::move(directory)), names_(names) {}
+
+std::filesystem::path HostDisk::host_path(std::string_view name) const {
+  if (names_ == Names::host) {
+    if (!is_good_host_name(name)) throw PlatformFault("bad file name", label(name));
+    return directory_ / std::string(name);
+  }
+  if (!is_safe_file_name(name)) throw PlatformFault("bad file name", std::string(name));
+  return directory_ / cp437_to_utf8(name);
+}
+
+std::string HostDisk::label(std::string_view name) const {
+  if (names_ == Names::pc || directory_.empty() || directory_ == ".") return std::string(name);
+  return (directory_ / std::string(name)).string();
+}
+
+FileKind HostDisk::kind(std::string_view name) const {
+  std::filesystem::path path = host_path(name);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileKind::missing;
+    fail(label(name));
+  }
+  if (S_ISREG(info.st_mode)) return FileKind::regular;
+  return S_ISDIR(info.st_mode) ? FileKind::directory : FileKind::other;
+}
+
+namespace {
+
+// A device or named pipe, opened to be written as a stream; never made, never a file.
+std::unique_ptr<OpenFile> open_device(const std::filesystem::path& path, const std::string& shown) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) fail(shown);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) fail(shown);
+  if (S_ISREG(info.st_mode)) throw PlatformFault("not a device", shown);
+  return std::make_unique<HostOpenFile>(fd.release(), shown, true);
+}
+
+}  // namespace
+
+std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  if (mode == OpenMode::device) return open_device(path, shown);
+  bool streams = names_ == Names::host && mode == OpenMode::read;
+  int flags = O_CLOEXEC | (streams ? 0 : O_NONBLOCK);
+  if (mode == OpenMode::read) flags |= O_RDONLY;
+  if (mode == OpenMode::update) flags |= O_RDWR | O_CREAT;
+  if (mode == OpenMode::append) flags |= O_WRONLY | O_CREAT;
+  struct stat before {};
+  bool existed = ::stat(path.c_str(), &before) == 0;
+  if (mode != OpenMode::read) {
+    if (existed && S_ISREG(before.st_mode) && !may_write(before))
+      throw PlatformFault("read-only", shown);
+    if (!existed && errno == ENOENT) require_writable_directory(parent_of(path), shown);
+  }
+  Descriptor fd(::open(path.c_str(), flags, 0644));
+  if (fd.get() < 0) {
+    if (!existed && (errno == EACCES || errno == EROFS)) fail(directory_label(parent_of(path)));
+    fail(shown);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) fail(shown);
+  if (streams) {
+    if (S_ISDIR(info.st_mode)) throw PlatformFault("is a directory", shown);
+  } else {
+    require_regular(info, shown);
+  }
+  if (mode == OpenMode::append && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) throw PlatformFault(std::string(in_use), shown);
+    fail(shown);
+  }
+  return std::make_unique<HostOpenFile>(fd.release(), shown, streams && !S_ISREG(info.st_mode));
+}
+
+void HostDisk::replace_atomically(std::string_view name, std::string_view bytes,
+                                  std::string_view mode_from) const {
+  std::string shown = label(name);
+  std::filesystem::path target = final_target(host_path(name), shown);
+  std::optional<struct stat> old;
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    require_regular(info, shown);
+    if (!may_write(info)) throw PlatformFault("read-only", shown);
+    old = info;
+  } else if (errno != ENOENT) {
+    fail(shown);
+  } else if (!mode_from.empty() && ::stat(host_path(mode_from).c_str(), &info) == 0) {
+    info.st_uid = ::geteuid();
+    info.st_gid = ::getegid();
+    old = info;
+  }
+  std::filesystem::path directory = parent_of(target);
+  require_writable_directory(directory, shown);
+  NewCopy copy = create_new_copy(target, names_ == Names::pc, shown);
+  try {
+    keep_mode(copy.fd.get(), old, shown);
+    write_all(copy.fd.get(), bytes, shown);
+    if (::fsync(copy.fd.get()) != 0) fail(shown);
+    if (::rename(copy.path.c_str(), target.c_str()) != 0) fail(shown);
+  } catch (...) {
+    ::unlink(copy.path.c_str());
+    throw;
+  }
+  sync_directory_of(directory);
+}
+
+void HostDisk::sync_directory() const { sync_directory_of(directory_); }
+
+void HostDisk::create_new(std::string_view name, std::string_view bytes) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  // The bytes go to a unique file beside it first; linking that under the final name fails
+  // when the name is taken, so nothing that stands there is ever replaced.
+  std::string pattern = (directory_ / ".tallynet-new.XXXXXX").string();
+  std::vector<char> temporary(pattern.begin(), pattern.end());
+  temporary.push_back('\0');
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) fail_new(shown, errno);
+  const char* temporary_path = temporary.data();
+  int error_number = 0;
+  try {
+    write_all(fd.get(), bytes, shown);
+    if (::fsync(fd.get()) != 0) fail(shown);
+  } catch (const PlatformFault&) {
+    ::unlink(temporary_path);
+    throw;
+  }
+  if (::fchmod(fd.get(), 0666 & ~current_umask()) != 0) error_number = errno;
+  if (::close(fd.release()) != 0 && error_number == 0) error_number = errno;
+  if (error_number == 0 && ::link(temporary_path, path.c_str()) != 0) error_number = errno;
+  ::unlink(temporary_path);
+  if (error_number != 0) fail_new(shown, error_number);
+  sync_directory();
+}
+
+void HostDisk::create_directory(std::string_view name) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    sync_directory();
+    return;
+  }
+  int error_number = errno;
+  struct stat status {};
+  if (error_number == EEXIST && ::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return;
+    throw PlatformFault("not a directory", shown);
+  }
+  fail_new(shown, error_number);
+}
+
+std::string HostDisk::final_name(std::string_view name) const {
+  std::string target = final_target(host_path(name), label(name)).filename().string();
+  return names_ == Names::pc ? host_name_in_pc_set(target) : target;
+}
+
+std::unique_ptr<FileLock> HostDisk::lock_for_edit(std::string_view name) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  // The lock is on the file the name stands for at the moment it is taken: a copy that
+  // replaced the file meanwhile leaves the lock on the old one, so it is taken again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+      if (errno == ENOENT) return nullptr;
+      fail(shown);
+    }
+    struct stat held {};
+    if (::fstat(fd.get(), &held) != 0) fail(shown);
+    require_regular(held, shown);
+    if (!may_write(held)) throw PlatformFault("read-only", shown);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) throw PlatformFault(std::string(in_use), shown);
+      fail(shown);
+    }
+    struct stat now {};
+    if (::stat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+      // The edit ends in a replacement, which needs the directory of the file itself.
+      require_writable_directory(parent_of(final_target(path, shown)), shown);
+      return std::make_unique<HostFileLock>(fd.release());
+    }
+  }
+  throw PlatformFault(std::string(in_use), shown);
+}
+
+std::vector<DirectoryEntry> HostDisk::list(std::string_view pattern) const {
+  std::vector<DirectoryEntry> entries;
+  std::error_code ec;
+  std::filesystem::directory_iterator item(directory_, ec), end;
+  for (; !ec && item != end; item.increment(ec)) {
+    std::string host_name = item->path().filename().string();
+    std::string name = names_ == Names::pc ? host_name_in_pc_set(host_name) : host_name;
+    std::error_code type_ec;
+    if (matches_pattern(name, pattern)) entries.push_back({name, item->is_directory(type_ec)});
+  }
+  // A directory that cannot be read is a fault, never an empty listing.
+  if (ec) throw PlatformFault(fault_for_errno(ec.value()), std::string(pattern));
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::uint64_t HostDisk::free_bytes() const {
+  struct statvfs info {};
+  if (::statvfs(directory_.c_str(), &info) != 0) fail(directory_label(directory_));
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+}  // namespace console

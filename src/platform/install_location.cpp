@@ -1,0 +1,19 @@
+#include "platform/install_location.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace console {
+
+std::optional<std::string> installed_directory(std::string_view below_prefix) {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  std::filesystem::path bin = program.parent_path();
+  if (bin.filename() != TALLYNET_INSTALL_BINDIR) return std::nullopt;
+  std::filesystem::path directory = bin.parent_path() / below_prefix;
+  if (!std::filesystem::is_directory(directory, error)) return std::nullopt;
+  return directory.lexically_normal().string();
+}
+
+}  // namespace console
