@@ -35,9 +35,11 @@ assert_log_whole() {
 # Waits until the program has no child left running (a zombie does not count): its spooler
 # has ended, and with it whatever the spooler started.
 wait_for_spooler_end() {
-    local program tries=200
-    program_running || return 0
-    program=$(program_pid)
+    local shell program tries=200
+    shell=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_TARGET" '#{pane_pid}')
+    # The program may end on the fault at any moment: then there is nothing to wait for.
+    program=$(pgrep -P "$shell" | head -n 1) || true
+    [ -n "$program" ] || return 0
     while ps --ppid "$program" -o stat= | grep -qv '^Z'; do
         [ "$tries" -gt 0 ] || fail "the spooler did not end within 20 s"
         sleep 0.1

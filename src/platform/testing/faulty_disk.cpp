@@ -103,6 +103,11 @@ FileKind FaultyDisk::kind(std::string_view name) const {
   return inner_.kind(name);
 }
 
+std::optional<FileStamp> FaultyDisk::stamp(std::string_view name) const {
+  check(DiskCall::kind, name);
+  return inner_.stamp(name);
+}
+
 std::unique_ptr<OpenFile> FaultyDisk::open(std::string_view name, OpenMode mode) const {
   check(DiskCall::open, name);
   std::unique_ptr<OpenFile> file = inner_.open(name, mode);
