@@ -4,13 +4,17 @@ pseudo-terminals of 80x25 with the real disk and clock. The net control station'
 checks in stations one by one; each Enter that ends a listing is timed to the roster
 prompt's command line on its own terminal and to the new callsign on the follower's.
 
-    bench/follow_lag.py --ssh 'COMMAND' [--check-ins N] [--followers N] [path/to/tallynet]
+    bench/follow_lag.py --ssh 'COMMAND' [--check-ins N] [--followers N] [--pace S]
+                        [--rounds local,ssh,burst,pace] [path/to/tallynet]
 
 Rounds: one follower of the net's directory (median limit 100 ms), one follower over
 `--ssh` to 127.0.0.1 (median limit 250 ms), then the net with no follower and with
-`--followers` (default 20) followers over ssh: the net control station's Enter-to-screen
-median within 1.1 times that with none, and its processor time per check-in (median)
-within 1 % of that with none. Each figure is printed; a limit missed ends with status 1.
+`--followers` (default 20) followers over ssh, twice: in a burst (the next check-in as soon
+as every follower shows the last) and at a real net's pace (one check-in every --pace
+seconds, default 2): the net control station's Enter-to-screen median within 1.1 times that
+with none, and its processor time per check-in (median) within 1 % of that with none; the
+processor time in all is also given as a share of a core. Each figure is printed; a limit
+missed ends with status 1.
 Run it through bench/follow_lag.sh, which starts the private sshd that --ssh reaches.
 NCS_CPUS=0 runs the net control station's program on processor 0 alone (run the bench under
 `taskset -c 1-N` to keep the rest off it), so that its processor time is its own work's.
@@ -235,36 +239,55 @@ def lag_round(program, root, what, source, ssh, count, nets, limit):
     return median <= limit
 
 
-def crowd_round(program, root, ssh, count, crowd):
-    """A net with no follower beside one with crowd followers over ssh, checking in in
-    turn in blocks so that a slow spell of the machine (or its disk) falls on both."""
+def crowd_round(program, root, ssh, count, crowd, pace):
+    """A net with no follower beside one with crowd followers over ssh, checking in in turn
+    (which net goes first alternating) so that a slow spell of the machine (or its disk)
+    falls on both. In a burst each check-in follows the last as soon as the followers show
+    it; with a pace each net is then quiet for that many seconds, as a real net checks in."""
+    what = f"one check-in every {pace:g} s" if pace else "a burst"
     quiet = Net(program, os.path.join(root, "quiet"))
     busy = Net(program, os.path.join(root, "busy"))
     followers = start_followers(program, os.path.join(root, "busy"), "127.0.0.1:" + busy.dir,
                                 ssh, crowd, 0)
     figures = {"quiet": ([], [], []), "busy": ([], [], [])}
+    spent = {"quiet": [0.0, 0.0], "busy": [0.0, 0.0]}
     try:
-        block = max(1, count // 4)
-        for done in range(0, count, block):
-            n = min(block, count - done)
-            for name, net, on in (("quiet", quiet, []), ("busy", busy, followers)):
-                for kept, taken in zip(figures[name], net.check_ins(n, on, on[:1])):
-                    kept += taken
+        # The busy net's next check-in waits until every follower shows the last; the quiet
+        # net then waits as long after each of its own, so that the two net control
+        # stations' check-ins come at the same pace.
+        waited = 0.0
+        nets = [("busy", busy, followers), ("quiet", quiet, [])]
+        for turn in range(count):
+            for name, net, on in nets if turn % 2 == 0 else nets[::-1]:
+                start, cpu = time.monotonic(), cpu_seconds(net.ncs.pid)
+                taken = net.check_ins(1, on, on[:1])
+                if name == "busy":
+                    waited = time.monotonic() - start - taken[0][0] / 1000
+                else:
+                    time.sleep(waited)
+                for kept, value in zip(figures[name], taken):
+                    kept += value
+                if pace:
+                    time.sleep(pace)
+                spent[name][0] += cpu_seconds(net.ncs.pid) - cpu
+                spent[name][1] += time.monotonic() - start
     finally:
         for terminal in followers + [quiet.ncs, busy.ncs]:
             terminal.close()
     (quiet_ms, _, quiet_cpu), (busy_ms, busy_lag, busy_cpu) = figures["quiet"], figures["busy"]
     time_ratio = at(busy_ms, 0.5) / at(quiet_ms, 0.5)
     cpu_ratio = at(busy_cpu, 0.5) / at(quiet_cpu, 0.5)
-    print(f"net control station, no follower: {len(quiet_ms)} Enters, Enter-to-screen median "
-          f"{at(quiet_ms, 0.5):.2f} ms, 99% {at(quiet_ms, 0.99):.2f} ms; processor time per "
-          f"check-in median {at(quiet_cpu, 0.5) * 1000:.3f} ms", flush=True)
-    print(f"net control station, {crowd} followers over ssh: {len(busy_ms)} Enters, "
-          f"Enter-to-screen median {at(busy_ms, 0.5):.2f} ms, 99% {at(busy_ms, 0.99):.2f} ms; "
-          f"processor time per check-in median {at(busy_cpu, 0.5) * 1000:.3f} ms; "
-          f"the first follower's lag median {at(busy_lag, 0.5):.1f} ms", flush=True)
+    for name, label, ms, cpu in (("quiet", "no follower", quiet_ms, quiet_cpu),
+                                 ("busy", f"{crowd} followers over ssh", busy_ms, busy_cpu)):
+        lag = (f"; the first follower's lag median {at(busy_lag, 0.5):.1f} ms"
+               if name == "busy" and busy_lag else "")
+        print(f"net control station, {what}, {label}: {len(ms)} Enters, Enter-to-screen median "
+              f"{at(ms, 0.5):.2f} ms, 99% {at(ms, 0.99):.2f} ms; processor time per check-in "
+              f"median {at(cpu, 0.5) * 1000:.3f} ms, in all {spent[name][0] * 1000:.1f} ms in "
+              f"{spent[name][1]:.1f} s ({100 * spent[name][0] / spent[name][1]:.3f} % of a core)"
+              f"{lag}", flush=True)
     added = (at(busy_cpu, 0.5) - at(quiet_cpu, 0.5)) * 1000
-    print(f"with {crowd} followers: {added:.3f} ms more processor time per check-in; "
+    print(f"{what} with {crowd} followers: {added:.3f} ms more processor time per check-in; "
           f"Enter-to-screen {time_ratio:.3f} times (limit "
           f"{CROWD_TIME_RATIO}), processor time {cpu_ratio:.4f} times (limit {CROWD_CPU_RATIO})",
           flush=True)
@@ -279,6 +302,11 @@ def main():
                         help=f"per net (at most {ROSTER_ROOM})")
     parser.add_argument("--nets", type=int, default=2, help="nets of each lag round")
     parser.add_argument("--followers", type=int, default=20)
+    parser.add_argument("--pace", type=float, default=2.0,
+                        help="seconds between check-ins of the crowd's second round (0: none)")
+    parser.add_argument("--pace-check-ins", type=int, default=12)
+    parser.add_argument("--rounds", default="local,ssh,burst,pace",
+                        help="which rounds to run, of local, ssh, burst and pace")
     args = parser.parse_args()
     if not 1 <= args.check_ins <= ROSTER_ROOM:
         parser.error(f"--check-ins takes 1 to {ROSTER_ROOM}: the roster's room")
@@ -290,12 +318,20 @@ def main():
     met = True
     with tempfile.TemporaryDirectory(prefix="tallynet-follow-lag.") as root:
         try:
-            met &= lag_round(program, root, "local directory", lambda net: net.dir, None,
-                             args.check_ins, args.nets, LOCAL_LIMIT_MS)
-            met &= lag_round(program, root, "ssh on loopback", lambda net: "127.0.0.1:" + net.dir,
-                             args.ssh,
-                             args.check_ins, args.nets, SSH_LIMIT_MS)
-            met &= crowd_round(program, root, args.ssh, args.check_ins, args.followers)
+            rounds = set(args.rounds.split(","))
+            if "local" in rounds:
+                met &= lag_round(program, root, "local directory", lambda net: net.dir, None,
+                                 args.check_ins, args.nets, LOCAL_LIMIT_MS)
+            if "ssh" in rounds:
+                met &= lag_round(program, root, "ssh on loopback",
+                                 lambda net: "127.0.0.1:" + net.dir, args.ssh,
+                                 args.check_ins, args.nets, SSH_LIMIT_MS)
+            if "burst" in rounds:
+                met &= crowd_round(program, os.path.join(root, "burst"), args.ssh,
+                                   args.check_ins, args.followers, 0)
+            if "pace" in rounds and args.pace > 0:
+                met &= crowd_round(program, os.path.join(root, "pace"), args.ssh,
+                                   args.pace_check_ins, args.followers, args.pace)
         except Fault as fault:
             print(f"follow_lag.py: {fault}", file=sys.stderr)
             return 1

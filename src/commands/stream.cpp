@@ -13,6 +13,7 @@
 #include "netlog/resume.h"
 #include "platform/directory_watch.h"
 #include "platform/host_disk.h"
+#include "platform/shared_watch.h"
 #include "platform/standard_output.h"
 #include "text/cp437.h"
 
@@ -63,9 +64,10 @@ class JournalStream {
       : disk_(disk), log_(std::move(log)), journal_(netlog::journal_name(log_)), next_seq_(from) {}
 
   // Sends what is new; the exit status when the stream is to end. Only the bytes after those
-  // already scanned are read, and what is sent is synced first: a line leaves this machine
-  // only once it is on the disk, whether or not the net's own sync has returned yet.
-  std::optional<int> send_new_lines() {
+  // already scanned are read, and what is sent is synced first (unless the watch knows it
+  // synced): a line leaves this machine only once it is on the disk, whether or not the
+  // net's own sync has returned yet.
+  std::optional<int> send_new_lines(const console::SharedWatch& watch) {
     std::unique_ptr<console::OpenFile> file = disk_.open(journal_, console::OpenMode::read);
     std::uint64_t size = file->size();
     if (size < scanned_) scanned_ = 0;
@@ -84,7 +86,7 @@ class JournalStream {
       end = take(line, out);
     }
     if (out.empty()) return end;
-    sync_if_it_can(*file);
+    if (!watch.synced_through(scanned_)) sync_if_it_can(*file);
     console::write_standard_output(out);
     ++sendings_;
     return end;
@@ -189,32 +191,20 @@ std::optional<std::string> newer_net(const console::HostDisk& disk, const std::s
 }
 
 using Clock = std::chrono::steady_clock;
-
-// After a reading that brought lines, the journal's writes go unwatched for a short spell, at
-// whose end the stream reads by size again: the kernel queues a watched write for each
-// watcher inside the net's own write call, so a burst of lines wakes each stream once. The
-// first line after a quiet spell still goes at once; a burst's lines wait at most a spell.
-constexpr std::chrono::milliseconds gather_spell{25};
 constexpr std::chrono::seconds alive_spell{netlog::stream_alive_seconds};
 
 class JournalFollowing {
  public:
-  JournalFollowing(const console::HostDisk& disk, console::DirectoryWatch& watch,
+  JournalFollowing(const console::HostDisk& disk, console::SharedWatch& watch,
                    JournalStream& stream)
       : disk_(disk), watch_(watch), stream_(stream), known_(net_file_names(disk)) {}
 
   int run() {
     if (std::optional<int> end = read()) return *end;
     for (;;) {
-      bool changed = watch_.wait_for_change(wait_time());
+      bool changed = watch_.wait_for_change(time_to_keep_alive());
       // Read at a quiet time too: a journal gone (its directory removed) ends the stream.
       if (std::optional<int> end = read()) return *end;
-      if (gathering_ && !brought_lines_) {
-        watch_.resume_written();
-        gathering_ = false;
-        // A line written before the watch was back queued nothing for it.
-        if (std::optional<int> end = read()) return *end;
-      }
       if (Clock::now() >= last_sent_ + alive_spell) {
         console::write_standard_output(netlog::stream_alive_line());
         last_sent_ = Clock::now();
@@ -230,29 +220,21 @@ class JournalFollowing {
  private:
   std::optional<int> read() {
     long before = stream_.sendings();
-    std::optional<int> end = stream_.send_new_lines();
-    brought_lines_ = stream_.sendings() != before;
-    if (brought_lines_) {
-      last_sent_ = Clock::now();
-      if (!gathering_) watch_.pause_written();
-      gathering_ = true;
-    }
+    std::optional<int> end = stream_.send_new_lines(watch_);
+    if (stream_.sendings() != before) last_sent_ = Clock::now();
     return end;
   }
 
-  std::chrono::milliseconds wait_time() const {
-    if (gathering_) return gather_spell;
+  std::chrono::milliseconds time_to_keep_alive() const {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(last_sent_ + alive_spell - Clock::now());
     return std::max(left, std::chrono::milliseconds(0));
   }
 
   const console::HostDisk& disk_;
-  console::DirectoryWatch& watch_;
+  console::SharedWatch& watch_;
   JournalStream& stream_;
   std::set<std::string> known_;
   Clock::time_point last_sent_ = Clock::now();
-  bool gathering_ = false;
-  bool brought_lines_ = false;
 };
 
 }  // namespace
@@ -267,9 +249,10 @@ SubcommandResult stream_journal(const std::vector<std::string>& arguments) {
     return {netlog::stream_no_open_net, "stream: " + taken.directory + ": no open net there"};
   if (!disk.exists(netlog::journal_name(*log)))
     throw CommandFault("stream: " + console::cp437_to_utf8(*log) + " has no journal");
-  // The journal's writes and the files that come and go: the net's log and printer writes
-  // wake no stream. It is made before the first reading, so that no line is missed.
-  console::DirectoryWatch watch(disk.directory(),
+  // The journal's writes (through the one watcher that every stream of it shares) and the
+  // files that come and go: the net's log and printer writes wake no stream. It is made
+  // before the first reading, so that no line is missed.
+  console::SharedWatch watch(disk.directory(),
                                 console::cp437_to_utf8(netlog::journal_name(*log)));
   all_files.reset();
   JournalStream stream(disk, *log, taken.from);

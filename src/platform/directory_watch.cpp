@@ -69,10 +69,14 @@ bool DirectoryWatch::wait_for_change(std::chrono::milliseconds timeout) {
     int n = ::poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
     check_stop_signal();
     if (n <= 0) return false;
-    bool changed = drain_events();
-    watch_written();
-    if (changed) return true;
+    if (take_events()) return true;
   }
+}
+
+bool DirectoryWatch::take_events() {
+  bool changed = drain_events();
+  watch_written();
+  return changed;
 }
 
 // Reads the queued events; true when one was a change. The reader looks at the files again,

@@ -30,6 +30,11 @@ class DirectoryWatch {
   void pause_written();
   void resume_written();
 
+  // For a wait on this watch among other descriptors: poll its descriptor for reading, then
+  // take the events, true when one was a change.
+  int descriptor() const { return fd_; }
+  bool take_events();
+
  private:
   void watch_written();
   bool drain_events();

@@ -44,6 +44,18 @@ follow_cleanup() {
 }
 trap follow_cleanup EXIT
 
+# Whether the sshd just started (SSHD_PID) listens on the port, within 5 s; false once it ended.
+sshd_listens() {
+    local tries=100
+    while kill -0 "$SSHD_PID" 2>/dev/null; do
+        grep -q "Server listening on 127.0.0.1 port $1\." "$E2E_TMP/sshd/sshd.log" 2>/dev/null && return 0
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
 # Starts sshd on a free port of 127.0.0.1; SSH_COMMAND is the ssh that reaches it with the
 # test's key, checking its host key against the one made here. The far side finds tallynet
 # in SSHD_BIN (a link to the binary under test), which a test may empty.
@@ -57,8 +69,14 @@ start_sshd() {
     ssh-keygen -q -t ed25519 -N '' -f "$dir/other_key"
     cp "$dir/user_key.pub" "$dir/authorized_keys"
     chmod 600 "$dir/authorized_keys"
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    cat >"$dir/sshd_config" <<CONFIG
+    # As root, sshd wants the directory its packaged service makes at start.
+    [ "$(id -u)" = 0 ] && mkdir -p /run/sshd
+    # A port found free may be taken before sshd binds it (tests start their sshd side by
+    # side): an sshd that cannot bind ends, and another port is tried.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+        cat >"$dir/sshd_config" <<CONFIG
 Port $port
 ListenAddress 127.0.0.1
 HostKey $dir/host_key
@@ -71,10 +89,13 @@ UsePAM no
 PermitRootLogin prohibit-password
 SetEnv PATH=$dir/bin:/usr/bin:/bin
 CONFIG
-    # As root, sshd wants the directory its packaged service makes at start.
-    [ "$(id -u)" = 0 ] && mkdir -p /run/sshd
-    /usr/sbin/sshd -D -f "$dir/sshd_config" -E "$dir/sshd.log" &
-    SSHD_PID=$!
+        /usr/sbin/sshd -D -f "$dir/sshd_config" -E "$dir/sshd.log" &
+        SSHD_PID=$!
+        sshd_listens "$port" && break
+        kill "$SSHD_PID" 2>/dev/null || true
+        SSHD_PID=
+        [ "$attempt" -lt 5 ] || fail "sshd did not listen on 127.0.0.1: $(cat "$dir/sshd.log")"
+    done
     echo "[127.0.0.1]:$port $(cut -d' ' -f1-2 "$dir/host_key.pub")" >"$dir/known_hosts"
     SSH_OPTIONS="-F /dev/null -p $port -o UserKnownHostsFile=$dir/known_hosts -o StrictHostKeyChecking=yes -o IdentitiesOnly=yes"
     SSH_COMMAND="ssh $SSH_OPTIONS -i $dir/user_key"

@@ -17,6 +17,8 @@ reach_main_menu
 open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
 (
     cd / || exit
+    # A sanitizer build's leak check cannot run under ptrace: it would end the stream with 1.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     strace -f -qq -y -s 100000 -e trace=write,writev,pwrite64,fsync,fdatasync -o "$trace" \
         "$E2E_BIN" stream "$WORK_DIR" >"$out" 2>"$E2E_TMP/stream.err"
     echo $? >"$E2E_TMP/stream.status"
