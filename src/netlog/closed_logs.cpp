@@ -20,7 +20,7 @@ std::string bytes_of(const console::Disk& disk, const std::set<std::string>& nam
   std::string bytes(tag);
   bytes += '\n';
   for (const std::string& name : names) {
-    std::optional<console::FileStamp> stamp = disk.stamp(name);
+    std::optional<console::FileVersion> stamp = disk.version(name);
     if (!stamp) continue;
     bytes.append(std::to_string(stamp->size)).append(1, ' ');
     bytes.append(std::to_string(stamp->changed)).append(1, ' ');
@@ -42,7 +42,7 @@ bool take_number(std::string_view& line, Number& value) {
 }
 
 // "SIZE CHANGED FILE NAME": the name and its stamp; false when the line is not of that form.
-bool parse_line(std::string_view line, std::string& name, console::FileStamp& stamp) {
+bool parse_line(std::string_view line, std::string& name, console::FileVersion& stamp) {
   if (!take_number(line, stamp.size) || !take_number(line, stamp.changed) ||
       !take_number(line, stamp.file))
     return false;
@@ -74,11 +74,11 @@ std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk)
   for (std::size_t at = tag.size() + 1; at < bytes.size();) {
     std::size_t end = bytes.find('\n', at);
     std::string name;
-    console::FileStamp stamp;
+    console::FileVersion stamp;
     if (!parse_line(std::string_view(bytes).substr(at, end - at), name, stamp)) return std::nullopt;
     // A log changed since it was found closed (a copy put in under its name, a net set up
     // by a program that did not know of this file) is not known closed: it is read again.
-    if (disk.stamp(name) == stamp) names.insert(std::move(name));
+    if (disk.version(name) == stamp) names.insert(std::move(name));
     at = end + 1;
   }
   return names;

@@ -358,14 +358,14 @@ FileKind HostDisk::kind(std::string_view name) const {
   return S_ISDIR(info.st_mode) ? FileKind::directory : FileKind::other;
 }
 
-std::optional<FileStamp> HostDisk::stamp(std::string_view name) const {
+std::optional<FileVersion> HostDisk::version(std::string_view name) const {
   struct stat info {};
   try {
     if (::stat(host_path(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   } catch (const PlatformFault&) {
     return std::nullopt;
   }
-  return FileStamp{static_cast<std::uint64_t>(info.st_size),
+  return FileVersion{static_cast<std::uint64_t>(info.st_size),
                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
                        info.st_mtim.tv_nsec,
                    static_cast<std::uint64_t>(info.st_ino)};

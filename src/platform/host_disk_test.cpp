@@ -188,20 +188,20 @@ TEST(HostDiskDevice, IsWrittenAsAStreamAndNeverMade) {
   EXPECT_EQ(names_in(directory.path()), (std::vector<std::string>{"pipe", "plain.csv"}));
 }
 
-// A file's stamp tells another version of it, of the same size too, without opening it.
-TEST(HostDiskStamp, TellsAnotherVersionOfTheFile) {
+// A file's version tells a copy put in its place, of the same size too, without opening it.
+TEST(HostDiskVersion, TellsAnotherVersionOfTheFile) {
   TemporaryDirectory directory;
   HostDisk disk(directory.path());
-  EXPECT_EQ(disk.stamp("N1210086.LOG"), std::nullopt);
+  EXPECT_EQ(disk.version("N1210086.LOG"), std::nullopt);
   directory.write("N1210086.LOG", "CLOSED NET");
-  std::optional<FileStamp> first = disk.stamp("N1210086.LOG");
+  std::optional<FileVersion> first = disk.version("N1210086.LOG");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->size, 10u);
-  EXPECT_EQ(disk.stamp("N1210086.LOG"), first);
+  EXPECT_EQ(disk.version("N1210086.LOG"), first);
   disk.replace_atomically("N1210086.LOG", "OPENED NET");
-  EXPECT_NE(disk.stamp("N1210086.LOG"), first);
+  EXPECT_NE(disk.version("N1210086.LOG"), first);
   ASSERT_EQ(::mkfifo((directory.path() / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(disk.stamp("pipe"), std::nullopt);
+  EXPECT_EQ(disk.version("pipe"), std::nullopt);
 }
 
 // A pipe that nobody reads, and one whose reader has stopped reading, hold the program no

@@ -103,9 +103,9 @@ FileKind FaultyDisk::kind(std::string_view name) const {
   return inner_.kind(name);
 }
 
-std::optional<FileStamp> FaultyDisk::stamp(std::string_view name) const {
+std::optional<FileVersion> FaultyDisk::version(std::string_view name) const {
   check(DiskCall::kind, name);
-  return inner_.stamp(name);
+  return inner_.version(name);
 }
 
 std::unique_ptr<OpenFile> FaultyDisk::open(std::string_view name, OpenMode mode) const {

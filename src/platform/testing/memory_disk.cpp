@@ -156,10 +156,10 @@ FileKind MemoryDisk::kind(std::string_view name) const {
   return found ? found->kind : FileKind::missing;
 }
 
-std::optional<FileStamp> MemoryDisk::stamp(std::string_view name) const {
+std::optional<FileVersion> MemoryDisk::version(std::string_view name) const {
   std::shared_ptr<Node> found = node(name);
   if (!found || found->kind != FileKind::regular) return std::nullopt;
-  return FileStamp{found->bytes.size(),
+  return FileVersion{found->bytes.size(),
                    static_cast<std::int64_t>(std::hash<std::string>{}(found->bytes))};
 }
 
