@@ -15,16 +15,15 @@ namespace {
 constexpr std::string_view tag = "tallynet-closed-logs 2";
 constexpr std::string_view in_use = "in use by another copy of the program";
 
-// The names with the stamps their logs have now; a log that is gone is left out.
+// The names with the stamps their logs have now (all 0 for a log that is not there).
 std::string bytes_of(const console::Disk& disk, const std::set<std::string>& names) {
   std::string bytes(tag);
   bytes += '\n';
   for (const std::string& name : names) {
-    std::optional<console::FileVersion> stamp = disk.version(name);
-    if (!stamp) continue;
-    bytes.append(std::to_string(stamp->size)).append(1, ' ');
-    bytes.append(std::to_string(stamp->changed)).append(1, ' ');
-    bytes.append(std::to_string(stamp->file)).append(1, ' ');
+    console::FileVersion stamp = disk.version(name).value_or(console::FileVersion{});
+    bytes.append(std::to_string(stamp.size)).append(1, ' ');
+    bytes.append(std::to_string(stamp.changed)).append(1, ' ');
+    bytes.append(std::to_string(stamp.file)).append(1, ' ');
     bytes.append(name).append(1, '\n');
   }
   return bytes;
@@ -78,7 +77,9 @@ std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk)
     if (!parse_line(std::string_view(bytes).substr(at, end - at), name, stamp)) return std::nullopt;
     // A log changed since it was found closed (a copy put in under its name, a net set up
     // by a program that did not know of this file) is not known closed: it is read again.
-    if (disk.version(name) == stamp) names.insert(std::move(name));
+    // One that is gone stays known: no copy stands there.
+    std::optional<console::FileVersion> now = disk.version(name);
+    if (!now || *now == stamp) names.insert(std::move(name));
     at = end + 1;
   }
   return names;
