@@ -13,8 +13,10 @@ Rounds: one follower of the net's directory (median limit 100 ms), one follower 
 as every follower shows the last) and at a real net's pace (one check-in every --pace
 seconds, default 2): the net control station's Enter-to-screen median within 1.1 times that
 with none, and its processor time per check-in (median) within 1 % of that with none; the
-processor time in all is also given as a share of a core. Each figure is printed; a limit
-missed ends with status 1.
+processor time in all is also given as a share of a core. Last, without a limit, the
+processor time of the journal's write call alone with no stream and with --followers
+streams running here, where the kernel's work for whoever watches the journal is paid.
+Each figure is printed; a limit missed ends with status 1.
 Run it through bench/follow_lag.sh, which starts the private sshd that --ssh reaches.
 NCS_CPUS=0 runs the net control station's program on processor 0 alone (run the bench under
 `taskset -c 1-N` to keep the rest off it), so that its processor time is its own work's.
@@ -27,6 +29,7 @@ import select
 import shutil
 import signal
 import struct
+import subprocess
 import sys
 import tempfile
 import termios
@@ -171,6 +174,8 @@ class Net:
             self.ncs.key(keys)
             wait_for([self.ncs], [(self.ncs, answer)])
         self.next_station = 2
+        # Seconds spent after check-ins waiting for followers (and turning their pages).
+        self.waited = 0.0
 
     def check_ins(self, count, followers, watched):
         """Checks in count stations; for each, the net control station's Enter-to-screen,
@@ -206,6 +211,7 @@ class Net:
                 settle(terminals)
             else:
                 wait_for(terminals, [(f, call.encode()) for f in followers if f not in timed])
+            self.waited += time.monotonic() - shown[0]
         return ncs_ms, follower_ms, cpu
 
 
@@ -255,16 +261,15 @@ def crowd_round(program, root, ssh, count, crowd, pace):
         # The busy net's next check-in waits until every follower shows the last; the quiet
         # net then waits as long after each of its own, so that the two net control
         # stations' check-ins come at the same pace.
-        waited = 0.0
         nets = [("busy", busy, followers), ("quiet", quiet, [])]
         for turn in range(count):
             for name, net, on in nets if turn % 2 == 0 else nets[::-1]:
                 start, cpu = time.monotonic(), cpu_seconds(net.ncs.pid)
                 taken = net.check_ins(1, on, on[:1])
-                if name == "busy":
-                    waited = time.monotonic() - start - taken[0][0] / 1000
-                else:
-                    time.sleep(waited)
+                if name == "quiet":
+                    # What the busy net has waited so far and the quiet one not yet.
+                    time.sleep(max(0.0, busy.waited - quiet.waited))
+                    quiet.waited = busy.waited
                 for kept, value in zip(figures[name], taken):
                     kept += value
                 if pace:
@@ -294,6 +299,43 @@ def crowd_round(program, root, ssh, count, crowd, pace):
     return time_ratio <= CROWD_TIME_RATIO and cpu_ratio <= CROWD_CPU_RATIO
 
 
+def write_round(program, root, crowd):
+    """The kernel's share: the processor time of the journal's write call itself (the call
+    inside which the kernel tells whoever watches the file), with no stream and with crowd
+    streams of the journal running on this machine (what crowd followers run here), in a
+    burst (a line every 2 ms) and at a pace (a line every 200 ms)."""
+    net = Net(program, os.path.join(root, "write"))
+    net.ncs.close()  # hung up: the net stays open, and the lines below are this round's own
+    journal = [os.path.join(net.dir, f) for f in os.listdir(net.dir) if f.endswith(".JNL")][0]
+    fd = os.open(journal, os.O_WRONLY | os.O_APPEND)
+    seq = 1000
+    try:
+        for gap, lines in ((0.002, 400), (0.2, 60)):
+            medians = []
+            for streams in (0, crowd):
+                running = [subprocess.Popen([program, "stream", net.dir], stdout=subprocess.DEVNULL)
+                           for _ in range(streams)]
+                time.sleep(1)
+                spent = []
+                for _ in range(lines):
+                    seq += 1
+                    line = b'{"kind":"bench","seq":%d}\n' % seq
+                    start = time.thread_time_ns()
+                    os.write(fd, line)
+                    spent.append(time.thread_time_ns() - start)
+                    os.fsync(fd)
+                    time.sleep(gap)
+                for stream in running:
+                    stream.kill()
+                    stream.wait()
+                medians.append(at(spent, 0.5) / 1000)
+            print(f"the journal's write call, a line every {gap * 1000:g} ms: processor time "
+                  f"median {medians[0]:.1f} us with no stream, {medians[1]:.1f} us with "
+                  f"{crowd} streams ({medians[1] - medians[0]:+.1f} us)", flush=True)
+    finally:
+        os.close(fd)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program", nargs="?", default=os.path.join(REPO, "build", "tallynet"))
@@ -305,8 +347,8 @@ def main():
     parser.add_argument("--pace", type=float, default=2.0,
                         help="seconds between check-ins of the crowd's second round (0: none)")
     parser.add_argument("--pace-check-ins", type=int, default=12)
-    parser.add_argument("--rounds", default="local,ssh,burst,pace",
-                        help="which rounds to run, of local, ssh, burst and pace")
+    parser.add_argument("--rounds", default="local,ssh,burst,pace,write",
+                        help="which rounds to run, of local, ssh, burst, pace and write")
     args = parser.parse_args()
     if not 1 <= args.check_ins <= ROSTER_ROOM:
         parser.error(f"--check-ins takes 1 to {ROSTER_ROOM}: the roster's room")
@@ -332,6 +374,8 @@ def main():
             if "pace" in rounds and args.pace > 0:
                 met &= crowd_round(program, os.path.join(root, "pace"), args.ssh,
                                    args.pace_check_ins, args.followers, args.pace)
+            if "write" in rounds:
+                write_round(program, root, args.followers)
         except Fault as fault:
             print(f"follow_lag.py: {fault}", file=sys.stderr)
             return 1

@@ -8,16 +8,17 @@
 // where the step begins and where it ends. KIND=N replays only the Nth kind (from 0), as when
 // callgrind counts the painter's instructions; DETAIL=1 also tells what the bytes of the
 // screen steps went to (codes by their final letter, as ANSI terminals have them). LEAST=1
-// also works out the least bytes of moves any painter with the kind's codes would need, in
-// whatever order it painted (LEAST_STEPS=1: step by step); STEP=N (or all) prints the bytes
-// of step N readably, with the rows it changes.
+// also works out a lower bound of the bytes of moves and erases any painter with the kind's
+// codes needs, in whatever order it paints (some seconds; LEAST_STEPS=1: step by step;
+// TOUR=1 also the moves of a real order of the runs found by a search, blanks written);
+// STEP=N (or all) prints the bytes of step N readably, with the rows it changes.
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -211,13 +212,15 @@ void dump(size_t step, const std::string& out, const Screen& before, const Scree
 }
 
 // The least bytes of cursor moves any painter with the kind's codes needs for a change, in
-// whatever order it paints: every run of changed glyphs must be entered at its first cell, and
-// the cursor must end where the screen has it, each from where some changed glyph was written
-// (or where the cursor stood), by the cheapest chain of codes and cells written over (a cell
-// that changes to a glyph costs nothing more: it is in the floor). Where the terminal erases,
-// the cells that become blank are written over (a byte each) or erased: then they cost no
-// move, but one erase code at the least; the lesser of the two counts. Cells written past the last column go
-// on at the next row, as on every kind here (automatic margins).
+// whatever order it paints the runs of changed glyphs, each run whole: every run is entered at
+// its first cell from where another run ended (or where the cursor stood), each such place
+// left once, and the cursor ends where the screen has it. The cheapest chain of codes and
+// cells written over between two places is found over all cells (a cell that changes to a
+// glyph costs nothing more: it is in the floor; cells written past the last column go on at
+// the next row, as on every kind here), and the cheapest assignment of places to runs is
+// made (which allows closed rounds no painter can make: a lower bound). Where the terminal
+// erases, the cells that become blank are written over (a byte each) or blanked apart, with
+// no move: the lesser of the two counts.
 class LeastMoves {
  public:
   explicit LeastMoves(const console::TerminalCodes& codes) : codes_(codes) {}
@@ -226,45 +229,167 @@ class LeastMoves {
     before_ = &before;
     after_ = &after;
     erasing_ = erasing;
-    std::vector<int> sources{index(before.row(), std::min(before.column(), console::screen_columns))};
-    std::vector<int> starts;
+    // The places runs are left from: where the cursor stood, and behind each run; run i
+    // starts at starts[i] and is left at ends[i + 1]. The last start is the cursor's end.
+    ends_ = {place(before.row(), before.column())};
+    starts_.clear();
     for (int r = 1; r <= console::screen_rows; ++r) {
       for (int c = 1; c <= console::screen_columns; ++c) {
         if (!glyph_changes(r, c)) continue;
-        if (c == 1 || !glyph_changes(r, c - 1)) starts.push_back(index(r, c));
-        if (c < console::screen_columns) sources.push_back(index(r, c + 1));
-        else if (r < console::screen_rows) sources.push_back(index(r + 1, 1));
+        if (c == 1 || !glyph_changes(r, c - 1)) starts_.push_back(index(r, c));
+        if (c == console::screen_columns || !glyph_changes(r, c + 1)) ends_.push_back(place(r, c + 1));
       }
     }
-    starts.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
-    size_t written_blanks = moves(sources, starts, 1);
+    starts_.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
+    size_t written_blanks = moves(1);
     if (!erasing) return written_blanks;
-    // Or the blanks erased: then at least one erase code, and the blanks cost no move.
-    size_t blanks = 0;
-    for (int r = 1; r <= console::screen_rows; ++r) {
-      for (int c = 1; c <= console::screen_columns; ++c) {
-        blanks += !(after.cell(r, c) == before.cell(r, c)) && after.cell(r, c).byte == ' ';
-      }
-    }
-    return std::max(written_blanks, moves(sources, starts, 0) + std::min(blanks, least_erase()));
+    return std::max(written_blanks, moves(0) + least_blanking());
   }
 
  private:
-  size_t moves(const std::vector<int>& sources, const std::vector<int>& starts, size_t blank_cost) {
+  // A place the cursor is left at; behind the last column, also the next row's first cell
+  // (where the next glyph goes).
+  struct Place {
+    int at, or_at;
+  };
+  static Place place(int row, int column) {
+    if (column <= console::screen_columns) return {index(row, column), -1};
+    return {index(row, console::screen_columns),
+            row < console::screen_rows ? index(row + 1, 1) : -1};
+  }
+
+  size_t moves(size_t blank_cost) {
     blank_cost_ = blank_cost;
-    size_t total = 0;
-    for (int target : starts) {
-      // Not from the cells of the target's own run.
-      std::vector<int> from;
-      for (int source : sources) {
-        if (source / 100 == target / 100 && source % 100 > target % 100 &&
-            run_covers(target, source))
-          continue;
-        from.push_back(source);
+    size_t n = starts_.size();
+    std::vector<std::vector<long>> cost(n, std::vector<long>(n));
+    for (size_t j = 0; j < n; ++j) {
+      std::vector<size_t> to = distances_to(starts_[j]);
+      for (size_t i = 0; i < n; ++i) {
+        size_t d = to[ends_[i].at];
+        if (ends_[i].or_at >= 0) d = std::min(d, to[ends_[i].or_at]);
+        // A run is not entered from its own end.
+        cost[i][j] = i == j + 1 ? long(none) : long(d);
       }
-      total += distance(from, target);
     }
+    if (blank_cost == 1 && std::getenv("TOUR") != nullptr) {
+      last_tour = tour(cost);
+      tour_total += last_tour;
+    }
+    return static_cast<size_t>(least_assignment(cost));
+  }
+
+ public:
+  size_t tour_total = 0, last_tour = 0;
+
+ private:
+  // A real order: the nearest run next, then runs moved one by one to where they cost least.
+  static long tour(const std::vector<std::vector<long>>& cost) {
+    size_t n = cost.size();  // runs n - 1, the last column the cursor's end
+    std::vector<size_t> order;
+    std::vector<bool> done(n - 1, false);
+    size_t at = 0;  // the place left: 0 the start, j + 1 behind run j
+    for (size_t k = 0; k + 1 < n; ++k) {
+      size_t best = n;
+      for (size_t j = 0; j + 1 < n; ++j) {
+        if (!done[j] && (best == n || cost[at][j] < cost[at][best])) best = j;
+      }
+      done[best] = true;
+      order.push_back(best);
+      at = best + 1;
+    }
+    auto length = [&](const std::vector<size_t>& o) {
+      long total = 0;
+      size_t from = 0;
+      for (size_t j : o) {
+        total += cost[from][j];
+        from = j + 1;
+      }
+      return total + cost[from][n - 1];
+    };
+    long best = length(order);
+    for (bool better = true; better;) {
+      better = false;
+      for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t k = 0; k < order.size(); ++k) {
+          if (k == i) continue;
+          std::vector<size_t> o = order;
+          size_t run = o[i];
+          o.erase(o.begin() + i);
+          o.insert(o.begin() + k, run);
+          long l = length(o);
+          if (l < best) {
+            best = l;
+            order = o;
+            better = true;
+          }
+        }
+      }
+    }
+    return best;
+  }
+
+  // The least total cost of giving each row its own column (Hungarian method).
+  static long least_assignment(const std::vector<std::vector<long>>& a) {
+    size_t n = a.size();
+    std::vector<long> u(n + 1), v(n + 1);
+    std::vector<size_t> p(n + 1), way(n + 1);
+    for (size_t i = 1; i <= n; ++i) {
+      p[0] = i;
+      size_t j0 = 0;
+      std::vector<long> minv(n + 1, long(none) * 4);
+      std::vector<bool> used(n + 1, false);
+      do {
+        used[j0] = true;
+        size_t i0 = p[j0], j1 = 0;
+        long delta = long(none) * 4;
+        for (size_t j = 1; j <= n; ++j) {
+          if (used[j]) continue;
+          long cur = a[i0 - 1][j - 1] - u[i0] - v[j];
+          if (cur < minv[j]) {
+            minv[j] = cur;
+            way[j] = j0;
+          }
+          if (minv[j] < delta) {
+            delta = minv[j];
+            j1 = j;
+          }
+        }
+        for (size_t j = 0; j <= n; ++j) {
+          if (used[j]) {
+            u[p[j]] += delta;
+            v[j] -= delta;
+          } else {
+            minv[j] -= delta;
+          }
+        }
+        j0 = j1;
+      } while (p[j0] != 0);
+      do {
+        size_t j1 = way[j0];
+        p[j0] = p[j1];
+        j0 = j1;
+      } while (j0 != 0);
+    }
+    long total = 0;
+    for (size_t j = 1; j <= n; ++j) total += a[p[j] - 1][j - 1];
     return total;
+  }
+
+  // The least bytes that blank the cells that become blank, when they cost no move: on each
+  // row its blanks written (a byte each) or an erase code of its own, down to the row where
+  // an erase of all below takes the rest.
+  size_t least_blanking() const {
+    size_t erase = least_erase(), rows_above = 0, least = none;
+    for (int r = 1; r <= console::screen_rows; ++r) {
+      size_t blanks = 0;
+      for (int c = 1; c <= console::screen_columns; ++c) {
+        blanks += !(after_->cell(r, c) == before_->cell(r, c)) && after_->cell(r, c).byte == ' ';
+      }
+      if (blanks == 0) continue;
+      least = std::min(least, rows_above + erase);  // all below erased from this row on
+      rows_above += std::min(blanks, erase);
+    }
+    return std::min(least, rows_above);
   }
   // The shortest code that blanks cells.
   size_t least_erase() const {
@@ -281,13 +406,6 @@ class LeastMoves {
     if (now == before_->cell(r, c)) return false;
     return !(erasing_ && now.byte == ' ');
   }
-  // Whether the cells from the target to just before the source all change (one run).
-  bool run_covers(int target, int source) const {
-    for (int c = target % 100; c < source % 100; ++c) {
-      if (!glyph_changes(target / 100, c)) return false;
-    }
-    return true;
-  }
   // What writing the cell costs beyond the floor.
   size_t over_cost(int r, int c) const {
     if (glyph_changes(r, c)) return 0;
@@ -300,9 +418,17 @@ class LeastMoves {
     std::string made = code(value);
     return made.empty() ? none : made.size();
   }
+  size_t tab_stop(int c) const {
+    return static_cast<size_t>(
+        std::min(((c - 1) / codes_.tab_width + 1) * codes_.tab_width + 1, console::screen_columns));
+  }
 
-  size_t distance(const std::vector<int>& from, int target) {
-    std::vector<size_t> best(100 * (console::screen_rows + 2), none);
+  // The bytes from every cell to the target: Dijkstra on the codes taken backwards. A move to
+  // row and column reaches the target from anywhere, through a node of its own.
+  std::vector<size_t> distances_to(int target) {
+    constexpr int rows = console::screen_rows, columns = console::screen_columns;
+    const int anywhere = 0;  // no cell has index 0
+    std::vector<size_t> best(100 * (rows + 2), none);
     using Item = std::pair<size_t, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
     auto reach = [&](int at, size_t cost) {
@@ -311,48 +437,62 @@ class LeastMoves {
         queue.push({cost, at});
       }
     };
-    for (int source : from) reach(source, 0);
+    auto from = [&](int r, int c, size_t cost, size_t bytes) {
+      if (bytes >= none || r < 1 || r > rows || c < 1 || c > columns) return;
+      reach(index(r, c), cost + bytes);
+    };
     int tr = target / 100, tc = target % 100;
-    // An absolute move reaches any cell from anywhere.
-    for (int r = 1; r <= console::screen_rows; ++r) {
-      for (int c = 1; c <= console::screen_columns; ++c) reach(index(r, c), move_size(r, c));
-    }
-    if (!codes_.home.empty()) reach(index(1, 1), codes_.home.size());
+    reach(target, 0);
+    bool lf_keeps = codes_.line_down_keeps_column, lf_returns = codes_.line_down_returns_carriage;
+    size_t cr = codes_.carriage_return.empty() ? none : codes_.carriage_return.size();
+    size_t lf = codes_.line_down.empty() ? none : codes_.line_down.size();
+    size_t bs = codes_.left_one.empty() ? none : codes_.left_one.size();
+    size_t up = codes_.up_one.empty() ? none : codes_.up_one.size();
+    size_t tab = codes_.tab.empty() || codes_.tab_width <= 0 ? none : codes_.tab.size();
+    size_t column_to = code_size(codes_.column_to, tc), row_to = code_size(codes_.row_to, tr);
     while (!queue.empty()) {
       auto [cost, at] = queue.top();
       queue.pop();
       if (cost != best[at]) continue;
-      if (at == target) return cost;
+      if (at == anywhere) {
+        for (int r = 1; r <= rows; ++r)
+          for (int c = 1; c <= columns; ++c) from(r, c, cost, 0);
+        continue;
+      }
       int r = at / 100, c = at % 100;
-      auto step = [&](int row, int column, size_t bytes) {
-        if (bytes == none || row < 1 || row > console::screen_rows || column < 1 ||
-            column > console::screen_columns)
-          return;
-        reach(index(row, column), cost + bytes);
-      };
-      if (c < console::screen_columns) step(r, c + 1, over_cost(r, c));
-      else step(r + 1, 1, over_cost(r, c));
-      step(r, 1, codes_.carriage_return.empty() ? none : codes_.carriage_return.size());
-      if (!codes_.line_down.empty()) {
-        step(r + 1, codes_.line_down_returns_carriage ? 1 : c, codes_.line_down.size());
-        if (!codes_.line_down_keeps_column && !codes_.line_down_returns_carriage)
-          step(r + 1, 1, codes_.line_down.size());
+      reach(anywhere, cost + move_size(r, c));
+      if (r == 1 && c == 1 && !codes_.home.empty()) reach(anywhere, cost + codes_.home.size());
+      // The cell before written over, or the last of the row above.
+      if (c > 1) from(r, c - 1, cost, over_cost(r, c - 1));
+      else if (r > 1) from(r - 1, columns, cost, over_cost(r - 1, columns));
+      if (c == 1 && cr < none)
+        for (int x = 2; x <= columns; ++x) from(r, x, cost, cr);
+      if (lf < none) {
+        if (!lf_returns) from(r - 1, c, cost, lf);
+        if (c == 1 && !lf_keeps)
+          for (int x = 1; x <= columns; ++x) from(r - 1, x, cost, lf);
       }
-      if (!codes_.left_one.empty()) step(r, c - 1, codes_.left_one.size());
-      if (!codes_.up_one.empty()) step(r - 1, c, codes_.up_one.size());
-      if (!codes_.tab.empty() && codes_.tab_width > 0)
-        step(r, std::min(((c - 1) / codes_.tab_width + 1) * codes_.tab_width + 1,
-                         console::screen_columns), codes_.tab.size());
-      if (r == tr && c != tc) {
-        step(r, tc, code_size(codes_.column_to, tc));
-        step(r, tc, tc > c ? code_size(codes_.right_by, tc - c) : code_size(codes_.left_by, c - tc));
+      from(r, c + 1, cost, bs);
+      from(r + 1, c, cost, up);
+      if (tab < none) {
+        for (int x = c - 1; x >= 1 && static_cast<int>(tab_stop(x)) == c; --x) from(r, x, cost, tab);
       }
-      if (r != tr) {
-        step(tr, c, code_size(codes_.row_to, tr));
-        step(tr, c, tr > r ? code_size(codes_.down_by, tr - r) : code_size(codes_.up_by, r - tr));
+      if (c == tc) {
+        for (int x = 1; x <= columns; ++x) {
+          if (x == tc) continue;
+          from(r, x, cost, column_to);
+          from(r, x, cost, x < tc ? code_size(codes_.right_by, tc - x) : code_size(codes_.left_by, x - tc));
+        }
+      }
+      if (r == tr) {
+        for (int y = 1; y <= rows; ++y) {
+          if (y == tr) continue;
+          from(y, c, cost, row_to);
+          from(y, c, cost, y < tr ? code_size(codes_.down_by, tr - y) : code_size(codes_.up_by, y - tr));
+        }
       }
     }
-    return 0;
+    return best;
   }
   size_t move_size(int r, int c) {
     size_t& made = moves_[r - 1][c - 1];
@@ -360,12 +500,14 @@ class LeastMoves {
     return made;
   }
 
-  static constexpr size_t none = static_cast<size_t>(-1) / 4;
+  static constexpr size_t none = static_cast<size_t>(-1) / 16;
   const console::TerminalCodes& codes_;
   const Screen* before_ = nullptr;
   const Screen* after_ = nullptr;
   bool erasing_ = false;
   size_t blank_cost_ = 1;  // a blank that must be shown, written over
+  std::vector<Place> ends_;
+  std::vector<int> starts_;
   std::array<std::array<size_t, console::screen_columns>, console::screen_rows> moves_{};
 };
 
@@ -403,8 +545,8 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
       size_t moves = least->of(screens[i], screens[i + 1], erasing);
       t.least_moves += moves;
       if (std::getenv("LEAST_STEPS") != nullptr)
-        std::printf("step %zu: %zu bytes, floor %zu, least moves %zu, over %zd\n", i + 1, out.size(),
-                    testing::floor_bytes(screens[i], screens[i + 1], erasing), moves,
+        std::printf("step %zu: %zu bytes, floor %zu, least moves %zu, tour %zu, over %zd\n", i + 1, out.size(),
+                    testing::floor_bytes(screens[i], screens[i + 1], erasing), moves, least->last_tour,
                     static_cast<ssize_t>(out.size()) -
                         static_cast<ssize_t>(testing::floor_bytes(screens[i], screens[i + 1], erasing) + moves));
     }
@@ -436,8 +578,9 @@ void replay(const testing::TerminalKind& kind, const std::vector<Screen>& screen
               faults ? " (SCREENS DIFFER)" : "", repaint.size(), repaint_floor,
               1.5 * repaint_floor + clear);
   if (least != nullptr) {
-    std::printf("  least moves with these codes in any order %zu bytes: floor and those %zu, "
-                "%.3f times the bound; %.3f times that\n",
+    if (least->tour_total > 0) std::printf("  a real order of the runs: %zu bytes of moves\n", least->tour_total);
+    std::printf("  least moves and erases with these codes in any order %zu bytes: floor and "
+                "those %zu, %.3f times the bound; the painter %.3f times that\n",
                 all.least_moves, all.floor + all.least_moves,
                 all.bound() ? double(all.floor + all.least_moves) / all.bound() : 0.0,
                 double(all.bytes) / double(all.floor + all.least_moves));

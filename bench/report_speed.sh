@@ -19,15 +19,19 @@ mkdir "$work/bare"
 cp "$big" "$work/bare/N1000000.LOG"
 bare=$work/bare/N1000000.LOG
 
-# Best of three: wall seconds and largest resident kilobytes.
+# Best of three: wall seconds (read from the shell's clock in microseconds, as awk takes
+# a few hundredths of a second) and largest resident kilobytes.
 measure() {
-    local best="" rss=0 i
+    local best="" rss=0 i start end seconds kb
     for i in 1 2 3; do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+        start=$EPOCHREALTIME
+        /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
             cat "$work/err" >&2
             return 1
         }
-        read -r seconds kb <"$work/time"
+        end=$EPOCHREALTIME
+        seconds=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.4f", b - a}')
+        read -r kb <"$work/time"
         if [ -z "$best" ] || awk "BEGIN {exit !($seconds < $best)}"; then best=$seconds; fi
         ((kb > rss)) && rss=$kb
     done
@@ -39,7 +43,7 @@ row() {
     shift 2
     read -r seconds kb < <(measure "$@")
     awk -v n="$name" -v s="$seconds" -v a="$awk_seconds" -v kb="$kb" \
-        'BEGIN {printf "%-34s %8.3f s %7.1f x awk %8.1f MB\n", n, s, (a > 0 ? s / a : 0), kb / 1024}'
+        'BEGIN {printf "%-34s %8.4f s %7.1f x awk %8.1f MB\n", n, s, (a > 0 ? s / a : 0), kb / 1024}'
 }
 
 awk_of() { measure awk '{n++} END {print n}' "$@" | cut -d' ' -f1; }
@@ -50,7 +54,7 @@ echo "log $((big_bytes >> 20)) MB, its journal $((jnl_bytes >> 20)) MB; $logs lo
 awk_log=$(awk_of "$bare")
 awk_both=$(awk_of "$big" "${big%.LOG}.JNL")
 awk_many=$(cd "$work/many" && awk_of ./*)
-printf '%-34s %8.3f s\n' "awk over the log" "$awk_log" "awk over log and journal" "$awk_both" \
+printf '%-34s %8.4f s\n' "awk over the log" "$awk_log" "awk over log and journal" "$awk_both" \
     "awk over the $logs logs and journals" "$awk_many"
 row "report (log alone)" "$awk_log" "$bin" report "$bare"
 row "report --ics309 (log alone)" "$awk_log" "$bin" report --ics309 "$bare"

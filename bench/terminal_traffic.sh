@@ -6,7 +6,9 @@
 # changed since the step before are counted, with the floor: the UTF-8 bytes of the changed
 # glyphs, blanks counted only where the terminal cannot erase them, and the lower bound: the
 # floor and a byte for each run of changed cells the cursor must reach. Prints the bytes, the
-# changed cells and the bytes against the floor and the bound: a measurement, with no limit. Then runs
+# changed cells and the bytes against the floor and the bound: a measurement, with no limit;
+# where build-bench holds painter_replay (PAINTER_REPLAY names another), also the least bytes
+# any painter with the terminal's codes could send over the same screens. Then runs
 # idle_cpu.sh at the roster prompt, which fails plainly above its own limit.
 #     bench/terminal_traffic.sh [path/to/tallynet]
 # SECONDS_TO_WAIT (default 60) is passed on to idle_cpu.sh. TRAFFIC_ONLY=1 leaves the idle
@@ -206,6 +208,15 @@ echo "start-up to the main menu: $start_bytes bytes"
 awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
     printf "full repaint of the roster after a resize: %d bytes, floor %d bytes, %.3f times the floor\n",
         bytes, floor, floor ? bytes / floor : 0 }'
+# Beside the bound, what no painter can go below with the terminal's codes: the captured
+# screens painted again by painter_replay (where the benchmarks are built), which works out
+# the least moves and erases any order of painting needs.
+replay=${PAINTER_REPLAY:-$repo/build-bench/bench/painter_replay}
+if [ -x "$replay" ] && [ -z "${STEPS_FILE:-}" ]; then
+    # The replay's kinds of tmux: erasing with tabs and bare line feeds, or not erasing.
+    KIND=$([ "$erasing" = 1 ] && echo 2 || echo 3) LEAST=1 "$replay" "$traffic" "$offsets" |
+        sed -n 's/^  least moves/least moves/p'
+fi
 [ "${TRAFFIC_ONLY:-0}" = 1 ] && exit 0
 idle_ok=0
 bash "$repo/bench/idle_cpu.sh" roster "$bin" || idle_ok=1

@@ -307,12 +307,18 @@ constexpr bool names_distinct() {
 }
 static_assert(names_distinct(), "two kinds of event share a journal name");
 
+// Fails to compile, naming the kind, for a kind that does not declare its report part.
+template <class Kind>
+constexpr bool declares_report() {
+  static_assert(ReportedKind<Kind>,
+                "every kind of event declares what the reports make of it (`report`)");
+  return true;
+}
 template <class... Kinds>
 constexpr bool all_reported(const std::variant<Kinds...>*) {
-  return (ReportedKind<Kinds> && ...);
+  return (declares_report<Kinds>() && ...);
 }
-static_assert(all_reported(static_cast<const Event*>(nullptr)),
-              "every kind of event declares what the reports make of it (`report`)");
+static_assert(all_reported(static_cast<const Event*>(nullptr)));
 
 // The event's kind as the journal names it: "check_in", "roger_batch", ...
 std::string_view kind_name(const Event& event);

@@ -57,6 +57,7 @@ class JournalFold {
   std::vector<JournalNet>& nets() { return nets_; }
   // The last net as its events so far leave it.
   const NetState& state() const { return state_; }
+  NetState& state() { return state_; }
   long lines() const { return lines_; }
   const std::string& fault() const { return fault_; }
 

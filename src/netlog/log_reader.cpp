@@ -452,6 +452,10 @@ class LogNets {
     events_.clear();
     pending_.clear();
     take_(std::move(reading));
+    // The room of the events the taker left behind serves the next net: a net's worth of
+    // memory given back and asked for again at every net costs more than its reading.
+    events_ = std::move(reading.events);
+    events_.clear();
   }
 
   // ---- Records.
@@ -911,8 +915,10 @@ class LogNets {
     reading.net = net_;
     reading.source = NetSource::log;
     std::array<int, 3> counts{};
-    std::vector<std::vector<int>> numbers(listings_.size());  // per start, its item number
-    std::vector<int> added_numbers(events_.size(), 0);        // per added line's event
+    std::vector<std::vector<int>>& numbers = numbers_;
+    std::vector<int>& added_numbers = added_numbers_;
+    numbers.resize(listings_.size());
+    added_numbers.assign(events_.size(), 0);
     for (std::size_t e = 0; e < events_.size(); ++e) {
       const Pending& pending = pending_[e];
       if (pending.listing >= 0) {
@@ -988,6 +994,9 @@ class LogNets {
   TextIndex listings_by_start_;  // each listing under what its items begin with
   std::vector<std::size_t> item_start_lengths_;  // the lengths of those beginnings
   std::vector<int> named_;
+  // At a net's end: per listing, each start's item number; per added line's event, its own.
+  std::vector<std::vector<int>> numbers_;
+  std::vector<int> added_numbers_;
   TextIndex comment_entries_;    // each entry under its comment line's text before the DTG
 };
 

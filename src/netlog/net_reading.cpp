@@ -225,8 +225,16 @@ class CheckedNets {
         if (is_kept(header)) fold.emplace(lines.number() - 1);
       }
       if (fold) fold->take(*line);
+      if (fold && is_header(*line)) lend_room(*fold);
     }
     finish(header, fold);
+  }
+
+  // The room of the events the taker left behind serves the net just begun: a net's worth of
+  // memory given back and asked for again at every net costs more than its reading.
+  void lend_room(JournalFold& fold) {
+    std::vector<JournalNet>& nets = fold.nets();
+    if (nets.size() == 1 && nets.front().events.empty()) std::swap(nets.front().events, room_);
   }
 
   bool is_kept(long header) const {
@@ -245,7 +253,8 @@ class CheckedNets {
     auto h = static_cast<std::size_t>(header);
     std::uint64_t start = marks_[h].offset, end = std::max(start, end_of(h));
     bool last = h == kept_.back();
-    std::string bytes;
+    std::string& bytes = log_bytes_;
+    bytes.clear();
     std::string why_not = check_net(*fold, start, end, last, bytes);
     // The log's bytes of the net, read whole to be compared, are not read again.
     if (!why_not.empty())
@@ -255,9 +264,12 @@ class CheckedNets {
     reading.net = net.header.net;
     reading.source = NetSource::journal;
     reading.events = std::move(net.events);
+    reading.state = std::move(fold->state());
     if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
     log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
     take_(std::move(reading));
+    room_ = std::move(reading.events);
+    room_.clear();
   }
 
   // Why the net cannot be taken from the journal; empty when it can.
@@ -321,6 +333,8 @@ class CheckedNets {
   std::vector<long> place_;         // for each header, its place among them, or -1
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
+  std::string log_bytes_;  // a net's bytes of the log, in room kept from one net to the next
+  std::vector<Event> room_;  // no events: the room a net's events had
 };
 
 }  // namespace

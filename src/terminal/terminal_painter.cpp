@@ -390,10 +390,12 @@ int TerminalPainter::erase_reach_back(const Screen& screen, int row, int column,
 // cursor gets to in fewer bytes.
 TerminalPainter::ErasePlace TerminalPainter::erase_place(int row, int earliest, int column) const {
   if (row_ == row && column_ >= earliest && column_ <= column) return {column_, ""};
-  std::string move = shortest_move(nullptr, row, column);
   // Column 1 is the start a carriage return reaches; elsewhere an earlier start seldom pays.
-  if (earliest != 1 || earliest == column || move.size() <= 1) return {column, move};
+  if (earliest != 1 || earliest == column) return {column, shortest_move(nullptr, row, column)};
   std::string from_earliest = shortest_move(nullptr, row, earliest);
+  // No move is shorter than a byte.
+  if (from_earliest.size() <= 1) return {earliest, from_earliest};
+  std::string move = shortest_move(nullptr, row, column);
   if (from_earliest.size() < move.size()) return {earliest, from_earliest};
   return {column, move};
 }

@@ -181,7 +181,11 @@ void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::stri
 
 std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
   std::string text;
-  text.reserve(pages.size() * page_lines * (page_columns + 1));
+  draw_pages_as_text(pages, text);
+  return text;
+}
+
+void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& text) {
   for (size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) text += "\f";
     bool ascii = std::all_of(pages[p].texts.begin(), pages[p].texts.end(),
@@ -192,7 +196,6 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
       draw_page<char32_t>(pages[p], text);
     }
   }
-  return text;
 }
 
 int character_columns(char32_t c) {

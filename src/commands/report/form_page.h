@@ -55,6 +55,8 @@ class FormLayout {
 // The pages as text in UTF-8: each page's lines up to its last one that holds anything, each
 // without trailing blanks, a form feed between pages; the last page ends with its last line.
 std::string draw_pages_as_text(const std::vector<FormPage>& pages);
+// The same text appended to `out`.
+void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& out);
 
 // The columns a character takes: two for the wide letters of East Asian scripts, else one.
 int character_columns(char32_t c);

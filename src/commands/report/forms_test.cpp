@@ -269,6 +269,19 @@ TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
                            std::to_string(tally.listed()) + "," + std::to_string(c.qtc) + "," +
                            std::to_string(c.contacts) + ",45,";
     EXPECT_EQ(row.substr(0, expected.size()), expected) << c.what;
+
+    // A journal's reader gives the state its fold left; the numbers are those of the events
+    // folded here.
+    netlog::NetReading given = journal_net(c.events);
+    given.state.emplace();
+    given.state->net = given.net;
+    for (const netlog::Event& event : given.events) netlog::apply(*given.state, event);
+    NetTally from_state = tally_net(given, "N1210238.LOG", {2026, 12, 24, 17, 6}, true);
+    NetTally folded = tally_net(journal_net(c.events), "N1210238.LOG", {2026, 12, 24, 17, 6}, true);
+    EXPECT_EQ(report_block(from_state, 1, "N1210238.LOG"), report_block(folded, 1, "N1210238.LOG"))
+        << c.what;
+    EXPECT_EQ(report_csv_rows(from_state, 1), report_csv_rows(folded, 1)) << c.what;
+    EXPECT_EQ(totals_row(from_state, "N1210238.LOG"), totals_row(folded, "N1210238.LOG")) << c.what;
   }
 }
 

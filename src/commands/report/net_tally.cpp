@@ -106,14 +106,18 @@ std::string known_name(std::string_view name) {
 // roster's rows and stations are the state's entries as the events leave them.
 struct Counter {
   NetTally tally;
-  netlog::NetState state;
+  netlog::NetState folded;
+  // The state the net's events leave: the reader's where it gives one, else the events
+  // folded here.
+  const netlog::NetState* given = nullptr;
+  const netlog::NetState& state() const { return given ? *given : folded; }
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
 
   void take(const netlog::Event& event) {
     count(event);
-    netlog::apply(state, event);
+    if (!given) netlog::apply(folded, event);
   }
 
   void count(const netlog::Event& event) {
@@ -163,15 +167,15 @@ struct Counter {
 
   void finish(bool with_rows) {
     for (std::size_t list = 0; list < 3; ++list) {
-      tally.traffic[list].listed = state.list(static_cast<netlog::TrafficKind>(list)).count();
+      tally.traffic[list].listed = state().list(static_cast<netlog::TrafficKind>(list)).count();
       tally.traffic[list].handled = static_cast<int>(handled[list].count());
     }
     tally.stations_closed = static_cast<int>(closed.count());
-    tally.ncs = state.net.ncs_callsign;
+    tally.ncs = state().net.ncs_callsign;
     count_stations();
     if (!with_rows) return;
-    for (int n = 1; n <= state.roster.count(); ++n) {
-      const netlog::RosterEntry& e = state.roster.at(n);
+    for (int n = 1; n <= state().roster.count(); ++n) {
+      const netlog::RosterEntry& e = state().roster.at(n);
       CheckInRow row{e, n, e.check_in_dtg, e.traffic_summary, e.closed_dtg};
       row.callsign.erase(row.callsign.find_last_not_of(' ') + 1);
       tally.check_ins.push_back(std::move(row));
@@ -183,15 +187,15 @@ struct Counter {
     auto seen = [&](const std::string& call) {
       return std::find(tally.stations.begin(), tally.stations.end(), call) != tally.stations.end();
     };
-    for (int n = 1; n <= state.roster.count(); ++n) {
-      std::string call = trimmed(state.roster.at(n).callsign);
+    for (int n = 1; n <= state().roster.count(); ++n) {
+      std::string call = trimmed(state().roster.at(n).callsign);
       if (!call.empty() && !seen(call)) tally.stations.push_back(call);
     }
     for (NetControl& control : tally.net_controls) {
       if (!seen(control.callsign)) tally.stations.push_back(control.callsign);
-      for (int n = 1; n <= state.roster.count() && control.name.empty(); ++n)
-        if (trimmed(state.roster.at(n).callsign) == control.callsign)
-          control.name = known_name(state.roster.at(n).name);
+      for (int n = 1; n <= state().roster.count() && control.name.empty(); ++n)
+        if (trimmed(state().roster.at(n).callsign) == control.callsign)
+          control.name = known_name(state().roster.at(n).name);
     }
   }
 };
@@ -267,7 +271,8 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   Counter counter;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
-  counter.state.net = reading.net;
+  counter.folded.net = reading.net;
+  if (reading.state) counter.given = &*reading.state;
   for (const netlog::Event& event : reading.events) counter.take(event);
   counter.finish(with_rows);
   NetTally tally = std::move(counter.tally);

@@ -131,6 +131,12 @@ class Output {
     pending_.append(bytes);
     if (pending_.size() >= piece) flush();
   }
+  // Bytes written straight behind the pending ones, then sent when a piece is full.
+  template <class Write>
+  void add_by(Write&& write) {
+    write(pending_);
+    if (pending_.size() >= piece) flush();
+  }
   // The pending bytes keep their room: the next piece is gathered where this one was.
   void flush() {
     if (pending_.empty()) return;
@@ -251,7 +257,7 @@ class PagesWriter : public Writer {
   void pages_out(std::vector<FormPage> pages) {
     if (pdf_.wanted()) return pdf_.add(std::move(pages));
     if (forms_++ > 0) out("\f");
-    out(draw_pages_as_text(pages));
+    output.add_by([&](std::string& bytes) { draw_pages_as_text(pages, bytes); });
   }
 
  private:
