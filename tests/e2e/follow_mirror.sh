@@ -87,9 +87,10 @@ send_keys L
 wait_for_text "<<  NET MEMBERS  >>"
 assert_same_rows 2 23
 check_in KA1NEW
+# The page key once the follower holds the new entry: before, there is no page to go to.
+assert_mirrored "after a check-in once started again"
 on_follower send_keys NPage
 on_follower wait_for_text " 5  KA1NEW"
-assert_mirrored "after a check-in once started again"
 
 # The net closed, and another set up in the same log: followed from its header.
 close_net
