@@ -10,6 +10,7 @@
 #include "follow/follow_source.h"
 #include "follow/follower.h"
 #include "netlog/journal_stream.h"
+#include "netlog/resume.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/fatal_error.h"
@@ -26,8 +27,9 @@ using std::chrono::seconds;
 // Nothing for this long (no line, no keep-alive) and the link counts as lost.
 constexpr seconds silence_limit{15};
 constexpr int retry_waits[] = {1, 2, 4, 8, 16, 30};
-// No line of a stream comes near this; a longer one is no stream of ours.
-constexpr size_t line_limit = 4u << 20;
+// The longest line a stream sends is the log's bytes before the net, as much of a log as is
+// ever read, in hex, with its name; a longer one is no stream of ours.
+constexpr size_t line_limit = 2 * netlog::resume_read_limit + (64u << 10);
 constexpr int stdin_fd = 0;
 // The colours when the directory holds no configuration of its own.
 constexpr shell::Colours default_colours{14, 1};
