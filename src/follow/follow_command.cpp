@@ -68,8 +68,10 @@ class Link {
     bool open = child_->read_output(pending_, line_limit + 1 - std::min(pending_.size(), line_limit));
     ended_ = !open;
     if (pending_.size() > before) last_heard_ = Clock::now();
+    // The bytes held before hold no line end: a long line is not searched again at each read.
     size_t start = 0;
-    for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t end = pending_.find('\n', before); end != std::string::npos;
+         start = end + 1, end = pending_.find('\n', start))
       lines.push_back(pending_.substr(start, end - start));
     pending_.erase(0, start);
     if (pending_.size() > line_limit) throw console::PlatformFault("a line longer than any of a journal", source_.shown);
