@@ -22,7 +22,13 @@ E2E_FAKETIME=${E2E_FAKETIME-"@2026-12-22 14:37:00"}
 EXIT_CODE=  # set by wait_for_exit
 mkdir "$WORK_DIR"
 
+# Every tmux server the test started goes, whichever copy's or follower's socket was the
+# current one when it stopped (a failure inside a function that names another's socket).
 e2e_cleanup() {
+    local socket
+    if [ -f "$E2E_TMP/servers" ]; then
+        while read -r socket; do tmux -L "$socket" kill-server 2>/dev/null || true; done <"$E2E_TMP/servers"
+    fi
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept $E2E_TMP" >&2
@@ -90,6 +96,7 @@ terminal_type() {
 start_program() {
     require_tools
     local tmux=(tmux -L "$E2E_SOCKET")
+    echo "$E2E_SOCKET" >>"$E2E_TMP/servers"
     "${tmux[@]}" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK_DIR" 'sleep 3600'
     "${tmux[@]}" set-option -t "$E2E_TARGET" status off
     "${tmux[@]}" set-option -w -t "$E2E_TARGET" window-size manual
