@@ -53,7 +53,8 @@ class InterleavedDisk final : public console::Disk {
 
 struct TwoCopies : testing::Test {
   TwoCopies() {
-    memory.write(std::string(closed_logs_file), "tallynet-closed-logs 1\nN1010086.LOG\n");
+    memory.write("N1010086.LOG", "not a log");
+    EXPECT_TRUE(write_closed_logs(memory, {"N1010086.LOG"}, read_closed_logs(memory)));
   }
   console::testing::MemoryDisk memory;
   InterleavedDisk disk{memory};
@@ -62,14 +63,14 @@ struct TwoCopies : testing::Test {
 // This copy closes its net in one log while the other sets up a net in a log named closed.
 TEST_F(TwoCopies, ANetClosedElsewhereLeavesOutTheLogSetUpMeanwhile) {
   disk.before_lock = [&] { forget_closed_log(memory, "N1010086.LOG"); };
+  memory.write("N1110086.LOG", "not a log");
   remember_closed_log(disk, "N1110086.LOG");
-  EXPECT_EQ(memory.read(std::string(closed_logs_file)), "tallynet-closed-logs 1\nN1110086.LOG\n");
+  EXPECT_EQ(read_closed_logs(memory), std::set<std::string>{"N1110086.LOG"});
 }
 
 // This copy's start-up names the closed logs it found while the other sets up a net in a log
 // the file named closed.
 TEST_F(TwoCopies, AStartUpLeavesOutTheLogSetUpMeanwhile) {
-  memory.write("N1010086.LOG", "not a log");
   memory.write("N1110086.LOG", "not a log");
   OpenNets found = find_open_nets(disk);
   ASSERT_TRUE(found.closed_logs_changed);
@@ -80,8 +81,7 @@ TEST_F(TwoCopies, AStartUpLeavesOutTheLogSetUpMeanwhile) {
   // Unchanged meanwhile, the file takes what the start-up found.
   found = find_open_nets(disk);
   write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
-  EXPECT_EQ(memory.read(std::string(closed_logs_file)),
-            "tallynet-closed-logs 1\nN1010086.LOG\nN1110086.LOG\n");
+  EXPECT_EQ(read_closed_logs(memory), (std::set<std::string>{"N1010086.LOG", "N1110086.LOG"}));
 }
 
 }  // namespace
