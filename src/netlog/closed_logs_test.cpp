@@ -20,6 +20,9 @@ class InterleavedDisk final : public console::Disk {
   mutable std::function<void()> before_lock;
 
   console::FileKind kind(std::string_view name) const override { return inner_.kind(name); }
+  std::optional<console::FileVersion> version(std::string_view name) const override {
+    return inner_.version(name);
+  }
   std::unique_ptr<console::OpenFile> open(std::string_view name,
                                           console::OpenMode mode) const override {
     return inner_.open(name, mode);
