@@ -140,7 +140,8 @@ void show_damaged(flow::Program& program, const netlog::OpenNet& net) {
 flow::ScreenId offer_resume(flow::Program& program) {
   program.offer_open_net = false;
   OfferedNet offered = net_to_offer(program.console.disk);
-  program.start_up_note = complete_closed_nets(program, offered);
+  std::string completed = complete_closed_nets(program, offered);
+  if (!completed.empty()) program.start_up_note = completed;
   if (offered.damaged) {
     show_damaged(program, *offered.damaged);
     program.key = program.console.wait_key();
