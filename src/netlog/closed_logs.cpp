@@ -85,11 +85,14 @@ std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk)
   return names;
 }
 
-bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names) {
+bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names,
+                       const std::optional<std::set<std::string>>& as_read) {
   try {
     bool existed = disk.exists(closed_logs_file);
     std::unique_ptr<console::FileLock> lock = try_lock(disk);
     if (existed && !lock) return false;
+    // Another copy changed it meanwhile (a name taken out for a net set up): that stands.
+    if (read_closed_logs(disk) != as_read) return false;
     disk.replace_atomically(closed_logs_file, bytes_of(disk, names));
     return true;
   } catch (const console::PlatformFault&) {
@@ -98,10 +101,15 @@ bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& n
 }
 
 void remember_closed_log(const console::Disk& disk, std::string_view log_name) {
-  std::optional<std::set<std::string>> names = read_closed_logs(disk);
-  // A missing file stays missing: the next start-up makes it from every log.
-  if (!names || !names->insert(std::string(log_name)).second) return;
-  write_closed_logs(disk, *names);
+  try {
+    // Read under the lock: a name another copy took out meanwhile is not put back.
+    std::unique_ptr<console::FileLock> lock = try_lock(disk);
+    std::optional<std::set<std::string>> names = read_closed_logs(disk);
+    // A missing file stays missing: the next start-up makes it from every log.
+    if (!lock || !names || !names->insert(std::string(log_name)).second) return;
+    disk.replace_atomically(closed_logs_file, bytes_of(disk, *names));
+  } catch (const console::PlatformFault&) {
+  }
 }
 
 void forget_closed_log(const console::Disk& disk, std::string_view log_name) {

@@ -23,9 +23,11 @@ inline constexpr std::string_view closed_logs_file = "CLOSED.NTS";
 // its form.
 std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk);
 
-// Writes the names when the file's lock can be taken at once; false (nothing written) when
-// another copy holds it or the disk refuses: the file is only a cache.
-bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names);
+// Writes the names when the file's lock can be taken at once and the file still holds what
+// the names were made from (`as_read`, read before); false (nothing written) when another
+// copy holds it or changed it meanwhile, or the disk refuses: the file is only a cache.
+bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names,
+                       const std::optional<std::set<std::string>>& as_read);
 
 // The log's net is closed: its name goes in, when the lock can be had.
 void remember_closed_log(const console::Disk& disk, std::string_view log_name);

@@ -79,7 +79,7 @@ void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild)
 
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
-  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
+  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
   std::vector<netlog::LogRebuild> rebuilds;
   plan_with_rebuilt_logs(disk, found, rebuilds);
   OfferedNet offered;

@@ -597,9 +597,10 @@ TEST(LogRebuild, EveryNetOfALostLogComesBackInItsPlace) {
   Net second;
   f.hand_to(second);
   second.directory.remove(log_name);
-  netlog::write_closed_logs(second.console.disk, {log_name});
+  netlog::write_closed_logs(second.console.disk, {log_name},
+                           netlog::read_closed_logs(second.console.disk));
   EXPECT_TRUE(netlog::logs_to_rebuild(second.console.disk).empty());
-  netlog::write_closed_logs(second.console.disk, {});
+  netlog::write_closed_logs(second.console.disk, {}, netlog::read_closed_logs(second.console.disk));
   EXPECT_EQ(rebuild_logs(second.console.disk), std::vector<std::string>{log_name});
   EXPECT_EQ(second.file(log_name), f.file(log_name));
 }

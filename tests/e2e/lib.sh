@@ -12,9 +12,9 @@ unset TMUX TALLYNET_PRINTER
 E2E_BIN=$(realpath "${1:?usage: $0 path/to/tallynet}")
 E2E_NAME=$(basename "$0" .sh)
 E2E_SOCKET="tallynet-e2e-$E2E_NAME-$$"
-# The test's own server, ended however the test ends, even from inside a function that set
-# E2E_SOCKET to another server for a while (on_follower).
-E2E_MAIN_SOCKET=$E2E_SOCKET
+# The test's own server by a name no function's local E2E_SOCKET can hide: a test that fails
+# inside a function aimed at another pane still ends this one.
+E2E_OWN_SOCKET=$E2E_SOCKET
 E2E_TARGET="=e2e:"
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tallynet-e2e-$E2E_NAME.XXXXXX")
 # The program's working directory; the exit code file lies beside it, not in it.
@@ -26,8 +26,8 @@ EXIT_CODE=  # set by wait_for_exit
 mkdir "$WORK_DIR"
 
 e2e_cleanup() {
-    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-    tmux -L "$E2E_MAIN_SOCKET" kill-server 2>/dev/null || true
+    tmux -L "$E2E_OWN_SOCKET" kill-server 2>/dev/null || true
+    [ "$E2E_SOCKET" = "$E2E_OWN_SOCKET" ] || tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept $E2E_TMP" >&2
     else
