@@ -214,8 +214,12 @@ awk -v bytes="$repaint_bytes" -v floor="$repaint_floor" 'BEGIN {
 replay=${PAINTER_REPLAY:-$repo/build-bench/bench/painter_replay}
 if [ -x "$replay" ] && [ -z "${STEPS_FILE:-}" ]; then
     # The replay's kinds of tmux: erasing with tabs and bare line feeds, or not erasing.
-    KIND=$([ "$erasing" = 1 ] && echo 2 || echo 3) LEAST=1 "$replay" "$traffic" "$offsets" |
-        sed -n 's/^  least moves/least moves/p'
+    least=$(KIND=$([ "$erasing" = 1 ] && echo 2 || echo 3) LEAST=1 "$replay" "$traffic" "$offsets" |
+        sed -n 's/^  least moves and erases.* floor and those \([0-9]*\), \([0-9.]*\) times the bound.*/\1 \2/p')
+    [ -n "$least" ] && awk -v bytes="$(awk '{ n += $2 } END { print n }' "$E2E_TMP/steps")" \
+        -v least="${least% *}" -v times="${least#* }" 'BEGIN {
+        printf "least any painter could send with these codes (painter_replay): %d bytes, %s times the bound; the program %.3f times that\n",
+            least, times, bytes / least }'
 fi
 [ "${TRAFFIC_ONLY:-0}" = 1 ] && exit 0
 idle_ok=0

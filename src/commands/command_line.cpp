@@ -211,7 +211,7 @@ std::vector<std::string> rebuild_logs(const console::HostDisk& disk) {
   std::vector<std::string> said;
   for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
     netlog::write_rebuilt_log(disk, rebuild);
-    said.push_back(rebuild.log_name + ": the log rebuilt from its journal");
+    said.push_back(netlog::rebuilt_log_note(rebuild.log_name));
   }
   return said;
 }

@@ -55,13 +55,19 @@ StreamArguments stream_arguments(const std::vector<std::string>& arguments) {
   return taken;
 }
 
-// The net's lines of a journal that other programs write: each whole line not yet sent, from
-// the last net's header on. A line still being written (no line end yet) waits, and a
-// journal cut back (a torn line cut off by a resume) is read again from its last header.
+// The net's lines of a journal that other programs write: each whole line not yet sent.
+// From the first sequence number on, the journal's earlier nets come first, so that a mirror
+// holds the journal whole; from a later one, the last net's header and its events from
+// there. A line still being written (no line end yet) waits, and a journal cut back (a torn
+// line cut off by a resume) is read again from its last header.
 class JournalStream {
  public:
   JournalStream(const console::HostDisk& disk, std::string log, long from)
-      : disk_(disk), log_(std::move(log)), journal_(netlog::journal_name(log_)), next_seq_(from) {}
+      : disk_(disk),
+        log_(std::move(log)),
+        journal_(netlog::journal_name(log_)),
+        next_seq_(from),
+        whole_(from == 1) {}
 
   // Sends what is new; the exit status when the stream is to end. Only the bytes after those
   // already scanned are read, and what is sent is synced first (unless the watch knows it
@@ -75,7 +81,7 @@ class JournalStream {
     if (size - base > netlog::resume_read_limit)
       throw console::PlatformFault("file too large", journal_);
     std::string bytes = read_range(*file, base, size);
-    if (scanned_ == 0) scanned_ = last_header(bytes);
+    if (scanned_ == 0) scanned_ = header_.empty() && whole_ ? 0 : last_header(bytes);
     std::string out;
     std::optional<int> end;
     while (!end) {
@@ -85,6 +91,8 @@ class JournalStream {
       scanned_ = base + line_end + 1;
       end = take(line, out);
     }
+    first_reading_ = false;
+    if (!end && closed_) end = netlog::stream_net_closed;
     if (out.empty()) return end;
     if (!watch.synced_through(scanned_)) sync_if_it_can(*file);
     console::write_standard_output(out);
@@ -138,36 +146,56 @@ class JournalStream {
     if (mark->seq < next_seq_) return std::nullopt;
     out.append(line).append("\n");
     next_seq_ = mark->seq + 1;
-    if (mark->closes_net) return netlog::stream_net_closed;
+    // The stream ends at the last net's close: an earlier net's is followed by a header.
+    closed_ = mark->closes_net;
     return std::nullopt;
   }
 
+  // A header after the ones of the first reading is a net set up since: word of it ends
+  // the stream, and the follower asks for the journal again from its start.
   std::optional<int> take_header(std::string_view line, std::string& out) {
-    if (header_.empty()) {
-      header_ = line;
-      out.append(line).append("\n");
-      out += member_file_line(line);
-      return std::nullopt;
-    }
     if (line == header_) return std::nullopt;
-    out += netlog::stream_newer_net_line(log_);
-    return netlog::stream_newer_net;
+    if (!header_.empty() && !first_reading_) {
+      out += netlog::stream_newer_net_line(log_);
+      return netlog::stream_newer_net;
+    }
+    if (!header_.empty()) next_seq_ = 1;
+    header_ = line;
+    closed_ = false;
+    out.append(line).append("\n");
+    netlog::JournalReading reading = netlog::read_journal(std::string(line) + "\n");
+    if (!reading.ok()) return std::nullopt;
+    const netlog::JournalHeader& header = reading.nets.back().header;
+    out += member_file_line(header.member_file);
+    out += log_before_line(header.log_offset);
+    return std::nullopt;
   }
 
-  std::string member_file_line(std::string_view header_line) {
-    netlog::JournalReading reading = netlog::read_journal(std::string(header_line) + "\n");
-    if (!reading.ok()) return {};
-    const std::string& name = reading.nets.back().header.member_file;
+  std::string member_file_line(const std::string& name) {
     if (!console::is_safe_file_name(name) || !disk_.exists(name)) return {};
     return netlog::stream_member_file_line(name, disk_.read_all(name));
+  }
+
+  // The log's bytes before the net, as far as the log holds them.
+  std::string log_before_line(std::uint64_t offset) {
+    std::string bytes;
+    if (offset > 0 && disk_.exists(log_)) {
+      std::unique_ptr<console::OpenFile> file = disk_.open(log_, console::OpenMode::read);
+      if (offset > netlog::resume_read_limit) throw console::PlatformFault("file too large", log_);
+      bytes = read_range(*file, 0, std::min(offset, file->size()));
+    }
+    return netlog::stream_log_before_line(log_, bytes);
   }
 
   const console::HostDisk& disk_;
   std::string log_;
   std::string journal_;
   long next_seq_;
+  bool whole_;  // the journal's earlier nets are sent too
+  bool first_reading_ = true;
+  bool closed_ = false;  // the last line sent closes the net
   size_t scanned_ = 0;
-  std::string header_;
+  std::string header_;  // the last header sent
   long sendings_ = 0;
 };
 

@@ -7,7 +7,7 @@ namespace console {
 Console::Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock_,
                  std::filesystem::path directory, std::string printer_destination)
     : own_disk_(std::make_unique<HostDisk>(std::move(directory))),
-      printer(std::move(printer_destination)),
+      printer(std::move(printer_destination), *own_disk_),
       disk(*own_disk_),
       clock(clock_),
       keyboard_(keyboard),
@@ -15,7 +15,8 @@ Console::Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock_,
 
 Console::Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock_, Disk& disk_,
                  std::string printer_destination, Printer::PortOpener printer_opener)
-    : printer(std::move(printer_destination), std::move(printer_opener)),
+    : printer(printer_opener ? Printer(std::move(printer_destination), std::move(printer_opener))
+                             : Printer(std::move(printer_destination), disk_)),
       disk(disk_),
       clock(clock_),
       keyboard_(keyboard),

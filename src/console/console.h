@@ -23,10 +23,11 @@ class Console {
   std::unique_ptr<Disk> own_disk_;  // the host's directory, when no disk is given
 
  public:
-  // The disk is the host's directory.
+  // The disk is the host's directory, and it opens the printer's port.
   Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock,
           std::filesystem::path directory, std::string printer_destination);
-  // Over the given disk, and the printer's port opened by the opener when one is given.
+  // Over the given disk; the printer's port is opened by the opener when one is given, else
+  // by the disk.
   Console(Keyboard& keyboard, Terminal& terminal, const Clock& clock, Disk& disk,
           std::string printer_destination, Printer::PortOpener printer_opener = nullptr);
 

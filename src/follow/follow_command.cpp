@@ -48,13 +48,11 @@ class Link {
   void connect(long from) {
     child_.reset();
     child_ = std::make_unique<console::ChildProcess>(stream_command(source_, from, ssh_, self_));
-    from_ = from;
     ended_ = false;
     pending_.clear();
     last_heard_ = Clock::now();
   }
   bool connected() const { return child_ != nullptr; }
-  long from() const { return from_; }
   Clock::time_point last_heard() const { return last_heard_; }
   std::vector<int> fds() const {
     if (!child_) return {stdin_fd};
@@ -101,7 +99,6 @@ class Link {
   std::vector<std::string> ssh_;
   std::string self_;
   std::unique_ptr<console::ChildProcess> child_;
-  long from_ = 1;
   bool ended_ = false;  // its output has ended
   std::string pending_;
   Clock::time_point last_heard_;
@@ -180,18 +177,19 @@ class Session {
       write_html_page();
       follower_.draw(state_, seconds_to_retry());
       terminal_.present(screen_);
-      if (!link_.connected() && Clock::now() >= retry_at_) link_.connect(follower_.next_seq());
+      if (!link_.connected() && Clock::now() >= retry_at_) connect(follower_.next_seq());
       console::wait_readable(link_.fds(), wait_time(), ready);
       if (!link_.connected()) continue;
       lines.clear();
       bool open = link_.read(lines);
+      if (!take(lines, fault)) return false;
+      // After the lines are taken: a new net's header after a close shows the link up.
       if (!lines.empty()) {
         state_ = follower_.closed() ? LinkState::closed : LinkState::up;
         attempt_ = 0;
         for (const std::string& line : lines)
           if (!line.starts_with("{\"stream\":\"alive\"")) html_due_ = true;
       }
-      if (!take(lines, fault)) return false;
       if (!open)
         stream_ended();
       else if (Clock::now() - link_.last_heard() >= silence_limit)
@@ -212,7 +210,7 @@ class Session {
 
   bool take(const std::vector<std::string>& lines, std::string& fault) {
     for (const std::string& line : lines) {
-      LineResult result = follower_.take(line, link_.from());
+      LineResult result = follower_.take(line);
       if (!result.fault.empty()) {
         fault = link_.source().shown + ": " + result.fault;
         return false;
@@ -221,7 +219,7 @@ class Session {
         std::string errors;
         link_.end(errors);
         follower_.expect_new_net();
-        link_.connect(1);
+        connect(1);
         return true;
       }
     }
@@ -229,12 +227,17 @@ class Session {
     return true;
   }
 
+  void connect(long from) {
+    link_.connect(from);
+    follower_.connected(from);
+  }
+
   void stream_ended() {
     std::string errors;
     int status = link_.end(errors);
     if (status == netlog::stream_newer_net) {
       follower_.expect_new_net();
-      link_.connect(1);
+      connect(1);
       return;
     }
     if (follower_.closed()) {

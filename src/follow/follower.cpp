@@ -9,6 +9,7 @@
 #include "flow/net_record.h"
 #include "netlog/journal_stream.h"
 #include "netlog/log_records.h"
+#include "netlog/resume.h"
 #include "netops/netops.h"
 #include "platform/fatal_error.h"
 #include "text/cp437.h"
@@ -61,75 +62,154 @@ std::string link_text(LinkState link, int retry_seconds) {
 Follower::Follower(console::Console& console, std::string source_shown, bool mirror)
     : program_(console), source_shown_(std::move(source_shown)), mirror_(mirror) {}
 
-LineResult Follower::take(std::string_view line, long from) {
-  if (netlog::is_stream_message(line)) return {LineOutcome::taken, take_member_file(line)};
-  std::optional<netlog::JournalLineMark> mark = netlog::mark_of_journal_line(line);
-  if (mark && mark->header) {
-    if (following_ && line == header_line_) return {};
-    // Another net than the one asked for from its middle: its events before are missing.
-    if (from > 1) return {LineOutcome::restart_from_start, ""};
-    auto fold = std::make_unique<netlog::JournalFold>();
-    if (std::string fault = fold->take(line); !fault.empty())
-      return {LineOutcome::taken, "the journal's " + fault + ": " + shortened(line)};
-    fold_ = std::move(fold);
-    return {LineOutcome::taken, take_header(line, fold_->nets().back().header)};
-  }
-  return {LineOutcome::taken, take_event(line)};
+void Follower::connected(long from) {
+  whole_journal_ = from == 1;
+  at_ = whole_journal_ ? 0 : held_.size();
 }
 
-std::string Follower::take_header(std::string_view line, const netlog::JournalHeader& header) {
+LineResult Follower::take(std::string_view line) {
+  if (netlog::is_stream_message(line)) return {LineOutcome::taken, take_stream_message(line)};
+  std::optional<netlog::JournalLineMark> mark = netlog::mark_of_journal_line(line);
+  bool header = mark && mark->header;
+  if (header && !whole_journal_) {
+    // The last net's header, its events from the next on; another net's means that events
+    // of that net before the one asked for are missing.
+    if (!following_ || line != held_[last_header_at_]) return {LineOutcome::restart_from_start, ""};
+    return {};
+  }
+  if (header && at_ == 0) {
+    if (std::string fault = begin_journal(line); !fault.empty()) return {LineOutcome::taken, fault};
+  }
+  if (!following_ && !header) return {LineOutcome::taken, "an event before the journal's header: " + shortened(line)};
+  std::string fault = take_journal_line(line, header);
+  if (fault.empty()) fault = settle_log();
+  return {LineOutcome::taken, fault};
+}
+
+// The journal's first line: of the journal held, or of another log's journal, which is then
+// followed afresh (with a mirror, in that net's own files).
+std::string Follower::begin_journal(std::string_view line) {
+  netlog::JournalFold probe;
+  if (std::string fault = probe.take(line); !fault.empty())
+    return "the journal's " + fault + ": " + shortened(line);
+  const std::string& log = probe.nets().back().header.net.log_file_name;
+  if (following_ && log == log_name_) return {};
   if (following_) {
     new_net_shown_ = true;
     program_.console.journal.close();
     program_.console.log.close();
   }
+  held_.clear();
+  folded_ = 0;
+  fold_ = std::make_unique<netlog::JournalFold>();
+  log_name_ = log;
+  if (!mirror_) return {};
+  try {
+    open_mirror();
+  } catch (const console::PlatformFault& fault) {
+    return "the mirror: " + fault.report();
+  }
+  return {};
+}
+
+std::string Follower::differs(size_t line_number, std::string_view line) const {
+  return std::string(mirror_ ? "the mirror's " : "") + netlog::journal_name(log_name_) + " line " +
+         std::to_string(line_number) + " differs from the source's: " + shortened(line);
+}
+
+// A line the follower holds is checked against the source's and, when not yet folded,
+// folded; a new one is folded and, with a mirror, written.
+std::string Follower::take_journal_line(std::string_view line, bool header) {
+  if (at_ < held_.size()) {
+    if (line != held_[at_]) return differs(at_ + 1, line);
+    ++at_;
+    if (at_ <= folded_) return {};
+    folded_ = at_;
+    return fold(line, header, false);
+  }
+  if (std::string fault = fold(line, header, true); !fault.empty()) return fault;
+  held_.emplace_back(line);
+  at_ = folded_ = held_.size();
+  return {};
+}
+
+std::string Follower::fold(std::string_view line, bool header, bool is_new) {
+  if (std::string fault = fold_->take(line); !fault.empty())
+    return netlog::journal_name(log_name_) + " " + fault + ": " + shortened(line);
+  if (!header) return take_event(line, is_new);
+  try {
+    if (mirror_ && is_new) program_.console.journal.append(std::string(line) + "\n");
+  } catch (const console::PlatformFault& fault) {
+    return "the mirror: " + fault.report();
+  }
+  last_header_at_ = is_new ? held_.size() : at_ - 1;
+  take_header(fold_->nets().back().header, is_new);
+  return {};
+}
+
+void Follower::take_header(const netlog::JournalHeader& header, bool is_new) {
+  if (following_ && is_new) new_net_shown_ = true;
   program_.reset();
   flow::start_followed_net(program_, header.net);
-  header_line_ = std::string(line);
-  log_name_ = header.net.log_file_name;
   last_dtg_ = header.net.opening_dtg.substr(0, 7);
   last_seq_ = 0;
   following_ = true;
   view_ = View::roster;
   page_start_ = 1;
-  if (!mirror_) return {};
-  try {
-    open_mirror(header, line);
-  } catch (const console::PlatformFault& fault) {
-    return "the mirror: " + fault.report();
-  }
-  if (!pending_member_file_.empty()) return take_member_file(std::exchange(pending_member_file_, ""));
-  return {};
+  // The log's bytes before the net come next in the stream, unless there are none.
+  log_live_ = false;
+  log_before_due_ = header.log_offset != 0;
+  log_image_.reset();
+  if (!log_before_due_) log_image_.emplace();
 }
 
-void Follower::open_mirror(const netlog::JournalHeader& header, std::string_view line) {
+void Follower::open_mirror() {
   console::Console& c = program_.console;
   const std::string journal = netlog::journal_name(log_name_);
   if (!console::is_safe_file_name(log_name_))
     throw console::PlatformFault("bad file name", log_name_);
-  // The log's lines of earlier nets are in no journal: only a net of its own log is rebuilt.
-  if (header.log_offset != 0)
-    throw console::PlatformFault("the net's log holds an earlier net, which a mirror cannot rebuild",
-                                 log_name_);
-  for (const std::string& name : {log_name_, journal})
-    if (c.disk.exists(name))
-      throw console::PlatformFault("already there: a mirror begins without the net's files", name);
-  c.journal.open(c.disk, journal);
-  c.journal.append(std::string(line) + "\n");
+  // The log first: while it is held no other follower or resume comes near the journal.
   c.log.open(c.disk, log_name_);
+  c.journal.open(c.disk, journal);
+  std::string bytes = c.disk.exists(journal) ? c.disk.read_all(journal, netlog::resume_read_limit) : "";
+  size_t whole = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+  if (whole < bytes.size()) cut_torn_line(journal, bytes, whole);
+  for (size_t start = 0, end; start < whole; start = end + 1) {
+    end = bytes.find('\n', start);
+    held_.push_back(bytes.substr(start, end - start));
+  }
 }
 
-std::string Follower::take_event(std::string_view line) {
-  if (!following_) return "an event before the journal's header: " + shortened(line);
-  if (std::string fault = fold_->take(line); !fault.empty())
-    return netlog::journal_name(log_name_) + " " + fault + ": " + shortened(line);
+// A last line torn inside its write (the follower killed there) is cut off as a resume cuts
+// it, its bytes kept beside the journal.
+void Follower::cut_torn_line(const std::string& journal, const std::string& bytes, size_t whole) {
+  console::Console& c = program_.console;
+  const std::string kept = netlog::torn_name(journal);
+  std::string before = c.disk.exists(kept) ? c.disk.read_all(kept, netlog::resume_read_limit) : "";
+  c.disk.replace_atomically(kept, before + bytes.substr(whole), journal);
+  c.journal.close();
+  std::unique_ptr<console::OpenFile> file = c.disk.open(journal, console::OpenMode::append);
+  file->truncate(whole);
+  file->sync();
+  file.reset();
+  c.journal.open(c.disk, journal);
+}
+
+std::string Follower::take_event(std::string_view line, bool is_new) {
   const netlog::Event& event = fold_->nets().back().events.back();
   try {
     // As the net control station's program does: the journal's line on disk, then the log's.
     console::Console& c = program_.console;
-    if (mirror_) c.journal.append(std::string(line) + "\n");
-    flow::apply_followed_event(program_, event, mirror_ ? &program_.log() : nullptr);
-    if (mirror_) c.log.sync();
+    if (mirror_ && is_new) c.journal.append(std::string(line) + "\n");
+    if (mirror_ && !log_live_) {
+      if (!log_image_) return "the stream gave no log before the net: " + shortened(line);
+      console::StringChannel lines;
+      flow::apply_followed_event(program_, event, &lines);
+      *log_image_ += lines.bytes();
+    } else {
+      flow::apply_followed_event(program_, event, mirror_ ? &program_.log() : nullptr);
+      if (mirror_) c.log.sync();
+    }
   } catch (const console::PlatformFault& fault) {
     return "the mirror: " + fault.report();
   }
@@ -139,26 +219,61 @@ std::string Follower::take_event(std::string_view line) {
   return {};
 }
 
-std::string Follower::take_member_file(std::string_view line) {
+// Once every line held is folded, the mirror's log is made to hold what they wrote: a log
+// cut short (the follower stopped between the journal's write and the log's) is completed,
+// one that differs is refused.
+std::string Follower::settle_log() {
+  if (!mirror_ || log_live_ || !log_image_ || at_ != held_.size() || folded_ != held_.size())
+    return {};
+  console::Console& c = program_.console;
+  try {
+    std::string held = c.disk.exists(log_name_) ? c.disk.read_all(log_name_, netlog::resume_read_limit) : "";
+    if (!log_image_->starts_with(held))
+      return "the mirror's " + log_name_ + " differs from the source's log and journal";
+    if (held.size() < log_image_->size()) c.log.append_durably(log_image_->substr(held.size()));
+  } catch (const console::PlatformFault& fault) {
+    return "the mirror: " + fault.report();
+  }
+  log_live_ = true;
+  log_image_.reset();
+  return {};
+}
+
+std::string Follower::take_stream_message(std::string_view line) {
   std::string fault;
   std::optional<netlog::StreamMessage> message = netlog::read_stream_message(line, fault);
   if (!message) return fault + ": " + shortened(line);
-  if (message->kind == netlog::StreamMessage::Kind::newer_net) expect_new_net();
-  if (message->kind != netlog::StreamMessage::Kind::member_file || !mirror_) return {};
-  if (!program_.console.journal.is_open()) {
-    pending_member_file_ = std::string(line);
-    return {};
+  switch (message->kind) {
+    case netlog::StreamMessage::Kind::newer_net:
+      expect_new_net();
+      return {};
+    case netlog::StreamMessage::Kind::alive:
+      return {};
+    case netlog::StreamMessage::Kind::log_before:
+      // Only after a header just folded: one passed over leaves the log as it is.
+      if (!log_before_due_) return {};
+      log_before_due_ = false;
+      if (message->name != log_name_) return "the stream's log before the net names another log: " + shortened(line);
+      log_image_ = std::move(message->bytes);
+      return settle_log();
+    case netlog::StreamMessage::Kind::member_file:
+      break;
   }
-  const console::Disk& disk = program_.console.disk;
+  if (!mirror_ || !program_.console.journal.is_open()) return {};
   try {
-    if (!console::is_safe_file_name(message->name))
-      throw console::PlatformFault("bad file name", message->name);
-    if (!disk.exists(message->name) || disk.read_all(message->name) != message->bytes)
-      disk.replace_atomically(message->name, message->bytes);
+    write_member_file(*message);
   } catch (const console::PlatformFault& fault) {
     return "the mirror: " + fault.report();
   }
   return {};
+}
+
+void Follower::write_member_file(const netlog::StreamMessage& message) {
+  const console::Disk& disk = program_.console.disk;
+  if (!console::is_safe_file_name(message.name))
+    throw console::PlatformFault("bad file name", message.name);
+  if (!disk.exists(message.name) || disk.read_all(message.name) != message.bytes)
+    disk.replace_atomically(message.name, message.bytes);
 }
 
 void Follower::draw(LinkState link, int retry_seconds) {

@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "flow/program.h"
 #include "netlog/journal.h"
+#include "netlog/journal_stream.h"
 #include "terminal/key.h"
 
 namespace follow {
@@ -34,11 +36,15 @@ class Follower {
   // Over the console's screen; with `mirror`, the console's disk is the mirror's directory.
   Follower(console::Console& console, std::string source_shown, bool mirror);
 
-  // Takes one line of the stream (without its line end). `from` is the sequence number the
-  // stream was asked to begin at.
-  LineResult take(std::string_view line, long from);
-  // The sequence number of the next event due: the link goes on from there.
-  long next_seq() const { return following_ ? last_seq_ + 1 : 1; }
+  // A new stream of the source begins, asked from sequence number `from`: from 1 it gives
+  // the journal from its first line, otherwise the last net's header and its events from
+  // there.
+  void connected(long from);
+  // Takes one line of the stream (without its line end).
+  LineResult take(std::string_view line);
+  // The sequence number the link is to go on from: 1 while lines held are still to be
+  // checked against the source's.
+  long next_seq() const { return following_ && folded_ == held_.size() ? last_seq_ + 1 : 1; }
   bool following() const { return following_; }
   bool closed() const { return program_.net_state().closed; }
   // Word of a newer net at the source: the next header starts it.
@@ -60,10 +66,17 @@ class Follower {
  private:
   enum class View { roster, priority, routine, contacts };
 
-  std::string take_header(std::string_view line, const netlog::JournalHeader& header);
-  std::string take_event(std::string_view line);
-  std::string take_member_file(std::string_view line);
-  void open_mirror(const netlog::JournalHeader& header, std::string_view line);
+  std::string take_journal_line(std::string_view line, bool header);
+  std::string begin_journal(std::string_view line);
+  std::string fold(std::string_view line, bool header, bool is_new);
+  void take_header(const netlog::JournalHeader& header, bool is_new);
+  std::string take_event(std::string_view line, bool is_new);
+  std::string take_stream_message(std::string_view line);
+  void write_member_file(const netlog::StreamMessage& message);
+  void open_mirror();
+  void cut_torn_line(const std::string& journal, const std::string& bytes, size_t whole);
+  std::string settle_log();
+  std::string differs(size_t line_number, std::string_view line) const;
   std::string status_text(LinkState link, int retry_seconds) const;
   std::string drawn_rows(int last_row) const;
 
@@ -71,13 +84,24 @@ class Follower {
   std::string source_shown_;
   bool mirror_;
   std::unique_ptr<netlog::JournalFold> fold_;
-  std::string header_line_;
+  // The journal's lines as the follower holds them (the mirror's journal holds them too);
+  // the first `folded_` of them are in the view's state; the stream's next line is due to
+  // be the one at `at_` (past the end: a new one).
+  std::vector<std::string> held_;
+  size_t folded_ = 0;
+  size_t at_ = 0;
+  size_t last_header_at_ = 0;
+  bool whole_journal_ = true;  // the stream gives the journal from its first line
   std::string log_name_;
   std::string last_dtg_;
   long last_seq_ = 0;
   bool following_ = false;
   bool new_net_shown_ = false;
-  std::string pending_member_file_;  // its line, when it came before the mirror was open
+  // The mirror's log: live when it holds what the lines folded so far wrote; until then the
+  // bytes it is to hold, once the stream has given the log's bytes before the net.
+  bool log_live_ = false;
+  bool log_before_due_ = false;
+  std::optional<std::string> log_image_;
   View view_ = View::roster;
   int page_start_ = 1;
   int next_page_ = 1;

@@ -62,6 +62,12 @@ std::string stream_member_file_line(std::string_view name, std::string_view byte
                   {"bytes", hex_of(bytes)}});
 }
 
+std::string stream_log_before_line(std::string_view log_name, std::string_view bytes) {
+  return line_of({{"stream", "log_before"},
+                  {"name", console::cp437_to_utf8(log_name)},
+                  {"bytes", hex_of(bytes)}});
+}
+
 std::string stream_alive_line() { return line_of({{"stream", "alive"}}); }
 
 std::string stream_newer_net_line(std::string_view log_name) {
@@ -86,15 +92,17 @@ std::optional<StreamMessage> read_stream_message(std::string_view line, std::str
     message.kind = StreamMessage::Kind::newer_net;
     return message;
   }
-  if (kind != "member_file") {
+  if (kind != "member_file" && kind != "log_before") {
     fault = "an unknown stream line \"" + kind + "\"";
     return std::nullopt;
   }
-  message.kind = StreamMessage::Kind::member_file;
+  message.kind = kind == "member_file" ? StreamMessage::Kind::member_file
+                                       : StreamMessage::Kind::log_before;
   std::optional<std::string> bytes;
   if (o["bytes"].is_string()) bytes = bytes_of(o["bytes"].get<std::string>());
   if (!bytes) {
-    fault = "the member file's bytes do not read";
+    fault = "the " + std::string(kind == "member_file" ? "member file" : "log") +
+            "'s bytes do not read";
     return std::nullopt;
   }
   message.bytes = std::move(*bytes);

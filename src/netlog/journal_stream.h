@@ -1,5 +1,7 @@
 // What a journal's stream carries beside the journal's own lines: the member file the net
-// uses, a keep-alive while the net is quiet, and word of a newer net. Each is one line of
+// uses, the bytes its log held before the net began (lines of earlier nets, or of a log
+// older than its journal, which no journal line gives), a keep-alive while the net is
+// quiet, and word of a newer net. Each is one line of
 // JSON whose first member is "stream", a name no journal line begins with. The stream's
 // exit status tells how it ended.
 #pragma once
@@ -19,14 +21,15 @@ inline constexpr int stream_no_open_net = 4;  // the directory holds no open net
 inline constexpr int stream_alive_seconds = 5;
 
 std::string stream_member_file_line(std::string_view name, std::string_view bytes);
+std::string stream_log_before_line(std::string_view log_name, std::string_view bytes);
 std::string stream_alive_line();
 std::string stream_newer_net_line(std::string_view log_name);
 
 struct StreamMessage {
-  enum class Kind { member_file, alive, newer_net };
+  enum class Kind { member_file, log_before, alive, newer_net };
   Kind kind = Kind::alive;
-  std::string name;   // the member file's or the newer net's log's name (PC bytes)
-  std::string bytes;  // the member file's bytes
+  std::string name;   // the member file's, the log's or the newer net's log's name (PC bytes)
+  std::string bytes;  // the member file's bytes, or the log's before the net
 };
 
 // True when the line is one of the stream's own rather than a journal line.

@@ -77,8 +77,12 @@ std::optional<JournalLog> log_of_journal(const JournalReading& reading) {
 }
 
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk) {
+  return logs_to_rebuild(disk, read_closed_logs(disk).value_or(std::set<std::string>{}));
+}
+
+std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk,
+                                        const std::set<std::string>& closed) {
   std::vector<LogRebuild> rebuilds;
-  const std::set<std::string> closed = read_closed_logs(disk).value_or(std::set<std::string>{});
   for (const console::DirectoryEntry& entry : disk.list("*.JNL")) {
     if (entry.is_directory) continue;
     const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
@@ -102,6 +106,10 @@ void write_rebuilt_log(const console::Disk& disk, const LogRebuild& rebuild) {
   }
   log.append_durably(std::string_view(rebuild.bytes).substr(rebuild.kept));
   log.close();
+}
+
+std::string rebuilt_log_note(std::string_view log_name) {
+  return std::string(log_name) + ": the log rebuilt from its journal";
 }
 
 }  // namespace netlog

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "netlog/journal.h"
@@ -23,6 +25,9 @@ struct LogRebuild {
 // logs names are not looked at. A log whose lines differ from what its journal wrote, or
 // whose earlier nets are in no journal, is left for resume to report.
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk);
+// As above, the closed logs given (as the start-up has just read them).
+std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk,
+                                        const std::set<std::string>& closed);
 
 // The log's bytes from the nets of a journal read whole, from the first net of the log as
 // it now stands (a log emptied and written again starts its nets at offset 0 again; the
@@ -39,5 +44,8 @@ std::optional<JournalLog> log_of_journal(const JournalReading& reading);
 // log (a running net, a follower's mirror) refuses instead of losing its lines; a log that
 // changed since it was read is not written ("changed while it was rebuilt"). Throws the fault.
 void write_rebuilt_log(const console::Disk& disk, const LogRebuild& rebuild);
+
+// What the operator is told of a log rebuilt: "N1210086.LOG: the log rebuilt from its journal".
+std::string rebuilt_log_note(std::string_view log_name);
 
 }  // namespace netlog

@@ -121,13 +121,12 @@ bool last_net_open(std::string_view log) {
   return log.find("\n* NET CLOSED ", header) == std::string_view::npos;
 }
 
-namespace {
-
-// A set-up time as a number that sorts like it.
 long long setup_order(const ResumePlan& plan) {
   const console::ClockReading& t = plan.header.net.setup_time;
   return ((console::calendar_hour(t) * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
 }
+
+namespace {
 
 // The log's net as its files show it; nothing when its last net is closed (closed is then
 // set) or the log does not read (it is not a log the program wrote).

@@ -70,6 +70,9 @@ bool last_net_open(std::string_view log_bytes);
 
 // A log of the directory whose last net is open (by the log, or by its journal ahead of it),
 // with the plan to resume it or the fault that stops that.
+// A net's set-up time as a number that sorts like it.
+long long setup_order(const ResumePlan& plan);
+
 struct OpenNet {
   std::string log_name;
   ResumeCheck check;

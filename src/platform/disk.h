@@ -4,6 +4,7 @@
 // durable on demand, and record files of fixed-length records. Every failure is a
 // PlatformFault naming the fault and the file.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/fatal_error.h"
+#include "platform/printer_port.h"
 #include "text/print_channel.h"
 
 namespace console {
@@ -108,6 +110,12 @@ class Disk {
   // Makes a directory under the name, durably, unless it is one already; anything else
   // standing there is "not a directory", as is a directory of this disk that is a file.
   virtual void create_directory(std::string_view name) const = 0;
+  // Opens the printer's destination as the port its bytes are handed to: "|command" is a
+  // pipe to a spooler, anything else a file or device appended to (a file made when
+  // missing). No open or write waits longer than the timeout for the destination; a failure
+  // is "device fault" or "device timeout" naming the destination.
+  virtual std::unique_ptr<PrinterPort> open_printer(const std::string& destination,
+                                                    std::chrono::milliseconds timeout) const = 0;
   // The name of the file the name stands for at last: a symbolic link's target, link after
   // link; the name itself when it is no link (or nothing).
   virtual std::string final_name(std::string_view name) const { return std::string(name); }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,54 @@ TEST(TextItemReaderBounds, AReadErrorIsNamed) {
   TextItemReader reader(d.disk, "N.LOG");
   d.files.fail(DiskCall::read, EIO);
   EXPECT_EQ(report_of([&] { reader.read_item(); }), "N.LOG: device I/O error");
+}
+
+// The printer's port as each disk opens it: the host's in the disk's own directory, a disk in
+// memory keeping the bytes as printed, and a faulty disk failing its opening or a write by
+// the host's words, naming the destination.
+TEST(PrinterPortOfTheDisk, EachDiskPrintsWhereItKeepsItsFiles) {
+  TemporaryDirectory directory;
+  HostDisk host(directory.path());
+  std::unique_ptr<PrinterPort> port = host.open_printer("PRN", printer_timeout);
+  port->write("FIRST\r\n");
+  port->write("SECOND\r\n");
+  port->close();
+  EXPECT_EQ(directory.read("PRN"), "FIRST\r\nSECOND\r\n");
+
+  MemoryDisk memory;
+  memory.write("PRN", "BEFORE\r\n");
+  port = memory.open_printer("PRN", printer_timeout);
+  port->write("AFTER\r\n");
+  port->close();
+  EXPECT_EQ(memory.read("PRN"), "BEFORE\r\nAFTER\r\n");
+  memory.open_printer("LPT1", printer_timeout);
+  EXPECT_EQ(memory.kind("LPT1"), FileKind::regular) << "made when the port opens";
+}
+
+TEST(PrinterPortOfTheDisk, AFaultyDiskFailsThePortAsTheHostWould) {
+  struct Case {
+    int error_number;
+    int after;  // 0: the opening fails; 1: the first write
+    std::string report;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {EIO, 0, "PRN: device fault", ""},
+      {ETIMEDOUT, 0, "PRN: device timeout", ""},
+      {EIO, 1, "PRN: device fault", ""},
+      {ETIMEDOUT, 2, "PRN: device timeout", "LINE 1\r\n"},
+  };
+  for (const Case& c : cases) {
+    FailingDisk failing;
+    failing.files.fail(DiskCall::printer, c.error_number, c.after);
+    std::string report = report_of([&] {
+      std::unique_ptr<PrinterPort> port = failing.disk.open_printer("PRN", printer_timeout);
+      port->write("LINE 1\r\n");
+      port->write("LINE 2\r\n");
+    });
+    EXPECT_EQ(report, c.report) << c.error_number << " after " << c.after;
+    EXPECT_EQ(failing.directory.read("PRN"), c.printed) << c.error_number << " after " << c.after;
+  }
 }
 
 }  // namespace

@@ -505,4 +505,12 @@ std::uint64_t HostDisk::free_bytes() const {
   return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
+std::unique_ptr<PrinterPort> HostDisk::open_printer(const std::string& destination,
+                                                    std::chrono::milliseconds timeout) const {
+  bool from_here = directory_.empty() || directory_ == "." || destination.empty() ||
+                   destination.front() == '|' || destination.front() == '/';
+  if (from_here) return open_printer_port(destination, timeout);
+  return open_printer_port(destination, timeout, (directory_ / destination).string());
+}
+
 }  // namespace console

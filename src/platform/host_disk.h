@@ -37,6 +37,10 @@ class HostDisk final : public Disk {
   void create_new(std::string_view name, std::string_view bytes) const override;
   void create_directory(std::string_view name) const override;
   std::string final_name(std::string_view name) const override;
+  // A file or device named by a relative path lies in the disk's directory; a spooler runs
+  // in the program's working directory.
+  std::unique_ptr<PrinterPort> open_printer(const std::string& destination,
+                                            std::chrono::milliseconds timeout) const override;
   // As given, or for the operator's files their path.
   std::string shown_name(std::string_view name) const override { return label(name); }
 

@@ -8,6 +8,11 @@ namespace console {
 
 Printer::Printer(std::string destination) : Printer(std::move(destination), nullptr) {}
 
+Printer::Printer(std::string destination, const Disk& disk)
+    : Printer(std::move(destination), nullptr) {
+  disk_ = &disk;
+}
+
 Printer::Printer(std::string destination, PortOpener opener)
     : ByteChannel(80), destination_(std::move(destination)), opener_(std::move(opener)) {}
 
@@ -28,7 +33,12 @@ void Printer::emit(std::string_view bytes) {
 }
 
 void Printer::open() {
-  port_ = opener_ ? opener_(destination_) : open_printer_port(destination_, timeout_);
+  if (opener_)
+    port_ = opener_(destination_);
+  else if (disk_)
+    port_ = disk_->open_printer(destination_, timeout_);
+  else
+    port_ = open_printer_port(destination_, timeout_);
 }
 
 // Whatever went wrong, what was not printed is gone with the printer.

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "platform/disk.h"
+#include "platform/printer_port.h"
 #include "text/print_channel.h"
 
 namespace console {
@@ -18,7 +19,11 @@ class Printer final : public ByteChannel {
   // Opens the port to the destination; tests give one that fails on demand.
   using PortOpener = std::function<std::unique_ptr<PrinterPort>(const std::string& destination)>;
 
+  // On the host, a relative destination from the working directory.
   explicit Printer(std::string destination);
+  // Through the disk, which opens the port (the host's, or a disk in memory that keeps what
+  // is printed); the disk outlives the printer.
+  Printer(std::string destination, const Disk& disk);
   Printer(std::string destination, PortOpener opener);
   ~Printer() override;
   Printer(const Printer&) = delete;
@@ -44,6 +49,7 @@ class Printer final : public ByteChannel {
 
   std::string destination_;
   PortOpener opener_;
+  const Disk* disk_ = nullptr;
   std::chrono::milliseconds timeout_ = printer_timeout;
   std::string pending_;
   std::unique_ptr<PrinterPort> port_;

@@ -1,6 +1,9 @@
 #include "shell/resume_offer.h"
 
+#include <algorithm>
+
 #include "netlog/closed_logs.h"
+#include "netlog/log_rebuild.h"
 #include "netops/last_event.h"
 #include "platform/fatal_error.h"
 #include "shell/configuration.h"
@@ -20,6 +23,32 @@ bool held_by_another_copy(const console::Disk& disk, const std::string& log_name
   probe.close();
   return false;
 }
+
+// The nets whose logs are missing or cut short, as their logs will stand once rebuilt from
+// their journals: their plans take the place of the faults the logs gave, or are added for
+// logs that are gone.
+void plan_with_rebuilt_logs(const console::Disk& disk, netlog::OpenNets& found,
+                            std::vector<netlog::LogRebuild>& rebuilds) {
+  rebuilds = netlog::logs_to_rebuild(disk, found.closed_logs);
+  for (const netlog::LogRebuild& rebuild : rebuilds) {
+    netlog::ResumeCheck check;
+    try {
+      check = netlog::plan_resume(
+          rebuild.log_name, rebuild.bytes,
+          disk.read_all(netlog::journal_name(rebuild.log_name), netlog::resume_read_limit));
+    } catch (const console::PlatformFault& fault) {
+      check = {{}, fault.report()};
+    }
+    auto net = std::find_if(found.nets.begin(), found.nets.end(),
+                            [&](const netlog::OpenNet& n) { return n.log_name == rebuild.log_name; });
+    if (net == found.nets.end()) net = found.nets.insert(found.nets.end(), {rebuild.log_name, {}, 0, true});
+    net->check = std::move(check);
+    net->setup_order = net->check.plan ? netlog::setup_order(*net->check.plan) : 0;
+  }
+}
+
+// Below the question and the last event: a log to be rebuilt.
+constexpr int rebuilt_row = 13;
 
 void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
   Colours colours = read_configuration(program.console.disk);
@@ -41,11 +70,18 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
                               program.console.clock.now()));
 }
 
+void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild) {
+  program.console.screen.write_at(
+      rebuilt_row, 6, rebuild.log_name + " lacks lines its journal holds: Y rebuilds it first");
+}
+
 }  // namespace
 
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
   if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
+  std::vector<netlog::LogRebuild> rebuilds;
+  plan_with_rebuilt_logs(disk, found, rebuilds);
   OfferedNet offered;
   for (const netlog::OpenNet* closed : found.closed_in_journal())
     if (!held_by_another_copy(disk, closed->log_name)) offered.to_complete.push_back(*closed->check.plan);
@@ -54,9 +90,12 @@ OfferedNet net_to_offer(const console::Disk& disk) {
     return offered;
   }
   const netlog::OpenNet* newest = found.newest();
-  if (!newest || !newest->check.plan || held_by_another_copy(disk, newest->log_name))
-    return offered;
+  if (!newest || !newest->check.plan) return offered;
+  // A log that is gone is held by no copy (and the probe would make it).
+  if (disk.exists(newest->log_name) && held_by_another_copy(disk, newest->log_name)) return offered;
   offered.plan = newest->check.plan;
+  for (netlog::LogRebuild& rebuild : rebuilds)
+    if (rebuild.log_name == newest->log_name) offered.rebuild = std::move(rebuild);
   return offered;
 }
 
@@ -110,10 +149,21 @@ flow::ScreenId offer_resume(flow::Program& program) {
   if (!offered.plan) return flow::ScreenId::main_menu;
   const netlog::ResumePlan& plan = *offered.plan;
   show_offer(program, plan);
+  if (offered.rebuild) show_rebuild_due(program, *offered.rebuild);
   for (;;) {
     program.key = program.console.wait_key();
     if (program.key.is('N')) return flow::ScreenId::main_menu;
     if (program.key.is('Y')) {
+      // As a resume does: the log rebuilt first, and the ready screen says so.
+      if (offered.rebuild) {
+        try {
+          netlog::write_rebuilt_log(program.console.disk, *offered.rebuild);
+        } catch (const console::PlatformFault& fault) {
+          program.start_up_note = fault.report();
+          return flow::ScreenId::main_menu;
+        }
+        program.resume.notes = {netlog::rebuilt_log_note(offered.rebuild->log_name)};
+      }
       program.resume.log = plan.log_name;
       program.resume.plan = std::move(offered.plan);
       return flow::ScreenId::resume_net;

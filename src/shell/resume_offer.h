@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/program.h"
+#include "netlog/log_rebuild.h"
 #include "netlog/resume.h"
 
 namespace shell {
@@ -15,6 +16,8 @@ namespace shell {
 // the nets closed in their journal whose logs lack the close.
 struct OfferedNet {
   std::optional<netlog::ResumePlan> plan;
+  // The net's log is missing or cut short: rebuilt from its journal before the resume.
+  std::optional<netlog::LogRebuild> rebuild;
   std::optional<netlog::OpenNet> damaged;
   std::vector<netlog::ResumePlan> to_complete;
   explicit operator bool() const { return plan.has_value(); }

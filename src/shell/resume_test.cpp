@@ -317,6 +317,55 @@ TEST(ResumeOffer, NGoesToTheMainMenuAndNothingIsWritten) {
   EXPECT_EQ(second.file(journal), first.file(journal));
 }
 
+// The start-up's offer finds a net whose log is missing or cut short, says below its
+// question that Y rebuilds the log first, and on Y rebuilds it as a resume does (the ready
+// screen says so); N writes nothing.
+TEST(LogRebuild, TheStartUpOfferRebuildsTheLogFirstAndSaysSo) {
+  const std::string note = "N1210086.LOG: the log rebuilt from its journal";
+  Net first;
+  first.set_up();
+  first.type_steps(0, 5);
+  ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
+  const std::string log_at_stop = first.file(log_name);
+  for (size_t kept : {std::string::npos, log_at_stop.size() / 2}) {
+    // No key (the offer waiting), Y and then the printer's N, or N.
+    for (const char* answer : {"", "YN", "N"}) {
+      SCOPED_TRACE(std::string(answer) + ", log bytes kept " + std::to_string(kept));
+      Net second;
+      first.hand_to(second);
+      if (kept == std::string::npos)
+        second.directory.remove(log_name);
+      else
+        second.directory.write(log_name, log_at_stop.substr(0, kept));
+      second.program.offer_open_net = true;
+      second.keys.type(answer);
+      flow::ScreenId reached = second.run();
+      const std::string log_kept = second.file(log_name);
+      if (*answer == '\0') {
+        ASSERT_EQ(reached, flow::ScreenId::main_menu);  // the offer, waiting for its key
+        EXPECT_EQ(second.trimmed_row(4), "     Log File:     N1210086.LOG");
+        EXPECT_EQ(second.trimmed_row(7), "     Check-Ins:     5");
+        EXPECT_EQ(second.row(13),
+                  row_of({{6, "N1210086.LOG lacks lines its journal holds: Y rebuilds it first"}}));
+        EXPECT_EQ(second.console.screen.row(), 9);
+        EXPECT_EQ(second.console.screen.column(), 28);
+        EXPECT_EQ(second.file(log_name), log_kept);
+        EXPECT_EQ(second.console.disk.exists(log_name), kept != std::string::npos);
+      } else if (*answer == 'Y') {
+        ASSERT_EQ(reached, flow::ScreenId::roster_prompt);
+        EXPECT_EQ(second.trimmed_row(12), note);
+        EXPECT_EQ(second.program.net_state(), first.program.net_state());
+        EXPECT_EQ(second.file(log_name), log_at_stop + resumed_line);
+      } else {
+        ASSERT_EQ(reached, flow::ScreenId::main_menu);
+        EXPECT_EQ(second.trimmed_row(24), "");
+        EXPECT_EQ(second.file(log_name), log_kept);
+        EXPECT_EQ(second.console.disk.exists(log_name), kept != std::string::npos);
+      }
+    }
+  }
+}
+
 // Two killed nets in one directory, one set up in November, one in December.
 struct TwoNets {
   Net here;

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The journal streamed from a net directory while the net runs: the header line, the member
-# file, each event line as it is written, a keep-alive while the net is quiet, and the end
+# file, the log's bytes before the net, each event line as it is written, a keep-alive while the net is quiet, and the end
 # after the net's close (status 0). A stream started later with --from gives the events from
 # there on. A journal whose last line was torn by a kill is streamed up to its last whole
 # line only. A newer net set up in the directory is named on one line (status 3), and a
@@ -53,12 +53,14 @@ end_streams() {
 }
 trap end_streams EXIT
 stream_in_background "$out" "$E2E_TMP/stream.status"
-wait_for_lines "$out" 3
+wait_for_lines "$out" 4
 head -n 2 "$journal" | head -n 1 | cmp -s - <(head -n 1 "$out") || fail "the stream's first line is not the journal's header"
 [ "$(sed -n 2p "$out" | cut -c1-40)" = '{"stream":"member_file","name":"N31ABC.D' ] ||
     fail "the member file does not follow the header: $(sed -n 2p "$out" | cut -c1-60)"
+[ "$(sed -n 3p "$out")" = '{"stream":"log_before","name":"N1210086.LOG","bytes":""}' ] ||
+    fail "the log's bytes before the net do not follow the member file: $(sed -n 3p "$out" | cut -c1-60)"
 check_in K5XYZ "P-1 AUSTIN"
-wait_for_lines "$out" 4
+wait_for_lines "$out" 5
 journal_lines "$out" | cmp -s - "$journal" || fail "the stream's journal lines differ from the journal"
 # Quiet for over five seconds: a keep-alive.
 sleep 6
@@ -69,7 +71,7 @@ grep -qx '{"stream":"alive"}' "$out" || fail "no keep-alive after a quiet spell"
 from_pid=$!
 echo "$from_pid" >"$E2E_TMP/from2.pid"
 check_in W9ZZ
-wait_for_lines "$E2E_TMP/from2.out" 4
+wait_for_lines "$E2E_TMP/from2.out" 5
 { head -n 1 "$journal"; tail -n +3 "$journal"; } >"$E2E_TMP/from2.expected"
 journal_lines "$E2E_TMP/from2.out" | cmp -s - "$E2E_TMP/from2.expected" ||
     fail "--from 2 did not give the header and events 2 on"
@@ -118,7 +120,7 @@ head -c -41 "$journal2" | cmp -s - <(journal_lines "$E2E_TMP/torn.out") ||
 
 # A newer net set up while a stream follows the older one: one line naming it, status 3.
 stream_in_background "$E2E_TMP/newer.out" "$E2E_TMP/newer.status"
-wait_for_lines "$E2E_TMP/newer.out" 3
+wait_for_lines "$E2E_TMP/newer.out" 4
 sed -i '$ d' "$journal2"  # the torn line cut off, as a resume does
 head -n 2 "$journal2" | sed 's/N1211096/N1212096/; s/110900Z/120900Z/; s/T14:3/T14:4/' \
     >"$WORK_DIR/N1212096.JNL"

@@ -30,7 +30,7 @@ says() { grep -qF -- "$1" "$work/flat"; }
 
 # Underscores stand only inside the names that hold them: the environment variables, the
 # CSV header's state_zip and the journal's field and event names.
-journal_names='net_designator|net_call|opening_dtg|ncs_callsign|log_file|member_file|setup_time|log_offset|check_in|state_zip|net_control|roger_batch|traffic_handled|passed_to|station_closed|traffic_added|callsign_corrected|net_closed|net_resumed|ncs_handed_over|roster_read|next_page_start|roger_cleared|from_msg|to_msg|newer_net'
+journal_names='net_designator|net_call|opening_dtg|ncs_callsign|log_file|member_file|setup_time|log_offset|check_in|state_zip|net_control|roger_batch|traffic_handled|passed_to|station_closed|traffic_added|callsign_corrected|net_closed|net_resumed|ncs_handed_over|roster_read|next_page_start|roger_cleared|from_msg|to_msg|newer_net|log_before'
 # The licence files' own names: the FCC's l_amat.zip and l_am_mon.zip, ISED's amateur_delim.
 licence_names='l_amat|l_am_[a-z]{3}|amateur_delim|XDG_DATA_HOME'
 stray=$(sed -E -e 's/state_zip//g' -e 's/TALLYNET_[A-Z_]+//g' -e "s/\b($journal_names)\b//g" \

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/fatal_error.h"
 
@@ -11,8 +14,29 @@ namespace {
 std::string fault_of(DiskCall call, int error_number) {
   if (call == DiskCall::lock && error_number == EWOULDBLOCK)
     return "in use by another copy of the program";
+  if (call == DiskCall::printer)
+    return error_number == ETIMEDOUT ? "device timeout" : "device fault";
   return fault_for_errno(error_number);
 }
+
+class FaultyPrinterPort final : public PrinterPort {
+ public:
+  FaultyPrinterPort(std::unique_ptr<PrinterPort> inner, const FaultyDisk& disk,
+                    std::string destination)
+      : inner_(std::move(inner)), disk_(disk), destination_(std::move(destination)) {}
+
+  void write(std::string_view bytes) override {
+    disk_.check(DiskCall::printer, destination_);
+    inner_->write(bytes);
+  }
+  void close() override { inner_->close(); }
+  void abandon() override { inner_->abandon(); }
+
+ private:
+  std::unique_ptr<PrinterPort> inner_;
+  const FaultyDisk& disk_;
+  std::string destination_;
+};
 
 class FaultyOpenFile final : public OpenFile {
  public:
@@ -150,6 +174,13 @@ std::vector<DirectoryEntry> FaultyDisk::list(std::string_view pattern) const {
 std::uint64_t FaultyDisk::free_bytes() const {
   check(DiskCall::free_space, "");
   return space_left_ ? *space_left_ : inner_.free_bytes();
+}
+
+std::unique_ptr<PrinterPort> FaultyDisk::open_printer(const std::string& destination,
+                                                      std::chrono::milliseconds timeout) const {
+  check(DiskCall::printer, destination);
+  return std::make_unique<FaultyPrinterPort>(inner_.open_printer(destination, timeout), *this,
+                                             destination);
 }
 
 }  // namespace console::testing

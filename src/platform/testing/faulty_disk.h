@@ -25,6 +25,7 @@ enum class DiskCall {
   kind,
   create,          // a new file or directory
   sync_directory,
+  printer,  // the printer's port opened or written to
 };
 
 class FaultyDisk final : public Disk {
@@ -59,6 +60,10 @@ class FaultyDisk final : public Disk {
   void create_new(std::string_view name, std::string_view bytes) const override;
   void create_directory(std::string_view name) const override;
   std::string final_name(std::string_view name) const override { return inner_.final_name(name); }
+  // The inner disk's port, whose opening and each write are DiskCall::printer: a failure
+  // with ETIMEDOUT is a device timeout, any other a device fault, as on the host.
+  std::unique_ptr<PrinterPort> open_printer(const std::string& destination,
+                                            std::chrono::milliseconds timeout) const override;
 
   // For the open files: throws the fault when this call is to fail now.
   void check(DiskCall call, std::string_view name) const;

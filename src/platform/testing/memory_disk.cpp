@@ -1,6 +1,9 @@
 #include "platform/testing/memory_disk.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/fatal_error.h"
 
@@ -274,6 +277,31 @@ void MemoryDisk::write(const std::string& name, std::string_view bytes) {
   auto fresh = std::make_shared<Node>();
   fresh->bytes = std::string(bytes);
   put(name, fresh);
+}
+
+namespace {
+
+// Shares the files of the disk it was copied from.
+class MemoryPrinterPort final : public PrinterPort {
+ public:
+  MemoryPrinterPort(MemoryDisk disk, std::string name)
+      : disk_(std::move(disk)), name_(std::move(name)) {
+    disk_.append(name_, "");
+  }
+  void write(std::string_view bytes) override { disk_.append(name_, bytes); }
+  void close() override {}
+  void abandon() override {}
+
+ private:
+  MemoryDisk disk_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> MemoryDisk::open_printer(const std::string& destination,
+                                                      std::chrono::milliseconds) const {
+  return std::make_unique<MemoryPrinterPort>(*this, destination);
 }
 
 void MemoryDisk::append(const std::string& name, std::string_view bytes) {

@@ -45,6 +45,10 @@ class MemoryDisk final : public Disk {
   void sync_directory() const override;
   void create_new(std::string_view name, std::string_view bytes) const override;
   void create_directory(std::string_view name) const override;
+  // The printer's bytes land in the ordinary file of the destination's name (a spooler's
+  // too), made when the port opens, each write durable at once, as paper is.
+  std::unique_ptr<PrinterPort> open_printer(const std::string& destination,
+                                            std::chrono::milliseconds timeout) const override;
 
   // Puts an ordinary file of these bytes (mode 0644) under the name, in place of what was.
   void write(const std::string& name, std::string_view bytes);

@@ -23,8 +23,11 @@ class PrinterPort {
 
 inline constexpr std::chrono::milliseconds printer_timeout{10000};
 
-// Opens the destination; a failure to open throws PlatformFault naming it.
+// Opens the destination on the host; a failure to open throws PlatformFault naming it. A file
+// or device is opened at `path` when one is given (the destination seen from a directory
+// other than the working one); faults still name the destination as given.
 std::unique_ptr<PrinterPort> open_printer_port(const std::string& destination,
-                                               std::chrono::milliseconds timeout);
+                                               std::chrono::milliseconds timeout,
+                                               const std::string& path = {});
 
 }  // namespace console

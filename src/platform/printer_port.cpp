@@ -1,4 +1,4 @@
-#include "printer/printer_port.h"
+#include "platform/printer_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -92,11 +92,12 @@ class DescriptorPort : public PrinterPort {
 // A file or device. A pipe without a reader is waited for as a printer that is off-line.
 class DevicePort final : public DescriptorPort {
  public:
-  DevicePort(std::string destination, std::chrono::milliseconds timeout)
+  DevicePort(std::string destination, std::string path, std::chrono::milliseconds timeout)
       : DescriptorPort(std::move(destination), timeout) {
+    if (path.empty()) path = destination_;
     Clock::time_point deadline = Clock::now() + timeout_;
     for (;;) {
-      fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC,
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC,
                    0644);
       if (fd_ >= 0) return;
       if (errno != ENXIO && errno != EINTR) fault("device fault");
@@ -253,13 +254,14 @@ class SpoolerPort final : public DescriptorPort {
 }  // namespace
 
 std::unique_ptr<PrinterPort> open_printer_port(const std::string& destination,
-                                               std::chrono::milliseconds timeout) {
+                                               std::chrono::milliseconds timeout,
+                                               const std::string& path) {
   // A spooler that goes away must give a write error, not kill the program with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   if (!destination.empty() && destination.front() == '|') {
     return std::make_unique<SpoolerPort>(destination, timeout);
   }
-  return std::make_unique<DevicePort>(destination, timeout);
+  return std::make_unique<DevicePort>(destination, path, timeout);
 }
 
 }  // namespace console
