@@ -87,6 +87,9 @@ send_keys L
 wait_for_text "<<  NET MEMBERS  >>"
 assert_same_rows 2 23
 check_in KA1NEW
+# The page is turned once the follower holds the fifth station (the stream gathers lines).
+mirrored_new() { grep -q KA1NEW "$mirror/$journal"; }
+eventually mirrored_new
 on_follower send_keys NPage
 on_follower wait_for_text " 5  KA1NEW"
 assert_mirrored "after a check-in once started again"
