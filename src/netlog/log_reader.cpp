@@ -640,7 +640,7 @@ class LogNets {
     handled.text.append(clauses.item_clause).append(passed_to).append(" ").append(dtg);
     handled.handled = true;
     file_item_text(item);
-    push(TrafficHandled{kind, 0, passed_to, dtg}, {-1, item});
+    push(TrafficHandled{kind, 0, std::move(passed_to), std::move(dtg)}, {-1, item});
   }
 
   // The items whose text the detail begins with, followed by the clause: one lookup for each
@@ -867,7 +867,7 @@ class LogNets {
     check_record(
         written([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); }),
         "a hand-over record");
-    push(NcsHandedOver{callsign, dtg});
+    push(NcsHandedOver{std::move(callsign), std::move(dtg)});
   }
 
   // The first entry whose comment line this is: the one whose line reads as this one up to
@@ -884,7 +884,7 @@ class LogNets {
     if (n == 0) return false;
     std::string at(line.substr(before.size(), dtg_length_));
     std::string text(next("a comment record"));
-    push(Comment{n, text, at});
+    push(Comment{n, std::move(text), std::move(at)});
     return true;
   }
 

@@ -87,12 +87,14 @@ send_keys L
 wait_for_text "<<  NET MEMBERS  >>"
 assert_same_rows 2 23
 check_in KA1NEW
-# The page is turned once the follower holds the fifth station (the stream gathers lines).
-mirrored_new() { grep -q KA1NEW "$mirror/$journal"; }
-eventually mirrored_new
-on_follower send_keys NPage
-on_follower wait_for_text " 5  KA1NEW"
 assert_mirrored "after a check-in once started again"
+# The fifth entry opens the roster's second page: turned to once the follower has it (a
+# page key taken before the entry came turns back to the first page).
+second_page() {
+    on_follower send_keys Home NPage
+    on_follower wait_for_text " 5  KA1NEW" 1 2>/dev/null
+}
+eventually second_page
 
 # The net closed, and another set up in the same log: followed from its header.
 close_net

@@ -4,7 +4,7 @@
 # the member file) through "tallynet resume --ncs": the log goes on with the resumed record
 # and the relief station's line, the roster and lists as they stood. A journal that does not
 # match its log and a log without a journal are refused naming the fault, nothing written; a
-# journal alone is enough, its log rebuilt.
+# journal alone is enough, its log rebuilt (by resume, and by the offer on Y).
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -113,6 +113,25 @@ wait_for_text "N1210086.LOG: the log rebuilt from its journal"
 wait_for_text "$command_line"
 head -c "$(stat -c %s "$log")" "$alone/N1210086.LOG" | cmp -s - "$log" ||
     fail "the log rebuilt from the journal alone is not the net's log"
+kill -KILL "$(program_pid)"
+wait_for_exit
+
+# The same through the start-up's offer: it says that Y rebuilds the log first, and does.
+alone="$E2E_TMP/offered"
+mkdir "$alone"
+cp "$journal" "$home/N31ABC.DAT" "$home/TALLYNET.CFG" "$alone/"
+WORK_DIR=$alone
+restart
+wait_for_text "Resume This Net <Y/N>"
+eventually assert_row 13 "     N1210086.LOG lacks lines its journal holds: Y rebuilds it first"
+[ ! -e "$alone/N1210086.LOG" ] || fail "the offer wrote the log before it was answered"
+send_keys Y
+wait_for_text "Page Printer On-Line <Y/N>"
+send_keys N
+wait_for_text "N1210086.LOG: the log rebuilt from its journal"
+wait_for_text "$command_line"
+head -c "$(stat -c %s "$log")" "$alone/N1210086.LOG" | cmp -s - "$log" ||
+    fail "the log rebuilt through the offer is not the net's log"
 kill -KILL "$(program_pid)"
 wait_for_exit
 WORK_DIR=$home

@@ -31,6 +31,7 @@ class RowsOfNet {
   explicit RowsOfNet(const netlog::NetReading& reading) { state_.net = reading.net; }
 
   std::vector<NetRow> rows(const netlog::NetReading& reading) {
+    rows_.reserve(reading.events.size());  // at most a row an event
     for (const netlog::Event& event : reading.events) {
       take(event);
       netlog::apply(state_, event);
