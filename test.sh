@@ -10,11 +10,16 @@ build_dir=build
 options=(-DCMAKE_BUILD_TYPE=Release -DTALLYNET_TESTS=ON)
 if [ "${SANITIZE:-0}" = 1 ]; then
     build_dir=build-asan
-    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYNET_TESTS=ON -DTALLYNET_SANITIZE=ON)
+    # -O1, as the sanitizers advise, and line tables only (all their reports need for a file
+    # and line): the build takes half the time it takes at -O2 with full debugging data.
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYNET_TESTS=ON -DTALLYNET_SANITIZE=ON
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 fi
 
 cmake -S . -B "$build_dir" "${options[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
 status=0
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || status=$?
+# Three entries a core: the tests that keep a core busy claim three each (CMakeLists.txt,
+# TALLYNET_SLOTS_PER_CORE), the whole-program tests that mostly wait claim one or two.
+ctest --test-dir "$build_dir" --output-on-failure -j "$((3 * $(nproc)))" || status=$?
 exit "$status"

@@ -17,7 +17,11 @@ targets=(configuration member_file log_item line_entry numeric key_decoder scree
 seconds=${SECONDS_PER_TARGET:-16}
 build=build-fuzz
 
+# -O1 with line tables only, as libFuzzer's own examples build: the findings' reports name
+# file and line, and the build takes about half the time it takes at -O2 with full debugging
+# data.
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
     -DTALLYNET_TESTS=OFF -DTALLYNET_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 

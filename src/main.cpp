@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <memory>
 #include <new>
@@ -28,21 +29,22 @@
 
 namespace {
 
-// Runs the program; gives the exit status and the report to show after the last screen.
+// Runs the program; gives the exit status and the report to show after the last screen. The
+// notes are shown on resume's first screen, or the first at the foot of the main menu.
 int run(console::Console& console, const commands::Invocation& options,
         const members::LicenceBook* licences, std::string& report,
-        std::optional<netlog::ResumePlan> plan, std::vector<std::string> resume_notes) {
+        std::optional<netlog::ResumePlan> plan, std::vector<std::string> notes) {
   flow::Program program(console);
   program.check_in_aids = options.check_in_aids;
   program.licences = licences;
   program.fill_from_licences = options.fill_from_licences;
   try {
     if (options.resume) {
-      program.resume.notes = std::move(resume_notes);
+      program.resume.notes = std::move(notes);
       shell::resume_program(program, options.resume_log, options.resume_ncs, std::move(plan));
+    } else {
+      shell::run_program(program, notes.empty() ? std::string() : notes.front());
     }
-    else
-      shell::run_program(program);
     return EXIT_SUCCESS;
   } catch (const console::PlatformFault& fault) {
     report = fault.report();
@@ -61,6 +63,26 @@ int run(console::Console& console, const commands::Invocation& options,
     report = std::string("internal error: ") + error.what();
   }
   return EXIT_FAILURE;
+}
+
+// A licence database that cannot be read turns the licence aid and the filling off, never
+// the net: the operator is told before the screens start and at the foot of the first one
+// (the file by its own name there, as the row is short). Gives nothing then.
+std::unique_ptr<licences::LicenceDatabase> open_licence_database(std::string& note) {
+  const std::string path = licences::licence_database_path("", std::getenv);
+  try {
+    return licences::LicenceDatabase::open(path);
+  } catch (const licences::LicenceFault& fault) {
+    std::fprintf(stderr,
+                 "tallynet: %s; the net runs without the licence aid (move it away, or import "
+                 "the licences again)\n",
+                 fault.what());
+    std::string said = fault.what();
+    if (!path.empty() && said.rfind(path, 0) == 0)
+      said = std::filesystem::path(path).filename().string() + said.substr(path.size());
+    note = "LICENCE AID OFF - " + said;
+    return nullptr;
+  }
 }
 
 // Closing after a fault or a signal must not fail the terminal's restoring.
@@ -135,19 +157,12 @@ int main(int argc, char** argv) {
     plan = std::move(target.plan);
     resume_notes = std::move(target.rebuilt);
   }
-  // The licence database, asked only by the aids and the filling: one that cannot be read is
-  // reported before the screens start, as the operator asked for what it would give.
+  // The licence database, asked only by the aids and the filling.
   std::unique_ptr<licences::LicenceDatabase> licence_database;
-  if (options.check_in_aids || options.fill_from_licences) {
-    try {
-      licence_database =
-          licences::LicenceDatabase::open(licences::licence_database_path("", std::getenv));
-    } catch (const licences::LicenceFault& fault) {
-      std::fprintf(stderr, "tallynet: %s (move it away, or import the licences again)\n",
-                   fault.what());
-      return EXIT_FAILURE;
-    }
-  }
+  std::string licence_note;
+  if (options.check_in_aids || options.fill_from_licences)
+    licence_database = open_licence_database(licence_note);
+  if (!licence_note.empty()) resume_notes.push_back(licence_note);
   console::install_signal_handlers();
   console::SystemClock clock;
   std::string report;

@@ -238,7 +238,7 @@ ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invoca
   netlog::ResumeCheck check;
   if (log.empty()) {
     netlog::OpenNets found = netlog::find_open_nets(disk);
-    if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
+    if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
     // A journal that cannot be read may be the newest net's: no other is taken for it.
     if (const netlog::OpenNet* damaged = found.damaged())
       return refused("resume: " + damaged->check.fault + " (name the log to resume another net)");

@@ -10,6 +10,7 @@
 #include "follow/follow_source.h"
 #include "follow/follower.h"
 #include "netlog/journal_stream.h"
+#include "netlog/resume.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/fatal_error.h"
@@ -26,8 +27,9 @@ using std::chrono::seconds;
 // Nothing for this long (no line, no keep-alive) and the link counts as lost.
 constexpr seconds silence_limit{15};
 constexpr int retry_waits[] = {1, 2, 4, 8, 16, 30};
-// No line of a stream comes near this; a longer one is no stream of ours.
-constexpr size_t line_limit = 4u << 20;
+// The longest line a stream sends is the log's bytes before the net, as much of a log as is
+// ever read, in hex, with its name; a longer one is no stream of ours.
+constexpr size_t line_limit = 2 * netlog::resume_read_limit + (64u << 10);
 constexpr int stdin_fd = 0;
 // The colours when the directory holds no configuration of its own.
 constexpr shell::Colours default_colours{14, 1};
@@ -66,8 +68,10 @@ class Link {
     bool open = child_->read_output(pending_, line_limit + 1 - std::min(pending_.size(), line_limit));
     ended_ = !open;
     if (pending_.size() > before) last_heard_ = Clock::now();
+    // The bytes held before hold no line end: a long line is not searched again at each read.
     size_t start = 0;
-    for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t end = pending_.find('\n', before); end != std::string::npos;
+         start = end + 1, end = pending_.find('\n', start))
       lines.push_back(pending_.substr(start, end - start));
     pending_.erase(0, start);
     if (pending_.size() > line_limit) throw console::PlatformFault("a line longer than any of a journal", source_.shown);

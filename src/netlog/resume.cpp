@@ -183,6 +183,7 @@ std::vector<const OpenNet*> OpenNets::closed_in_journal() const {
 OpenNets find_open_nets(const console::Disk& disk) {
   OpenNets found;
   std::optional<std::set<std::string>> known = read_closed_logs(disk);
+  found.closed_logs_read = known;
   for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
     if (entry.is_directory) continue;
     // A log known closed is not opened at all.

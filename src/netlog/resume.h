@@ -86,6 +86,8 @@ struct OpenNets {
   // whether it names others: the caller that may write files puts them there.
   std::set<std::string> closed_logs;
   bool closed_logs_changed = false;
+  // What the file of closed logs held when it was read for this.
+  std::optional<std::set<std::string>> closed_logs_read;
   // The first net whose journal stands beside its log and cannot be resumed from: its set-up
   // time cannot be known, so no other net may be taken for the newest while it stands.
   const OpenNet* damaged() const;

@@ -67,12 +67,24 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
+// What tells one version of a file from another without opening it: its size, the time of
+// its last change and which file of the disk it is (a copy renamed over it is another).
+struct FileVersion {
+  std::uint64_t size = 0;
+  std::int64_t changed = 0;  // on the host, nanoseconds since 1970
+  std::uint64_t file = 0;    // on the host, the inode
+  bool operator==(const FileVersion&) const = default;
+};
+
 class Disk {
  public:
   virtual ~Disk() = default;
 
   // What stands under the name; a bad name or a directory that cannot be searched throws.
   virtual FileKind kind(std::string_view name) const = 0;
+  // The version of the ordinary file under the name, without opening it; nothing when there
+  // is none or it cannot be told.
+  virtual std::optional<FileVersion> version(std::string_view name) const = 0;
   // Opens the file. A missing file to read throws "file not found", a directory "is a
   // directory", a device or pipe "not a regular file", a file to write that may not be
   // written "read-only".

@@ -1,6 +1,7 @@
 #include "platform/host_disk.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/fatal_error.h"
+#include "platform/signals.h"
 #include "text/cp437.h"
 
 namespace console {
@@ -90,10 +92,26 @@ std::filesystem::path final_target(std::filesystem::path path, const std::string
   throw PlatformFault("bad file name", label);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Waits a little for a device or pipe to take bytes (or, not yet open, for a reader); a
+// signal that asks the program to end cuts the wait short and is acted on.
+void wait_for_device(int fd, Clock::time_point deadline) {
+  check_stop_signal();
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  int slice = static_cast<int>(std::clamp<long long>(left.count(), 0, 50));
+  struct pollfd room {
+    fd, POLLOUT, 0
+  };
+  ::poll(fd >= 0 ? &room : nullptr, fd >= 0 ? 1 : 0, slice);
+  check_stop_signal();
+}
+
 class HostOpenFile final : public OpenFile {
  public:
-  HostOpenFile(int fd, std::string label, bool stream)
-      : fd_(fd), label_(std::move(label)), stream_(stream) {}
+  HostOpenFile(int fd, std::string label, bool stream,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(0))
+      : fd_(fd), label_(std::move(label)), stream_(stream), timeout_(timeout) {}
 
   std::uint64_t size() override {
     struct stat info {};
@@ -111,10 +129,9 @@ class HostOpenFile final : public OpenFile {
   }
 
   void write_at(std::uint64_t offset, std::string_view bytes) override {
+    if (stream_) return write_to_device(bytes);
     while (!bytes.empty()) {
-      ssize_t n = stream_
-                      ? ::write(fd_.get(), bytes.data(), bytes.size())
-                      : ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      ssize_t n = ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (n < 0 && errno == EINTR) continue;
       if (n == 0) errno = ENOSPC;  // a write that takes nothing is a disk without room
       if (n <= 0) fail(label_);
@@ -132,6 +149,23 @@ class HostOpenFile final : public OpenFile {
     if (::fsync(fd_.get()) != 0) fail(label_);
   }
 
+  // A device or pipe, written without blocking: each wait for room is bounded, and starts
+  // again whenever it takes bytes.
+  void write_to_device(std::string_view bytes) {
+    Clock::time_point deadline = Clock::now() + timeout_;
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<size_t>(n));
+        deadline = Clock::now() + timeout_;
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EINTR) fail(label_);
+      if (Clock::now() >= deadline) throw PlatformFault("device timeout", label_);
+      wait_for_device(fd_.get(), deadline);
+    }
+  }
+
   bool reserve(std::uint64_t offset, std::uint64_t size) override {
     if (::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
                     static_cast<off_t>(size)) == 0)
@@ -144,6 +178,7 @@ class HostOpenFile final : public OpenFile {
   Descriptor fd_;
   std::string label_;
   bool stream_;
+  std::chrono::milliseconds timeout_;
 };
 
 class HostFileLock final : public FileLock {
@@ -294,8 +329,9 @@ std::string host_name_in_pc_set(std::string_view host_name) {
   return shown;
 }
 
-HostDisk::HostDisk(std::filesystem::path directory, Names names)
-    : directory_(std::move(directory)), names_(names) {}
+HostDisk::HostDisk(std::filesystem::path directory, Names names,
+                   std::chrono::milliseconds device_timeout)
+    : directory_(std::move(directory)), names_(names), device_timeout_(device_timeout) {}
 
 std::filesystem::path HostDisk::host_path(std::string_view name) const {
   if (names_ == Names::host) {
@@ -322,16 +358,37 @@ FileKind HostDisk::kind(std::string_view name) const {
   return S_ISDIR(info.st_mode) ? FileKind::directory : FileKind::other;
 }
 
+std::optional<FileVersion> HostDisk::version(std::string_view name) const {
+  struct stat info {};
+  try {
+    if (::stat(host_path(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  } catch (const PlatformFault&) {
+    return std::nullopt;
+  }
+  return FileVersion{static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                       info.st_mtim.tv_nsec,
+                   static_cast<std::uint64_t>(info.st_ino)};
+}
+
 namespace {
 
-// A device or named pipe, opened to be written as a stream; never made, never a file.
-std::unique_ptr<OpenFile> open_device(const std::filesystem::path& path, const std::string& shown) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) fail(shown);
+// A device or named pipe, opened to be written as a stream; never made, never a file. A
+// pipe without a reader is waited for as a printer that is off-line, for the timeout.
+std::unique_ptr<OpenFile> open_device(const std::filesystem::path& path, const std::string& shown,
+                                      std::chrono::milliseconds timeout) {
+  Clock::time_point deadline = Clock::now() + timeout;
+  int opened;
+  while ((opened = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) < 0) {
+    if (errno != ENXIO && errno != EINTR) fail(shown);
+    if (Clock::now() >= deadline) throw PlatformFault("device timeout", shown);
+    wait_for_device(-1, deadline);
+  }
+  Descriptor fd(opened);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) fail(shown);
   if (S_ISREG(info.st_mode)) throw PlatformFault("not a device", shown);
-  return std::make_unique<HostOpenFile>(fd.release(), shown, true);
+  return std::make_unique<HostOpenFile>(fd.release(), shown, true, timeout);
 }
 
 }  // namespace
@@ -339,7 +396,7 @@ std::unique_ptr<OpenFile> open_device(const std::filesystem::path& path, const s
 std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) const {
   std::filesystem::path path = host_path(name);
   std::string shown = label(name);
-  if (mode == OpenMode::device) return open_device(path, shown);
+  if (mode == OpenMode::device) return open_device(path, shown, device_timeout_);
   bool streams = names_ == Names::host && mode == OpenMode::read;
   int flags = O_CLOEXEC | (streams ? 0 : O_NONBLOCK);
   if (mode == OpenMode::read) flags |= O_RDONLY;

@@ -2,6 +2,7 @@
 // the PC character set (stored under their UTF-8 forms), or, for the command-line tools, the
 // operator's files by their host names as given.
 #pragma once
+#include <chrono>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -19,13 +20,19 @@ class HostDisk final : public Disk {
     host,  // any one host name; a pipe or device may be read as a stream
   };
 
-  explicit HostDisk(std::filesystem::path directory, Names names = Names::pc);
+  // A device or pipe written as a stream that takes nothing for the device timeout (a pipe
+  // without a reader, or whose reader stopped reading) is given up: "device timeout".
+  static constexpr std::chrono::milliseconds default_device_timeout{10000};
+
+  explicit HostDisk(std::filesystem::path directory, Names names = Names::pc,
+                    std::chrono::milliseconds device_timeout = default_device_timeout);
 
   // The host path of a file of the directory; a bad name throws "bad file name".
   std::filesystem::path host_path(std::string_view name) const;
   const std::filesystem::path& directory() const { return directory_; }
 
   FileKind kind(std::string_view name) const override;
+  std::optional<FileVersion> version(std::string_view name) const override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
   using Disk::replace_atomically;
   void replace_atomically(std::string_view name, std::string_view bytes,
@@ -49,6 +56,7 @@ class HostDisk final : public Disk {
 
   std::filesystem::path directory_;
   Names names_;
+  std::chrono::milliseconds device_timeout_;
 };
 
 // Whether a user may write a file of this mode, by its permission bits. The superuser, whom

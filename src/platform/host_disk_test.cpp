@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -185,6 +186,44 @@ TEST(HostDiskDevice, IsWrittenAsAStreamAndNeverMade) {
             where + "missing: file not found");
   EXPECT_EQ(directory.read("plain.csv"), "MINE");
   EXPECT_EQ(names_in(directory.path()), (std::vector<std::string>{"pipe", "plain.csv"}));
+}
+
+// A file's version tells a copy put in its place, of the same size too, without opening it.
+TEST(HostDiskVersion, TellsAnotherVersionOfTheFile) {
+  TemporaryDirectory directory;
+  HostDisk disk(directory.path());
+  EXPECT_EQ(disk.version("N1210086.LOG"), std::nullopt);
+  directory.write("N1210086.LOG", "CLOSED NET");
+  std::optional<FileVersion> first = disk.version("N1210086.LOG");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size, 10u);
+  EXPECT_EQ(disk.version("N1210086.LOG"), first);
+  disk.replace_atomically("N1210086.LOG", "OPENED NET");
+  EXPECT_NE(disk.version("N1210086.LOG"), first);
+  ASSERT_EQ(::mkfifo((directory.path() / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(disk.version("pipe"), std::nullopt);
+}
+
+// A pipe that nobody reads, and one whose reader has stopped reading, hold the program no
+// longer than the device timeout: each is reported by name as a stalled printer is.
+TEST(HostDiskDevice, APipeThatTakesNothingIsADeviceTimeout) {
+  TemporaryDirectory directory;
+  ASSERT_EQ(::mkfifo((directory.path() / "pipe").c_str(), 0600), 0);
+  HostDisk disk(directory.path(), HostDisk::Names::host, std::chrono::milliseconds(200));
+  const std::string pipe = (directory.path() / "pipe").string();
+  EXPECT_EQ(report_of([&] { disk.open("pipe", OpenMode::device); }), pipe + ": device timeout");
+
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::unique_ptr<OpenFile> file = disk.open("pipe", OpenMode::device);
+  EXPECT_EQ(report_of([&] { file->write_at(0, std::string(1 << 20, 'X')); }),
+            pipe + ": device timeout");
+  // What the reader took before it stopped went through whole, in order.
+  char bytes[4096];
+  ssize_t n = ::read(reader, bytes, sizeof bytes);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(bytes, static_cast<size_t>(n)), std::string(static_cast<size_t>(n), 'X'));
+  ::close(reader);
 }
 
 // The new copy is opened exclusively: whatever stands under the copy's usual name (a file of

@@ -240,7 +240,8 @@ void close_all_but(int kept_a, int kept_b) {
 
 // In the child forked for it: the hub leaves the reader's session and its output (a
 // follower's link ends when the reader's output closes), and ends when a signal says so.
-[[noreturn]] void become_hub(int listener, int lock, const std::filesystem::path& socket_path,
+[[noreturn]] void become_hub(int listener, int lock, const std::filesystem::path& lock_path,
+                             const std::filesystem::path& socket_path,
                              const std::filesystem::path& directory, const std::string& written) {
   // The hub is a grandchild, nobody's to wait for.
   if (::fork() != 0) ::_exit(0);
@@ -257,8 +258,10 @@ void close_all_but(int kept_a, int kept_b) {
     Hub(listener, directory, written).run();
   } catch (...) {
   }
-  // The name goes while the lock is still held, so that no new hub's name is taken away.
+  // The names go while the lock is still held, so that no new hub's name is taken away; a
+  // reader that opened the lock's file before it went finds it gone once it has the lock.
   ::unlink(socket_path.c_str());
+  ::unlink(lock_path.c_str());
   ::_exit(0);
 }
 
@@ -267,7 +270,10 @@ bool start_hub(const std::filesystem::path& lock_path, const std::filesystem::pa
                const std::filesystem::path& directory, const std::string& written) {
   int lock = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lock < 0) return false;
-  if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+  struct stat held {}, named {};
+  if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::fstat(lock, &held) != 0 ||
+      ::stat(lock_path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
     ::close(lock);
     return false;
   }
@@ -276,7 +282,7 @@ bool start_hub(const std::filesystem::path& lock_path, const std::filesystem::pa
   // Listening before the fork: the reader's own connection waits for the hub to take it.
   int listener = listen_at(socket_path);
   pid_t child = listener < 0 ? -1 : ::fork();
-  if (child == 0) become_hub(listener, lock, socket_path, directory, written);
+  if (child == 0) become_hub(listener, lock, lock_path, socket_path, directory, written);
   if (listener >= 0) ::close(listener);
   ::close(lock);
   if (child < 0) return false;

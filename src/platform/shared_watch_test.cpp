@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/fakes.h"
 
@@ -153,6 +154,29 @@ TEST_F(SharedWatchTest, ReadersGoOnWhenTheHubEndsAndAnotherTakesItsPlace) {
   std::set<int> next = watchers_of(file());
   ASSERT_EQ(next.size(), 1u);
   EXPECT_NE(*next.begin(), *hub.begin());
+}
+
+// A hub whose readers have all left ends and takes its names with it: the hubs' directory
+// does not fill with a file for every file ever followed.
+TEST_F(SharedWatchTest, AHubThatEndsLeavesNothingBehind) {
+  fs::path hubs = runtime_.path() / ("tallynet-" + std::to_string(::geteuid()));
+  {
+    SharedWatch reader(net_.path(), "N.JNL");
+    ASSERT_TRUE(told_synced(reader, file()));
+    ASSERT_TRUE(reader.through_hub());
+  }
+  ASSERT_EQ(watchers_of(file()).size(), 1u);
+  for (int waits = 0; waits < 50 && !watchers_of(file()).empty(); ++waits) {
+  }
+  ASSERT_TRUE(watchers_of(file()).empty());
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(hubs)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{});
+
+  // The next reader starts a hub of its own again.
+  SharedWatch reader(net_.path(), "N.JNL");
+  EXPECT_TRUE(told_synced(reader, file()));
+  EXPECT_TRUE(reader.through_hub());
 }
 
 // A hubs' directory another could enter or replace is not used: each reader watches alone.

@@ -79,7 +79,7 @@ void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild)
 
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
-  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs);
+  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
   std::vector<netlog::LogRebuild> rebuilds;
   plan_with_rebuilt_logs(disk, found, rebuilds);
   OfferedNet offered;
@@ -140,7 +140,8 @@ void show_damaged(flow::Program& program, const netlog::OpenNet& net) {
 flow::ScreenId offer_resume(flow::Program& program) {
   program.offer_open_net = false;
   OfferedNet offered = net_to_offer(program.console.disk);
-  program.start_up_note = complete_closed_nets(program, offered);
+  std::string completed = complete_closed_nets(program, offered);
+  if (!completed.empty()) program.start_up_note = completed;
   if (offered.damaged) {
     show_damaged(program, *offered.damaged);
     program.key = program.console.wait_key();

@@ -463,6 +463,28 @@ TEST(ClosedLogs, TheOfferOpensNoFileOfAClosedNet) {
   EXPECT_EQ(here.faults.calls(console::testing::DiskCall::open) - opens, 1);
 }
 
+// A log put in under a name the file holds (a copy from another machine) is not the log that
+// was found closed: it is read again, and its open net is offered.
+TEST(ClosedLogs, ALogCopiedInUnderAClosedNameIsReadAgain) {
+  Net here;
+  here.set_up();
+  here.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(here.run(), flow::ScreenId::main_menu);
+  EXPECT_FALSE(net_to_offer(here.console.disk));
+  ASSERT_EQ(netlog::read_closed_logs(here.console.disk), (std::set<std::string>{log_name}));
+
+  Net elsewhere;
+  elsewhere.set_up();
+  elsewhere.type_steps(0, 1);
+  ASSERT_EQ(elsewhere.run_from(flow::ScreenId::main_menu), flow::ScreenId::roster_prompt);
+  here.directory.write(log_name, elsewhere.file(log_name));
+  here.directory.write(journal, elsewhere.file(journal));
+  EXPECT_EQ(netlog::read_closed_logs(here.console.disk), std::set<std::string>{});
+  OfferedNet offered = net_to_offer(here.console.disk);
+  ASSERT_TRUE(offered.plan);
+  EXPECT_EQ(offered.plan->log_name, log_name);
+}
+
 // A net set up in a log named closed takes the name out before its first line: killed, it is
 // offered. Its close puts the name back; a name whose log is gone is dropped.
 TEST(ClosedLogs, ANetSetUpInAClosedLogIsOfferedAndItsCloseNamesItAgain) {
@@ -575,9 +597,10 @@ TEST(LogRebuild, EveryNetOfALostLogComesBackInItsPlace) {
   Net second;
   f.hand_to(second);
   second.directory.remove(log_name);
-  netlog::write_closed_logs(second.console.disk, {log_name});
+  netlog::write_closed_logs(second.console.disk, {log_name},
+                           netlog::read_closed_logs(second.console.disk));
   EXPECT_TRUE(netlog::logs_to_rebuild(second.console.disk).empty());
-  netlog::write_closed_logs(second.console.disk, {});
+  netlog::write_closed_logs(second.console.disk, {}, netlog::read_closed_logs(second.console.disk));
   EXPECT_EQ(rebuild_logs(second.console.disk), std::vector<std::string>{log_name});
   EXPECT_EQ(second.file(log_name), f.file(log_name));
 }

@@ -76,9 +76,12 @@ flow::ScreenFunction screen_for(ScreenId id) {
   return restart_program;
 }
 
-void run_program(flow::Program& program) {
+void run_program(flow::Program& program, const std::string& start_up_note) {
   program.offer_open_net = true;
-  flow::run_screens(program, ScreenId::restart, screen_for);
+  // The restart empties the scratch values, the note among them: it is set after it.
+  restart_program(program);
+  program.start_up_note = start_up_note;
+  flow::run_screens(program, ScreenId::main_menu, screen_for);
 }
 
 void resume_program(flow::Program& program, const std::string& log_name,

@@ -62,13 +62,6 @@ run_tool import-licences --db l.sqlite
 expect_status 2
 expect_usage_error 'import-licences: no file to import'
 
-# The net program with the aids refuses, before its screens, a database that is not ours.
-printf 'not a database\n' >bad.sqlite
-TALLYNET_LICENCES=$WORK_DIR/bad.sqlite run_tool --check-in-aids
-expect_status 1
-expect_stderr 'tallynet: %s: not a licence database (move it away, or import the licences again)\n' \
-    "$WORK_DIR/bad.sqlite"
-
 [ "$(id -u)" = 0 ] || { echo "SKIP: a read-only folder and a full disk need a tmpfs (root)"; exit 77; }
 mkdir disk
 mount -t tmpfs -o size=200k tallynet-licences disk 2>/dev/null ||

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Where export-members writes and what import-members replaces: an existing file only when
-# asked, never a member file, a device or named pipe written to as it is; new copies under
-# names of their own, so that no file of the operator's is touched; the mode and symbolic
-# links of a replaced file kept; a member file another copy edits, or that may not be
-# written, refused by name.
+# asked, never a member file, a device or named pipe written to as it is (one that nobody
+# reads given up after 10 s, by name); new copies under names of their own, so that no file
+# of the operator's is touched; the mode and symbolic links of a replaced file kept; a
+# member file another copy edits, or that may not be written, refused by name.
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 export LC_ALL=C
 
@@ -46,6 +46,11 @@ expect_status 0
 wait "$reader"
 [ -p "$WORK_DIR/pipe" ] || fail "the export replaced the named pipe"
 assert_bytes "$TOOL_TMP/from-pipe" "$csv"
+# A named pipe that nobody reads holds the export no longer than a stalled printer would.
+run_tool export-members 31ABC pipe
+expect_status 1
+expect_stdout ''
+expect_stderr 'tallynet: pipe: device timeout\n'
 rm "$WORK_DIR/pipe"
 
 # A member file is never the destination, by its name in any case or through a link, even

@@ -6,9 +6,18 @@
 # follower holding the mirror keeps "resume" off it. Bad sources (shell characters, an
 # unknown host, a refused key, a host without tallynet, a directory without a net) are each
 # refused on one line with a non-zero status.
+#
+# The second argument runs one part of it (ctest runs the parts side by side): each part
+# plays the same net and checks the mirror after every event, and only its own faults are
+# made: kills1 (ssh killed while idle and after three events), kills2 (after five more
+# events), stop (ssh stopped), takeover (the bad sources, the torn line, the take-over, the
+# journal saved alone and the stale twin). Without it, all of them.
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/follow_lib.sh"
+part=${2:-all}
+case $part in all | kills1 | kills2 | stop | takeover) ;; *) fail "unknown part $part" ;; esac
+in_part() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 
 cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
 printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
@@ -31,17 +40,19 @@ refused() {
     grep -qF "$expected" "$E2E_TMP/err" || fail "follow $* said: $(cat "$E2E_TMP/err")"
     [ ! -s "$E2E_TMP/out" ] || fail "follow $* wrote to the terminal"
 }
-refused "tallynet: follow: 127.0.0.1:$WORK_DIR: no open net there" "127.0.0.1:$WORK_DIR" --ssh "$SSH_COMMAND"
-refused "file not found" "127.0.0.1:'; touch $E2E_TMP/made; '" --ssh "$SSH_COMMAND"
-refused "file not found" "127.0.0.1:\$(touch $E2E_TMP/made)" --ssh "$SSH_COMMAND"
-refused "is not a host name" "a;touch:x" --ssh "$SSH_COMMAND"
-[ ! -e "$E2E_TMP/made" ] || fail "a character of the source ran a command"
-refused "tallynet: follow: nohost.invalid: ssh: Could not resolve hostname" "nohost.invalid:$WORK_DIR" --ssh "$SSH_COMMAND"
-refused "tallynet: follow: 127.0.0.1: " "127.0.0.1:$WORK_DIR" --ssh "$SSH_OTHER_KEY"
-grep -qF "Permission denied" "$E2E_TMP/err" || fail "a refused key is reported as: $(cat "$E2E_TMP/err")"
-rm "$SSHD_BIN/tallynet"
-refused "tallynet: follow: 127.0.0.1: tallynet is not installed on the far side" "127.0.0.1:$WORK_DIR" --ssh "$SSH_COMMAND"
-ln -s "$E2E_BIN" "$SSHD_BIN/tallynet"
+if in_part takeover; then
+    refused "tallynet: follow: 127.0.0.1:$WORK_DIR: no open net there" "127.0.0.1:$WORK_DIR" --ssh "$SSH_COMMAND"
+    refused "file not found" "127.0.0.1:'; touch $E2E_TMP/made; '" --ssh "$SSH_COMMAND"
+    refused "file not found" "127.0.0.1:\$(touch $E2E_TMP/made)" --ssh "$SSH_COMMAND"
+    refused "is not a host name" "a;touch:x" --ssh "$SSH_COMMAND"
+    [ ! -e "$E2E_TMP/made" ] || fail "a character of the source ran a command"
+    refused "tallynet: follow: nohost.invalid: ssh: Could not resolve hostname" "nohost.invalid:$WORK_DIR" --ssh "$SSH_COMMAND"
+    refused "tallynet: follow: 127.0.0.1: " "127.0.0.1:$WORK_DIR" --ssh "$SSH_OTHER_KEY"
+    grep -qF "Permission denied" "$E2E_TMP/err" || fail "a refused key is reported as: $(cat "$E2E_TMP/err")"
+    rm "$SSHD_BIN/tallynet"
+    refused "tallynet: follow: 127.0.0.1: tallynet is not installed on the far side" "127.0.0.1:$WORK_DIR" --ssh "$SSH_COMMAND"
+    ln -s "$E2E_BIN" "$SSHD_BIN/tallynet"
+fi
 
 # The mirror's journal and log are the source's, byte for byte, once the follower shows the
 # text.
@@ -68,28 +79,36 @@ cmp -s "$mirror/N31ABC.DAT" "$WORK_DIR/N31ABC.DAT" || fail "the mirror lacks the
 # while its line travels. Each time the link is lost, tried again, and the follower goes on
 # from the next event.
 for call in W9ZZ N0QQQ; do
-    kill -KILL "$(follower_ssh_pid)"
-    on_follower wait_for_text "LINK LOST - RETRY IN"
+    if in_part kills1; then
+        kill -KILL "$(follower_ssh_pid)"
+        on_follower wait_for_text "LINK LOST - RETRY IN"
+    fi
     check_in "$call"
     assert_mirrored "  $call"
     on_follower wait_for_text "LINK UP"
 done
 for call in K1KA K2KB K3KC K4KD K5KE K6KF K7KG K8KH; do
     check_in "$call"
-    kill -KILL "$(follower_ssh_pid)" 2>/dev/null || true
+    case $call in K[123]*) killed_in=kills1 ;; *) killed_in=kills2 ;; esac
+    if in_part "$killed_in"; then kill -KILL "$(follower_ssh_pid)" 2>/dev/null || true; fi
     assert_mirrored ""
     on_follower wait_for_text "LINK UP" 20
 done
 
 # ssh stopped for 20 s: after 15 s of silence the link counts as lost and is made again.
-ssh_pid=$(follower_ssh_pid)
-kill -STOP "$ssh_pid"
-check_in W3XX
-on_follower wait_for_text "LINK LOST - RETRY IN" 20
-kill -CONT "$ssh_pid" 2>/dev/null || true
+if in_part stop; then
+    ssh_pid=$(follower_ssh_pid)
+    kill -STOP "$ssh_pid"
+    check_in W3XX
+    on_follower wait_for_text "LINK LOST - RETRY IN" 20
+    kill -CONT "$ssh_pid" 2>/dev/null || true
+else
+    check_in W3XX
+fi
 assert_mirrored ""
 on_follower send_keys NPage
 on_follower wait_for_text " 5  K1KA"
+in_part takeover || exit 0
 
 # The net killed inside a journal write and resumed where it ran: the torn line is never
 # shown, and the resumed net is followed on.

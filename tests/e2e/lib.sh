@@ -12,6 +12,9 @@ unset TMUX TALLYNET_PRINTER
 E2E_BIN=$(realpath "${1:?usage: $0 path/to/tallynet}")
 E2E_NAME=$(basename "$0" .sh)
 E2E_SOCKET="tallynet-e2e-$E2E_NAME-$$"
+# The test's own server by a name no function's local E2E_SOCKET can hide: a test that fails
+# inside a function aimed at another pane still ends this one.
+E2E_OWN_SOCKET=$E2E_SOCKET
 E2E_TARGET="=e2e:"
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tallynet-e2e-$E2E_NAME.XXXXXX")
 # The program's working directory; the exit code file lies beside it, not in it.
@@ -23,7 +26,8 @@ EXIT_CODE=  # set by wait_for_exit
 mkdir "$WORK_DIR"
 
 e2e_cleanup() {
-    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    tmux -L "$E2E_OWN_SOCKET" kill-server 2>/dev/null || true
+    [ "$E2E_SOCKET" = "$E2E_OWN_SOCKET" ] || tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept $E2E_TMP" >&2
     else
@@ -84,13 +88,27 @@ terminal_type() {
     echo screen
 }
 
+# Runs the command with no descriptor open but the standard three. A tmux server outlives
+# the command that starts it: it must not hold what the test was given, such as the lock
+# that a landing holds while it runs the tests (every later landing would wait on it).
+without_inherited_descriptors() {
+    (
+        for fd in /proc/$BASHPID/fd/*; do
+            fd=${fd##*/}
+            [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+        done
+        exec "$@"
+    )
+}
+
 # Starts the program in the working directory with the given arguments. The pane first
 # holds a placeholder so that its size is fixed before the program looks at it; the pane
 # stays after the program ends so that its last screen can be read.
 start_program() {
     require_tools
     local tmux=(tmux -L "$E2E_SOCKET")
-    "${tmux[@]}" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK_DIR" 'sleep 3600'
+    without_inherited_descriptors "${tmux[@]}" -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+        -c "$WORK_DIR" 'sleep 3600'
     "${tmux[@]}" set-option -t "$E2E_TARGET" status off
     "${tmux[@]}" set-option -w -t "$E2E_TARGET" window-size manual
     "${tmux[@]}" set-option -w -t "$E2E_TARGET" remain-on-exit on

@@ -3,7 +3,8 @@
 # from the FCC's files written here, found through TALLYNET_LICENCES; with --check-in-aids
 # row 6 shows a non-member's licence, and a call of the imported country that has none;
 # with --fill-from-licences the non-member is logged with its licence's first name, city,
-# state and ZIP in the member columns. The net log is checked byte for byte.
+# state and ZIP in the member columns. The net log is checked byte for byte. A database that
+# is not ours turns the licence aid off and leaves the net running.
 #
 # The clock starts at 14:37:00 and runs at a tenth of its speed: every event is at 100837Z.
 E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
@@ -73,3 +74,29 @@ log_entry() {
         "$(log_entry 2 "${kd9lic[@]}")"
 } >"$E2E_TMP/expected.LOG"
 assert_file_bytes "$log" "$E2E_TMP/expected.LOG"
+
+# A database that is not ours turns the licence aid and the filling off, not the net: the
+# program says so before its screens and once at the foot of the main menu, and the net runs
+# with the member aids; the non-member is logged as one the member file does not know.
+printf 'not a database\n' >"$E2E_TMP/bad.sqlite"
+export TALLYNET_LICENCES=$E2E_TMP/bad.sqlite
+tmux -L "$E2E_SOCKET" kill-server
+rm "$WORK_DIR"/N1210086.*
+start_program --check-in-aids --fill-from-licences
+wait_for_text "<R>un NCS Program"
+assert_row 24 "LICENCE AID OFF - bad.sqlite: not a licence database"
+open_net N 31ABC CALLX/1 "100800Z JAN 88" W1ABC
+send_keys N
+wait_for_text "CALLSIGN:  ?"
+send_keys K5XY
+assert_aid "MEMBERS: K5XYZ"
+send_keys BSpace BSpace BSpace BSpace KD9LIC
+assert_aid ""
+send_keys Enter
+wait_for_text "LISTING:"
+send_keys Enter
+wait_for_text "* IN "
+eventually assert_row 2 "$(at_columns 2 2 5 "KD9LIC " 15 "???" 29 "???" 43 "???")"
+(cd "$WORK_DIR" && "$E2E_BIN" --check-in-aids </dev/null >/dev/null 2>"$E2E_TMP/err") || true
+[ "$(head -n 1 "$E2E_TMP/err")" = "tallynet: $E2E_TMP/bad.sqlite: not a licence database; the net runs without the licence aid (move it away, or import the licences again)" ] ||
+    fail "the program said: $(cat "$E2E_TMP/err")"

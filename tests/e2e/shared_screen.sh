@@ -28,7 +28,8 @@ open_terminal() {
     if desks has-session 2>/dev/null; then
         desks new-session -d -s "$name" -x "${size%x*}" -y "${size#*x}" 'sleep 3600'
     else
-        desks -f /dev/null new-session -d -s "$name" -x "${size%x*}" -y "${size#*x}" 'sleep 3600'
+        without_inherited_descriptors tmux -L "$DESKS" -f /dev/null new-session -d -s "$name" \
+            -x "${size%x*}" -y "${size#*x}" 'sleep 3600'
     fi
     desks set-option -t "=$name:" status off
     desks set-option -w -t "=$name:" window-size manual

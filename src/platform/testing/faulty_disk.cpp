@@ -127,6 +127,11 @@ FileKind FaultyDisk::kind(std::string_view name) const {
   return inner_.kind(name);
 }
 
+std::optional<FileVersion> FaultyDisk::version(std::string_view name) const {
+  check(DiskCall::kind, name);
+  return inner_.version(name);
+}
+
 std::unique_ptr<OpenFile> FaultyDisk::open(std::string_view name, OpenMode mode) const {
   check(DiskCall::open, name);
   std::unique_ptr<OpenFile> file = inner_.open(name, mode);

@@ -49,6 +49,7 @@ class FaultyDisk final : public Disk {
   int calls(DiskCall call) const;
 
   FileKind kind(std::string_view name) const override;
+  std::optional<FileVersion> version(std::string_view name) const override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
   using Disk::replace_atomically;
   void replace_atomically(std::string_view name, std::string_view bytes,

@@ -1,6 +1,7 @@
 #include "platform/testing/memory_disk.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -156,6 +157,13 @@ void MemoryDisk::require_writable_directory() const {
 FileKind MemoryDisk::kind(std::string_view name) const {
   std::shared_ptr<Node> found = node(name);
   return found ? found->kind : FileKind::missing;
+}
+
+std::optional<FileVersion> MemoryDisk::version(std::string_view name) const {
+  std::shared_ptr<Node> found = node(name);
+  if (!found || found->kind != FileKind::regular) return std::nullopt;
+  return FileVersion{found->bytes.size(),
+                   static_cast<std::int64_t>(std::hash<std::string>{}(found->bytes))};
 }
 
 std::unique_ptr<OpenFile> MemoryDisk::open(std::string_view name, OpenMode mode) const {

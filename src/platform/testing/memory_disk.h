@@ -35,6 +35,8 @@ class MemoryDisk final : public Disk {
   MemoryDisk();
 
   FileKind kind(std::string_view name) const override;
+  // The size, and for the time of the last change a hash of the bytes; no file number.
+  std::optional<FileVersion> version(std::string_view name) const override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
   using Disk::replace_atomically;
   void replace_atomically(std::string_view name, std::string_view bytes,
