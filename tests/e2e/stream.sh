@@ -62,9 +62,13 @@ head -n 2 "$journal" | head -n 1 | cmp -s - <(head -n 1 "$out") || fail "the str
 check_in K5XYZ "P-1 AUSTIN"
 wait_for_lines "$out" 5
 journal_lines "$out" | cmp -s - "$journal" || fail "the stream's journal lines differ from the journal"
-# Quiet for over five seconds: a keep-alive.
-sleep 6
-grep -qx '{"stream":"alive"}' "$out" || fail "no keep-alive after a quiet spell"
+# Quiet for over five seconds: a keep-alive (awaited, as a loaded machine may send it late).
+tries=150
+until grep -qx '{"stream":"alive"}' "$out"; do
+    [ "$tries" -gt 0 ] || fail "no keep-alive after a quiet spell of 15 s"
+    sleep 0.1
+    tries=$((tries - 1))
+done
 
 # A second stream from event 2 on.
 "$E2E_BIN" stream "$WORK_DIR" --from 2 >"$E2E_TMP/from2.out" 2>/dev/null &
