@@ -25,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a watcher goes unwatched after a wake: a burst's writes wait at most this long.
 constexpr std::chrono::milliseconds gather_spell{25};
+// How long the hub lets a writer finish after the first write of a quiet spell.
+constexpr std::chrono::milliseconds hold_off{5};
 // A hub whose last reader left waits this long for another (a follower's link coming back).
 constexpr std::chrono::seconds hub_linger{1};
 // A reader that found another starting the hub tries again after this.
@@ -110,9 +112,9 @@ int listen_at(const std::filesystem::path& path) {
   return listener;
 }
 
-// The one watcher of a file for every reader of it: each time the file has grown (gathered
-// over a spell after a wake) it syncs the file and sends each reader the file's stamp as
-// synced. It ends once its last reader has left, or when the file is gone.
+// The one watcher of a file for every reader of it: each time the file has grown (5 ms after
+// the first write of a quiet spell, then gathered over spells) it syncs the file and sends
+// each reader the file's stamp as synced. It ends once its last reader has left, or when the file is gone.
 class Hub {
  public:
   Hub(int listener, const std::filesystem::path& directory, const std::string& written)
@@ -157,6 +159,15 @@ class Hub {
       now = file_stamp(written_);
       if (!now) return false;
       if (*now == *published_) return true;
+    }
+    if (!gathering_) {
+      // The first write after a quiet spell: the writer is still at its work for it (a net's
+      // log, its screen), and the readers, with all they wake in turn (ssh, followers on
+      // this machine), would compete with it. They are told a moment later.
+      watch_.pause_written();
+      gathering_ = true;
+      spell_end_ = Clock::now() + hold_off;
+      return true;
     }
     publish_synced();
     watch_.pause_written();
@@ -235,6 +246,9 @@ void close_all_but(int kept_a, int kept_b) {
   // The hub is a grandchild, nobody's to wait for.
   if (::fork() != 0) ::_exit(0);
   ::setsid();
+  // A reader started with a standard descriptor closed may hold the socket or the lock there.
+  listener = ::fcntl(listener, F_DUPFD_CLOEXEC, 3);
+  lock = ::fcntl(lock, F_DUPFD_CLOEXEC, 3);
   int nothing = ::open("/dev/null", O_RDWR);
   for (int standard = 0; standard < 3; ++standard) ::dup2(nothing, standard);
   close_all_but(listener, lock);

@@ -6,8 +6,9 @@
 // on both sides) how the file stands once synced. A reader falls back to a watch of its own
 // while no hub answers, and a hub's end leaves the readers reading: one of them starts another.
 // Whoever watches goes unwatched for a short spell after a wake and then looks at the file's
-// size, so that a burst of writes wakes it once; the first write after a quiet spell wakes it
-// at once.
+// size, so that a burst of writes wakes it once. The first write after a quiet spell wakes a
+// reader watching alone at once; the hub tells its readers 5 ms later, once the writer has
+// had the moment to finish its own work for the write.
 #pragma once
 #include <chrono>
 #include <cstdint>
