@@ -71,7 +71,7 @@ class FileLock {
 // its last change and which file of the disk it is (a copy renamed over it is another).
 struct FileVersion {
   std::uint64_t size = 0;
-  std::int64_t changed = 0;  // on the host, nanoseconds since 1970
+  std::int64_t changed = 0;  // on the host, the inode's change time in ns since 1970
   std::uint64_t file = 0;    // on the host, the inode
   bool operator==(const FileVersion&) const = default;
 };

@@ -365,9 +365,11 @@ std::optional<FileVersion> HostDisk::version(std::string_view name) const {
   } catch (const PlatformFault&) {
     return std::nullopt;
   }
+  // The time of the inode's last change, not of the contents': a copy that sets the
+  // contents' time back (cp -p, rsync -t) still moves it.
   return FileVersion{static_cast<std::uint64_t>(info.st_size),
-                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                       info.st_mtim.tv_nsec,
+                   static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 +
+                       info.st_ctim.tv_nsec,
                    static_cast<std::uint64_t>(info.st_ino)};
 }
 
