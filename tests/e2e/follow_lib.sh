@@ -39,7 +39,7 @@ SSHD_PID=
 follow_cleanup() {
     # The test's own status stands: nothing here may fail it.
     if [ -n "$SSHD_PID" ]; then kill "$SSHD_PID" 2>/dev/null || true; fi
-    tmux -L "$FOLLOWER_SOCKET" kill-server 2>/dev/null || true
+    end_server "$FOLLOWER_SOCKET"
     e2e_cleanup
 }
 trap follow_cleanup EXIT

@@ -25,9 +25,18 @@ E2E_FAKETIME=${E2E_FAKETIME-"@2026-12-22 14:37:00"}
 EXIT_CODE=  # set by wait_for_exit
 mkdir "$WORK_DIR"
 
+# Ends a tmux server and what its pane runs. The program still running when a test is over
+# is killed, not hung up on: a sanitizer build's leak check after a hang-up under
+# libfaketime can spin for good, long after the test has gone.
+end_server() {
+    local pane
+    pane=$(tmux -L "$1" display-message -p -t "$E2E_TARGET" '#{pane_pid}' 2>/dev/null) &&
+        [ -n "$pane" ] && kill -KILL -- "-$pane" 2>/dev/null || true
+    tmux -L "$1" kill-server 2>/dev/null || true
+}
 e2e_cleanup() {
-    tmux -L "$E2E_OWN_SOCKET" kill-server 2>/dev/null || true
-    [ "$E2E_SOCKET" = "$E2E_OWN_SOCKET" ] || tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    end_server "$E2E_OWN_SOCKET"
+    [ "$E2E_SOCKET" = "$E2E_OWN_SOCKET" ] || end_server "$E2E_SOCKET"
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept $E2E_TMP" >&2
     else
