@@ -42,14 +42,6 @@ status_row() {
     [ "${#left}" -le "$room" ] || left=" ...${left: -$((room - 4))}"
     printf '%s%*s%s \n' "$left" $((80 - ${#left} - ${#state} - 1)) "" "$state"
 }
-close_net() {
-    send_keys I
-    wait_for_text "Station With Comments <CALLX> ?"
-    send_keys W1ABC Enter
-    wait_for_text "Comments: <ENTER>=Done"
-    send_keys "NET CLOSED" Enter
-    reach_main_menu
-}
 
 start_program
 reach_main_menu
@@ -97,7 +89,7 @@ second_page() {
 eventually second_page
 
 # The net closed, and another set up in the same log: followed from its header.
-close_net
+close_net W1ABC
 on_follower wait_for_text "NET CLOSED"
 assert_mirrored "after the close"
 first_net_size=$(file_size "$WORK_DIR/$log")

@@ -145,12 +145,7 @@ assert_row 24 "     LAST EVENT 100837Z - 0 MIN AGO"
 send_keys N
 wait_for_text "$command_line"
 check_in W0END
-send_keys I
-wait_for_text "Station With Comments <CALLX> ?"
-send_keys W1ABC Enter
-wait_for_text "Comments: <ENTER>=Done"
-send_keys "NET CLOSED" Enter
-reach_main_menu
+close_net W1ABC
 send_keys Q
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "the relief station's net ended with $EXIT_CODE"

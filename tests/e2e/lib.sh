@@ -414,6 +414,17 @@ open_net() {
     wait_for_text "<New/List/Priority/Routine/Contact/Mistake/Info/Addtfc/Search/Quit/Help>"
 }
 
+# Closes the net from the roster prompt by a comment on station $1 that begins "NET CLOSED";
+# returns at the main menu.
+close_net() {
+    send_keys I
+    wait_for_text "Station With Comments <CALLX> ?"
+    send_keys "$1" Enter
+    wait_for_text "Comments: <ENTER>=Done"
+    send_keys "NET CLOSED" Enter
+    reach_main_menu
+}
+
 # Checks a station in at the roster prompt: the callsign, then its traffic lines; the
 # Enter that ends the listing is sent here. Returns at the roster prompt.
 check_in() {

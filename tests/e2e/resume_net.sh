@@ -64,12 +64,7 @@ wait_for_text "$command_line"
 send_keys Enter
 wait_for_text ">>> ROGER THESE CHECK-INS:"
 wait_for_text " 4  W3XX"
-send_keys I
-wait_for_text "Station With Comments <CALLX> ?"
-send_keys W1ABC Enter
-wait_for_text "Comments: <ENTER>=Done"
-send_keys "NET CLOSED" Enter
-reach_main_menu
+close_net W1ABC
 send_keys Q
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "the relief station's run ended with status $EXIT_CODE"

@@ -82,12 +82,7 @@ journal_lines "$E2E_TMP/from2.out" | cmp -s - "$E2E_TMP/from2.expected" ||
 kill "$from_pid"
 
 # The close ends the stream with status 0, its last line the close.
-send_keys I
-wait_for_text "Station With Comments <CALLX> ?"
-send_keys W1ABC Enter
-wait_for_text "Comments: <ENTER>=Done"
-send_keys "NET CLOSED" Enter
-reach_main_menu
+close_net W1ABC
 tries=50
 while [ ! -s "$E2E_TMP/stream.status" ]; do
     [ "$tries" -gt 0 ] || fail "the stream did not end after the net's close"

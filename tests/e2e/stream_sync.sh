@@ -28,12 +28,7 @@ eventually lines_of 3
 check_in K5XYZ "P-1 AUSTIN"
 check_in W9ZZ
 eventually lines_of 5
-send_keys I
-wait_for_text "Station With Comments <CALLX> ?"
-send_keys W1ABC Enter
-wait_for_text "Comments: <ENTER>=Done"
-send_keys "NET CLOSED" Enter
-reach_main_menu
+close_net W1ABC
 ended() { [ -s "$E2E_TMP/stream.status" ] || fail "the stream did not end after the close"; }
 eventually ended
 [ "$(cat "$E2E_TMP/stream.status")" = 0 ] || fail "the stream ended with $(cat "$E2E_TMP/stream.status"): $(cat "$E2E_TMP/stream.err")"
