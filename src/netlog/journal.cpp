@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "netlog/event_check.h"
+#include "netlog/log_records.h"
 #include "text/cp437.h"
 
 namespace netlog {
@@ -27,30 +28,50 @@ struct BadLine {
 json text(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
 // A journal line as read: the JSON library's tree, or the flat object of the journal's own
-// compact form (flat_journal_line), which needs no tree. The members of either are found by
-// name and their values asked for alike, so that a line reads the same either way.
+// compact form (FlatReader), which needs no tree and leaves its texts in the line. The members
+// of either are found by name and their values asked for alike, so that a line reads the same
+// either way.
 const json* member_named(const json& object, std::string_view name) {
   auto found = object.find(std::string(name));
   return found == object.end() ? nullptr : &*found;
 }
 bool is_text(const json& value) { return value.is_string(); }
-const std::string& text_of(const json& value) { return value.get_ref<const std::string&>(); }
 bool is_whole(const json& value) { return value.is_number_integer(); }
 long long whole_of(const json& value) { return value.get<long long>(); }
 bool is_truth(const json& value) { return value.is_boolean(); }
 bool truth_of(const json& value) { return value.get<bool>(); }
+bool is_tag(const json& value) {
+  return value.is_string() && value.get_ref<const std::string&>() == journal_tag;
+}
+std::optional<std::string> pc_bytes_of(const json& value, std::string& fault) {
+  return console::utf8_to_cp437(value.get_ref<const std::string&>(), fault);
+}
+
+// A text of the compact form. A plain one (printable ASCII, no escape) is its own PC bytes
+// and stays in the line; any other is held with its escapes undone, as UTF-8.
+struct FlatText {
+  std::string_view raw;  // the bytes between the quotes
+  bool plain = true;
+  std::string utf8;  // when not plain; its room kept from line to line
+};
+std::optional<std::string> pc_bytes_of(const FlatText& text, std::string& fault) {
+  if (text.plain) return std::string(text.raw);
+  return console::utf8_to_cp437(text.utf8, fault);
+}
 
 // A member's value in the compact form: a text, a whole number, true or false, or a list of
 // texts; a line holding anything else is read through the tree.
 struct FlatValue {
   enum class Kind { text, whole, truth, texts } kind = Kind::text;
-  std::string text;  // UTF-8, its escapes undone
+  FlatText text;
   long long whole = 0;
-  std::vector<std::string> texts;
+  std::vector<FlatText> texts;  // a list's, the first `used`; the others keep their room
+  std::size_t used = 0;
 };
+// The members of one line, the first `used`; the others keep their room for the next line.
 struct FlatLine {
   std::vector<std::pair<std::string_view, FlatValue>> members;
-  std::size_t used = 0;  // members of this line; the others keep their room for the next
+  std::size_t used = 0;
 };
 const FlatValue* member_named(const FlatLine& object, std::string_view name) {
   for (std::size_t i = 0; i < object.used; ++i)
@@ -58,11 +79,16 @@ const FlatValue* member_named(const FlatLine& object, std::string_view name) {
   return nullptr;
 }
 bool is_text(const FlatValue& value) { return value.kind == FlatValue::Kind::text; }
-const std::string& text_of(const FlatValue& value) { return value.text; }
 bool is_whole(const FlatValue& value) { return value.kind == FlatValue::Kind::whole; }
 long long whole_of(const FlatValue& value) { return value.whole; }
 bool is_truth(const FlatValue& value) { return value.kind == FlatValue::Kind::truth; }
 bool truth_of(const FlatValue& value) { return value.whole != 0; }
+bool is_tag(const FlatValue& value) {
+  return is_text(value) && (value.text.plain ? value.text.raw : value.text.utf8) == journal_tag;
+}
+std::optional<std::string> pc_bytes_of(const FlatValue& value, std::string& fault) {
+  return pc_bytes_of(value.text, fault);
+}
 
 template <class Object>
 const auto& field(const Object& object, std::string_view name) {
@@ -75,7 +101,7 @@ template <class Value>
 std::string text_value(const Value& value, std::string_view name) {
   if (!is_text(value)) throw BadLine{"\"" + std::string(name) + "\" is not a text"};
   std::string fault;
-  std::optional<std::string> bytes = console::utf8_to_cp437(text_of(value), fault);
+  std::optional<std::string> bytes = pc_bytes_of(value, fault);
   if (!bytes) throw BadLine{"\"" + std::string(name) + "\": " + fault};
   return std::move(*bytes);
 }
@@ -306,10 +332,11 @@ void take_lines(const FlatValue& lines, std::string_view name, std::vector<std::
   if (lines.kind != FlatValue::Kind::texts)
     throw BadLine{"\"" + std::string(name) + "\" is not a list"};
   const std::string line_name = std::string(name) + " line";
-  FlatValue line;
-  for (const std::string& text : lines.texts) {
-    line.text = text;
-    value.push_back(text_value(line, line_name));
+  std::string fault;
+  for (std::size_t i = 0; i < lines.used; ++i) {
+    std::optional<std::string> bytes = pc_bytes_of(lines.texts[i], fault);
+    if (!bytes) throw BadLine{"\"" + line_name + "\": " + fault};
+    value.push_back(std::move(*bytes));
   }
 }
 template <class Object>
@@ -342,7 +369,8 @@ Event event_from(std::string_view kind, const Object& o) {
   throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
 }
 
-JournalHeader header_from(const json& o) {
+template <class Object>
+JournalHeader header_from(const Object& o) {
   long long version = whole_field(o, "version", 1, 1LL << 30);
   if (version > journal_format_version)
     throw BadLine{"format version " + std::to_string(version) +
@@ -370,6 +398,8 @@ constexpr std::size_t max_journal_line = 1 << 20;
 // numbers, true or false and lists of texts, no blanks, each name once. False for anything
 // else (blanks, other values, a name twice, a fault of any kind), which the JSON library then
 // reads and judges, so that a line reads to the same values and the same faults either way.
+// The line is gone over once; a plain text is not copied, and nothing is allocated once the
+// room of the line before serves.
 class FlatReader {
  public:
   explicit FlatReader(std::string_view line) : s_(line) {}
@@ -430,12 +460,12 @@ class FlatReader {
 
   bool read_texts(FlatValue& value) {
     value.kind = FlatValue::Kind::texts;
-    value.texts.clear();
+    value.used = 0;
     ++at_;
     if (eat(']')) return true;
     do {
-      value.texts.emplace_back();
-      if (!read_text(value.texts.back())) return false;
+      if (value.used == value.texts.size()) value.texts.emplace_back();
+      if (!read_text(value.texts[value.used++])) return false;
     } while (eat(','));
     return eat(']');
   }
@@ -459,9 +489,28 @@ class FlatReader {
     return true;
   }
 
-  bool read_text(std::string& text) {
-    text.clear();
+  // A text: a plain one is left where it stands; at its first escape or byte beyond printable
+  // ASCII, it is read on into the text's own room with its escapes undone.
+  bool read_text(FlatText& text) {
     if (!eat('"')) return false;
+    std::size_t start = at_;
+    while (at_ < s_.size()) {
+      unsigned char c = peek();
+      if (c == '"') {
+        text.raw = s_.substr(start, at_ - start);
+        text.plain = true;
+        ++at_;
+        return true;
+      }
+      if (c < 0x20 || c >= 0x7f || c == '\\') break;
+      ++at_;
+    }
+    text.plain = false;
+    text.utf8.assign(s_.substr(start, at_ - start));
+    return read_text_on(text.utf8);
+  }
+
+  bool read_text_on(std::string& text) {
     for (;;) {
       std::size_t start = at_;
       while (at_ < s_.size()) {
@@ -557,9 +606,11 @@ class FlatReader {
   std::size_t at_ = 0;
 };
 
-// Takes one event line (its object read) into the last net read.
+// Takes one event line (its object read) into the last net read, writing its log lines to
+// `log` where there is one.
 template <class Object>
-void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state) {
+void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state,
+                console::PrintChannel* log) {
   if (nets.empty()) throw BadLine{"an event before the journal's header"};
   std::string kind = text_field(o, "kind");
   long long due = static_cast<long long>(nets.back().events.size()) + 1;
@@ -570,28 +621,35 @@ void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state)
   if (state.closed) throw BadLine{"an event after the net's close"};
   if (std::string fault = event_fault(state, event); !fault.empty())
     throw BadLine{"a " + kind + " no screen could have made here: " + fault};
-  netlog::apply(state, event);
+  apply_and_log(state, event, log);
   nets.back().events.push_back(std::move(event));
 }
 
-// Takes one line into the nets read so far. An event line in the compact form the program
-// writes is read without the JSON library's tree; a header and any other line through it.
-void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
-  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
-  static thread_local FlatLine flat;
-  if (FlatReader(line).read(flat) && !member_named(flat, "journal"))
-    return take_event(flat, nets, state);
-  json o = json::parse(line, nullptr, false);
-  if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
-  if (o.contains("journal")) {
-    if (!o["journal"].is_string() || o["journal"].get<std::string>() != journal_tag)
-      throw BadLine{"not a TallyNet net journal"};
+// Takes one line's object: a header starts a net, any other line is an event of the last.
+template <class Object>
+void take_object(const Object& o, std::vector<JournalNet>& nets, NetState& state,
+                 console::PrintChannel* log) {
+  if (const auto* tag = member_named(o, "journal")) {
+    if (!is_tag(*tag)) throw BadLine{"not a TallyNet net journal"};
     nets.push_back({header_from(o), {}});
     state = {};
     state.net = nets.back().header.net;
     return;
   }
-  take_event(o, nets, state);
+  take_event(o, nets, state, log);
+}
+
+// Takes one line into the nets read so far. A line in the compact form the program writes is
+// read without the JSON library's tree; any other line through it.
+void take_line(std::string_view line, LineParser parser, std::vector<JournalNet>& nets,
+               NetState& state, console::PrintChannel* log) {
+  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
+  static thread_local FlatLine flat;
+  if (parser == LineParser::compact_first && FlatReader(line).read(flat))
+    return take_object(flat, nets, state, log);
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
+  take_object(o, nets, state, log);
 }
 
 }  // namespace
@@ -636,7 +694,7 @@ std::string JournalFold::take(std::string_view line) {
   if (!fault_.empty()) return fault_;
   ++lines_;
   try {
-    take_line(line, nets_, state_);
+    take_line(line, parser_, nets_, state_, log_);
   } catch (const BadLine& bad) {
     fault_ = "line " + std::to_string(lines_) + ": " + bad.what;
   }
