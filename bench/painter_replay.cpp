@@ -10,7 +10,8 @@
 // screen steps went to (codes by their final letter, as ANSI terminals have them). LEAST=1
 // also works out a lower bound of the bytes of moves and erases any painter with the kind's
 // codes needs, in whatever order it paints (some seconds; LEAST_STEPS=1: step by step;
-// TOUR=1 also the moves of a real order of the runs found by a search, blanks written);
+// CELLS=1 lets it paint runs in pieces too; TOUR=1 also the moves of a real order of the
+// runs found by a search, blanks written);
 // STEP=N (or all) prints the bytes of step N readably, with the rows it changes.
 #include <algorithm>
 #include <array>
@@ -218,7 +219,8 @@ void dump(size_t step, const std::string& out, const Screen& before, const Scree
 // cells written over between two places is found over all cells (a cell that changes to a
 // glyph costs nothing more: it is in the floor; cells written past the last column go on at
 // the next row, as on every kind here), and the cheapest assignment of places to runs is
-// made (which allows closed rounds no painter can make: a lower bound). Where the terminal
+// made (which allows closed rounds no painter can make, though none that goes from where the
+// cursor stood straight to where it ends past the runs: a lower bound). Where the terminal
 // erases, the cells that become blank are written over (a byte each) or blanked apart, with
 // no move: the lesser of the two counts.
 class LeastMoves {
@@ -236,8 +238,9 @@ class LeastMoves {
     for (int r = 1; r <= console::screen_rows; ++r) {
       for (int c = 1; c <= console::screen_columns; ++c) {
         if (!glyph_changes(r, c)) continue;
-        if (c == 1 || !glyph_changes(r, c - 1)) starts_.push_back(index(r, c));
-        if (c == console::screen_columns || !glyph_changes(r, c + 1)) ends_.push_back(place(r, c + 1));
+        if (cells_ || c == 1 || !glyph_changes(r, c - 1)) starts_.push_back(index(r, c));
+        if (cells_ || c == console::screen_columns || !glyph_changes(r, c + 1))
+          ends_.push_back(place(r, c + 1));
       }
     }
     starts_.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
@@ -267,8 +270,10 @@ class LeastMoves {
       for (size_t i = 0; i < n; ++i) {
         size_t d = to[ends_[i].at];
         if (ends_[i].or_at >= 0) d = std::min(d, to[ends_[i].or_at]);
-        // A run is not entered from its own end.
-        cost[i][j] = i == j + 1 ? long(none) : long(d);
+        // A run is not entered from its own end, and where there are runs the cursor does
+        // not go from where it stood to where it ends without painting one.
+        bool own_end = i == j + 1, past_all = i == 0 && j == n - 1 && n > 1;
+        cost[i][j] = own_end || past_all ? long(none) : long(d);
       }
     }
     if (blank_cost == 1 && std::getenv("TOUR") != nullptr) {
@@ -502,6 +507,9 @@ class LeastMoves {
 
   static constexpr size_t none = static_cast<size_t>(-1) / 16;
   const console::TerminalCodes& codes_;
+  // Every changed glyph a run of its own (CELLS=1): a painter may paint a run in pieces, in
+  // any order; slower, and no lower than runs painted whole where no piece pays.
+  bool cells_ = std::getenv("CELLS") != nullptr;
   const Screen* before_ = nullptr;
   const Screen* after_ = nullptr;
   bool erasing_ = false;
