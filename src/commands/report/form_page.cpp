@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <type_traits>
 
 #include "commands/report/utf8_text.h"
@@ -32,19 +33,25 @@ class Grid {
       cell = cell == Cell('-') || cell == Cell('+') ? Cell('+') : Cell('|');
     }
   }
-  void text(const PageText& t) {
-    int column = t.column;
+  void text(const PageText& t) { text(t.line, t.column, t.text); }
+  void text(int line, int column, std::string_view text) {
     if constexpr (std::is_same_v<Cell, char>) {  // an ASCII text: a byte a column
-      for (char c : t.text) put(t.line, column++, c);
+      // What falls outside the page is dropped: the bytes from column 1 to the last.
+      if (line < 1 || line > page_lines || column > page_columns) return;
+      std::size_t skip = column < 1 ? static_cast<std::size_t>(1 - column) : 0;
+      if (skip >= text.size()) return;
+      int from = std::max(column, 1);
+      std::size_t room = static_cast<std::size_t>(page_columns - from + 1);
+      std::copy_n(text.data() + skip, std::min(room, text.size() - skip), &at(line, from));
       return;
     }
-    for (std::size_t at = 0; at < t.text.size();) {
-      auto byte = static_cast<unsigned char>(t.text[at]);
+    for (std::size_t at = 0; at < text.size();) {
+      auto byte = static_cast<unsigned char>(text[at]);
       auto [c, length] = byte < 0x80 ? std::pair<char32_t, std::size_t>(byte, 1)
-                                     : utf8_character_at(t.text, at);
+                                     : utf8_character_at(text, at);
       at += length;
-      put(t.line, column, static_cast<Cell>(c));
-      if (character_columns(c) == 2) put(t.line, column + 1, 0);
+      put(line, column, static_cast<Cell>(c));
+      if (character_columns(c) == 2) put(line, column + 1, 0);
       column += character_columns(c);
     }
   }
@@ -92,64 +99,41 @@ class Grid {
 };
 
 template <class Cell>
-void draw_page(const FormPage& page, std::string& out) {
-  Grid<Cell> grid;
+void draw_on(Grid<Cell>& grid, const FormPage& page) {
   for (const PageRule& r : page.rules) grid.rule(r);
   for (const PageBar& b : page.bars) grid.bar(b);
   for (const PageText& t : page.texts) grid.text(t);
+}
+
+template <class Cell>
+void draw_page(const FormPage& page, std::string& out) {
+  Grid<Cell> grid;
+  draw_on(grid, page);
   grid.lines(out);
 }
 
-// An ASCII character takes one column; a character of other scripts, as character_columns says.
-std::size_t columns_of(char) { return 1; }
-std::size_t columns_of(char32_t c) { return static_cast<std::size_t>(character_columns(c)); }
-std::string bytes_of(std::string_view line) { return std::string(line); }
-std::string bytes_of(std::u32string_view line) { return encode_utf8(line); }
-
-// The wrapping, over the text's bytes where it is ASCII and over its characters otherwise:
-// one rule for both.
-template <class Char>
-std::vector<std::string> wrap_characters(std::basic_string_view<Char> all, size_t width) {
-  std::vector<std::string> lines;
-  std::basic_string<Char> line;
-  size_t line_columns = 0;
-  size_t at = 0;
-  auto columns_of_word = [](std::basic_string_view<Char> word) {
-    size_t n = 0;
-    for (Char c : word) n += columns_of(c);
-    return n;
-  };
-  while (at < all.size()) {
-    size_t start = all.find_first_not_of(Char(' '), at);
-    if (start == std::basic_string_view<Char>::npos) break;
-    size_t end = std::min(all.find(Char(' '), start), all.size());
-    std::basic_string_view<Char> word = all.substr(start, end - start);
-    at = end;
-    size_t word_columns = columns_of_word(word);
-    if (!line.empty() && line_columns + 1 + word_columns <= width) {
-      line += Char(' ');
-      line += word;
-      line_columns += 1 + word_columns;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(bytes_of(line));
-    line.clear();
-    line_columns = 0;
-    // A word longer than a line: as many characters as fit on each.
-    for (Char c : word) {
-      size_t c_columns = columns_of(c);
-      if (line_columns + c_columns > width && !line.empty()) {
-        lines.push_back(bytes_of(line));
-        line.clear();
-        line_columns = 0;
-      }
-      line += c;
-      line_columns += c_columns;
-    }
-  }
-  if (!line.empty()) lines.push_back(bytes_of(line));
-  return lines;
+bool ascii_texts(const FormPage& page) {
+  return std::all_of(page.texts.begin(), page.texts.end(),
+                     [](const PageText& t) { return is_ascii(t.text); });
 }
+
+// The shared page drawn once on a grid of its kind, then copied for each page drawn.
+template <class Cell>
+struct SharedGrid {
+  std::unique_ptr<Grid<Cell>> shared, page;
+
+  template <class Texts>
+  void draw(const FormPage& shared_page, const Texts& texts, std::string& out) {
+    if (!shared) {
+      shared = std::make_unique<Grid<Cell>>();
+      draw_on(*shared, shared_page);
+      page = std::make_unique<Grid<Cell>>();
+    }
+    *page = *shared;
+    for (const auto& t : texts) page->text(t.line, t.column, t.text);
+    page->lines(out);
+  }
+};
 
 }  // namespace
 
@@ -179,6 +163,34 @@ void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::stri
   next();
 }
 
+struct SharedPageDrawing::Grids {
+  SharedGrid<char> bytes;
+  SharedGrid<char32_t> characters;
+};
+
+SharedPageDrawing::SharedPageDrawing(const FormPage& shared)
+    : shared_(shared),
+      shared_ascii_(ascii_texts(shared)),
+      ascii_(shared_ascii_),
+      grids_(std::make_unique<Grids>()) {}
+
+SharedPageDrawing::~SharedPageDrawing() = default;
+
+void SharedPageDrawing::text(int line, int column, std::string_view text) {
+  texts_.push_back({line, column, text});
+  if (ascii_ && !is_ascii(text)) ascii_ = false;
+}
+
+void SharedPageDrawing::draw(std::string& out) {
+  if (ascii_) {
+    grids_->bytes.draw(shared_, texts_, out);
+  } else {
+    grids_->characters.draw(shared_, texts_, out);
+  }
+  texts_.clear();
+  ascii_ = shared_ascii_;
+}
+
 std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
   std::string text;
   draw_pages_as_text(pages, text);
@@ -188,9 +200,7 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
 void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& text) {
   for (size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) text += "\f";
-    bool ascii = std::all_of(pages[p].texts.begin(), pages[p].texts.end(),
-                             [](const PageText& t) { return is_ascii(t.text); });
-    if (ascii) {
+    if (ascii_texts(pages[p])) {
       draw_page<char>(pages[p], text);
     } else {
       draw_page<char32_t>(pages[p], text);
@@ -225,11 +235,73 @@ bool one_ascii_line(std::string_view text, size_t width) {
   return is_ascii(text);
 }
 
+void squeeze_blanks(std::string& text) {
+  std::size_t kept = 0;
+  for (char c : text) {
+    if (c == ' ' && (kept == 0 || text[kept - 1] == ' ')) continue;
+    text[kept++] = c;
+  }
+  if (kept > 0 && text[kept - 1] == ' ') --kept;
+  text.resize(kept);
+}
+
+void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_view>& lines) {
+  if (text.size() <= width && is_ascii(text)) {  // one line as it stands
+    if (!text.empty()) lines.push_back(text);
+    return;
+  }
+  // The line being filled is text[start, end); `open` when it holds anything.
+  std::size_t start = 0, end = 0, line_columns = 0;
+  bool open = false;
+  auto close = [&] {
+    if (open) lines.push_back(text.substr(start, end - start));
+    open = false;
+    line_columns = 0;
+  };
+  auto character = [&](std::size_t at) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) return std::pair<std::size_t, std::size_t>(1, 1);
+    auto [c, length] = utf8_character_at(text, at);
+    return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(character_columns(c)),
+                                               length);
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t word_end = std::min(text.find(' ', at), text.size());
+    std::size_t word_columns = 0;
+    for (std::size_t c = at; c < word_end;) {
+      auto [columns, length] = character(c);
+      word_columns += columns;
+      c += length;
+    }
+    if (open && line_columns + 1 + word_columns <= width) {
+      end = word_end;
+      line_columns += 1 + word_columns;
+    } else {
+      close();
+      // A word longer than a line: as many characters as fit on each.
+      for (std::size_t c = at; c < word_end;) {
+        auto [columns, length] = character(c);
+        if (line_columns + columns > width && open) close();
+        if (!open) start = c;
+        open = true;
+        end = c + length;
+        line_columns += columns;
+        c += length;
+      }
+    }
+    at = word_end + 1;
+  }
+  close();
+}
+
 std::vector<std::string> wrap_text(std::string_view text, size_t width) {
   if (one_ascii_line(text, width)) return {std::string(text)};
-  if (is_ascii(text)) return wrap_characters(text, width);
-  std::u32string all = decode_utf8(text);
-  return wrap_characters(std::u32string_view(all), width);
+  // A malformed byte is wrapped as the U+FFFD it reads as.
+  std::string squeezed = is_utf8(text) ? std::string(text) : encode_utf8(decode_utf8(text));
+  squeeze_blanks(squeezed);
+  std::vector<std::string_view> lines;
+  wrap_squeezed(squeezed, width, lines);
+  return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 }  // namespace commands

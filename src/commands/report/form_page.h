@@ -3,6 +3,7 @@
 // their grid places. The text drawing makes the rules of "+", "-" and "|" characters; the PDF
 // drawing makes them lines and sets the texts in real fonts, so the two never disagree.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,33 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages);
 // The same text appended to `out`.
 void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& out);
 
+// The pages of a form that show much the same, drawn as text: what they share is drawn
+// once, and each page is drawn on a copy of it with the page's own texts. A page drawn so
+// is what draw_pages_as_text draws of the shared page with those texts added after its own.
+class SharedPageDrawing {
+ public:
+  explicit SharedPageDrawing(const FormPage& shared);
+  ~SharedPageDrawing();
+  SharedPageDrawing(const SharedPageDrawing&) = delete;
+  SharedPageDrawing& operator=(const SharedPageDrawing&) = delete;
+  // A text of the page being drawn, UTF-8; its bytes must stand until the page is drawn.
+  void text(int line, int column, std::string_view text);
+  // The page's lines appended to `out`; the next page starts again from the shared one.
+  void draw(std::string& out);
+
+ private:
+  struct Grids;
+  struct Text {
+    int line, column;
+    std::string_view text;
+  };
+  const FormPage& shared_;
+  bool shared_ascii_;
+  bool ascii_;
+  std::vector<Text> texts_;
+  std::unique_ptr<Grids> grids_;
+};
+
 // The columns a character takes: two for the wide letters of East Asian scripts, else one.
 int character_columns(char32_t c);
 // The columns of a UTF-8 text.
@@ -66,5 +94,11 @@ int text_columns(std::string_view text);
 // A text broken into lines of at most `width` columns at its blanks; a word longer than a
 // line is broken inside. Nothing is cut off.
 std::vector<std::string> wrap_text(std::string_view text, size_t width);
+
+// The text's blanks as wrapping sees them: none before or after it, one between words.
+void squeeze_blanks(std::string& text);
+// wrap_text's lines of a well-formed UTF-8 text as squeeze_blanks leaves it, each a part of
+// the text itself, appended to `lines`.
+void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_view>& lines);
 
 }  // namespace commands

@@ -427,6 +427,49 @@ TEST(Ics309, ManyHandOversFitBlockFour) {
       << form.substr(0, 800);
 }
 
+// The form as text is drawn page by page on a copy of what its pages share; it is the text
+// of the pages laid out for paper: across page ends, with PC characters in what every page
+// shows or in a row alone, wide letters, long words and runs of blanks.
+TEST(Ics309, TheTextIsThePagesDrawn) {
+  struct Case {
+    std::string what;
+    netlog::NetReading net;
+    Ics309Options options;
+  };
+  std::vector<Case> cases;
+  // One-line and two-line rows in turn, so that a page ends at every place a row can.
+  for (int n = 0; n <= 45; n += (n < 25 ? 5 : 1)) {
+    std::vector<netlog::Event> events;
+    for (int i = 0; i < n; ++i)
+      events.push_back(check_in(i + 2, "W" + std::to_string(i) + "XX",
+                                i % 2 ? std::vector<std::string>{"R-1 TO SPRINGFIELD"}
+                                      : std::vector<std::string>{}));
+    cases.push_back({std::to_string(n) + " check-ins", journal_net(std::move(events)), {}});
+  }
+  netlog::CheckIn accented = check_in(2, "K2REL");
+  accented.identity.name = "JOS\x90     ";  // a PC letter (E acute) in a name
+  netlog::NetReading named = journal_net(
+      {accented, netlog::Comment{2, "\x82T\xE1 \x01 \xB0\xB0", "102340Z"},
+       netlog::Comment{2, "  A  COMMENT   WITH    RUNS OF BLANKS  ", "102341Z"},
+       netlog::Comment{2, std::string(75, 'X') + " " + std::string(40, '\xB0'), "102342Z"},
+       netlog::NcsHandedOver{"K2REL", "110000Z"}});
+  std::get<netlog::CheckIn>(named.events[0]).identity.name = "\x80LAN     ";
+  cases.push_back({"PC characters on every page", named, {}});
+  netlog::NetReading plain = named;
+  std::get<netlog::CheckIn>(plain.events[1]).identity.name = "JOSE      ";
+  std::get<netlog::CheckIn>(plain.events[0]).identity.name = "ALAN      ";
+  cases.push_back({"PC characters in rows alone", plain, {}});
+  cases.push_back({"wide letters", plain,
+                   {"\xE6\x9D\xB1\xE4\xBA\xAC STORM", "7", "JOS\xC3\x89 K1ABC", "\xE2\x98\xBA",
+                    {2027, 1, 1, 2, 0}, {}}});
+  for (const Case& c : cases) {
+    NetTally tally = tally_net(c.net, "N1210238.LOG", {2026, 12, 24, 17, 6});
+    EXPECT_EQ(ics309_form(c.net, tally, c.options),
+              draw_pages_as_text(ics309_pages(c.net, tally, c.options)))
+        << c.what;
+  }
+}
+
 TEST(JournalNets, ANetAtATimeAndAFaultNamedByTheFilesLine) {
   netlog::JournalHeader header;
   header.net.net_call = "CALLX/1";

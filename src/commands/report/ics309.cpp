@@ -28,13 +28,19 @@ constexpr std::array<int, 7> bars = [] {
 }();
 static_assert(bars[6] == page_columns, "block 5's columns fill the form's width");
 
-using Cells = std::array<std::string, 6>;
+// A line of block 5: each cell's part of its row's texts.
+using LineCells = std::array<std::string_view, 6>;
+constexpr LineCells heading_cells = {headings[0], headings[1], headings[2],
+                                     headings[3], headings[4], headings[5]};
 
-// A line of block 5: each cell's text behind its bar; the bars run down the whole table.
-void cells(FormLayout& page, Cells texts, bool label = false) {
+// Each cell's text behind its bar, in the page's texts from `at` on; gives where the next
+// line's go.
+size_t cells(FormPage& page, size_t at, int line, const LineCells& texts, bool label = false) {
   for (size_t i = 0; i < texts.size(); ++i)
-    if (!texts[i].empty()) page.text(bars[i] + 2, std::move(texts[i]), label);
-  page.next();
+    if (!texts[i].empty())
+      page.texts.insert(page.texts.begin() + static_cast<std::ptrdiff_t>(at++),
+                        {line, bars[i] + 2, std::string(texts[i]), label});
+  return at;
 }
 
 // Block 4's stations in at most four lines: a net handed on more often than that names its
@@ -70,44 +76,66 @@ void head(FormLayout& page, const NetTally& tally, const Ics309Options& options)
   page.next();
 }
 
-// Blocks 6 to 8, from the line given to the page's last.
-void foot(FormLayout& page, const NetTally& tally, const Ics309Options& options, size_t number,
-          size_t pages) {
+// Blocks 6 to 8, from the line given to the page's last; gives the line of the page's number.
+constexpr std::string_view page_label = "8. Page ";
+int foot(FormLayout& page, const NetTally& tally, const Ics309Options& options,
+         const std::string& page_number) {
   page.rule();
   preparer_lines(page, "6. Prepared By: ", options.prepared_by, options.position, tally);
   page.labelled("7. Date and Time Prepared: ",
                 prepared_time(tally, options.prepared_utc, options.prepared_local));
-  page.labelled("8. Page ", std::to_string(number) + " of " + std::to_string(pages));
+  int number_line = page.line();
+  page.labelled(std::string(page_label), page_number);
   page.rule();
+  return number_line;
+}
+constexpr int page_number_column = 3 + static_cast<int>(page_label.size());
+
+std::string page_number(size_t number, size_t pages) {
+  return std::to_string(number) + " of " + std::to_string(pages);
 }
 
-// A row's lines: each cell wrapped in its column.
-std::vector<Cells> row_lines(const NetRow& row) {
-  std::array<std::vector<std::string>, 6> parts = {
-      wrap_text(row.time, widths[0]), wrap_text(row.from, widths[1]), {},
-      wrap_text(row.to, widths[3]),   {},                              wrap_text(row.message, widths[5])};
-  size_t height = 1;
-  for (const auto& part : parts) height = std::max(height, part.size());
-  std::vector<Cells> lines(height);
-  for (size_t c = 0; c < parts.size(); ++c)
-    for (size_t i = 0; i < parts[c].size(); ++i) lines[i][c] = parts[c][i];
-  return lines;
-}
+// Block 5's lines in pages of `room` lines, each line's cells parts of its row's texts: a
+// row that fits on a page is never split.
+struct PagedLines {
+  std::vector<LineCells> lines;
+  std::vector<size_t> page_ends;  // one past each page's last line; a page at least
+  std::array<std::vector<std::string_view>, 6> parts;  // a row's cells wrapped
 
-// The rows' lines in pages of `room` lines: a row that fits on a page is never split.
-std::vector<std::vector<Cells>> paged(const std::vector<NetRow>& rows, size_t room) {
-  std::vector<std::vector<Cells>> pages(1);
-  for (const NetRow& row : rows) {
-    std::vector<Cells> lines = row_lines(row);
-    if (pages.back().size() + lines.size() > room && lines.size() <= room && !pages.back().empty())
-      pages.emplace_back();
-    for (Cells& line : lines) {
-      if (pages.back().size() == room) pages.emplace_back();
-      pages.back().push_back(std::move(line));
+  // The rows' texts are squeezed where they stand, and the lines point into them.
+  void page(std::vector<NetRow>& rows, size_t room) {
+    lines.clear();
+    page_ends.clear();
+    size_t page_start = 0;
+    for (NetRow& row : rows) {
+      std::array<std::string*, 6> texts = {&row.time, &row.from, nullptr,
+                                           &row.to,   nullptr,   &row.message};
+      size_t height = 1;
+      for (size_t c = 0; c < texts.size(); ++c) {
+        parts[c].clear();
+        if (!texts[c]) continue;
+        squeeze_blanks(*texts[c]);
+        wrap_squeezed(*texts[c], static_cast<size_t>(widths[c]), parts[c]);
+        height = std::max(height, parts[c].size());
+      }
+      size_t used = lines.size() - page_start;
+      if (used + height > room && height <= room && used > 0) {
+        page_ends.push_back(lines.size());
+        page_start = lines.size();
+      }
+      for (size_t i = 0; i < height; ++i) {
+        if (lines.size() - page_start == room) {
+          page_ends.push_back(lines.size());
+          page_start = lines.size();
+        }
+        LineCells& line = lines.emplace_back();
+        for (size_t c = 0; c < parts.size(); ++c)
+          if (i < parts[c].size()) line[c] = parts[c][i];
+      }
     }
+    page_ends.push_back(lines.size());
   }
-  return pages;
-}
+};
 
 // The lines blocks 1 to 4 and 6 to 8 take, with block 5's rules and headings.
 int lines_around_rows(const NetTally& tally, const Ics309Options& options) {
@@ -116,8 +144,18 @@ int lines_around_rows(const NetTally& tally, const Ics309Options& options) {
   head(layout, tally, options);
   int head_lines = layout.line() - 1 + 3;  // the headings between their two rules
   FormLayout bottom(page);
-  foot(bottom, tally, options, 1, 1);
+  foot(bottom, tally, options, page_number(1, 1));
   return head_lines + bottom.line() - 1;
+}
+
+// The lines a page has for block 5's rows. Values as long as a typed line leave room for 30
+// rows; longer ones are not the program's.
+int room_for_rows(const NetTally& tally, const Ics309Options& options) {
+  int around = lines_around_rows(tally, options);
+  if (around + min_rows > page_lines)
+    throw CommandFault(
+        "the net's call, control stations, incident or preparer is too long for the form's page");
+  return page_lines - around;
 }
 
 // Blocks 1 to 4 as every page of the net shows them, laid out once for all its pages.
@@ -133,26 +171,37 @@ Head head_of(const NetTally& tally, const Ics309Options& options) {
   return top;
 }
 
-FormPage page_of(std::vector<Cells>& rows, int room, const Head& top, const NetTally& tally,
-                 const Ics309Options& options, size_t number, size_t pages) {
-  FormPage page = top.page;
+// Where a page's own texts go on the page that frames them.
+struct Frame {
+  int first_row_line = 0;
+  int number_line = 0;
+  size_t row_texts_at = 0;  // the rows' texts stand between the headings and blocks 6 to 8
+};
+
+// A page but for its rows: blocks 1 to 4, block 5's rules, headings and bars, blocks 6 to 8
+// with the page's number given, and the frame.
+Frame frame_page(FormPage& page, const Head& top, int room, const NetTally& tally,
+                 const Ics309Options& options, const std::string& number) {
+  page = top.page;
+  Frame frame;
   FormLayout layout(page, top.lines);
   int table_top = layout.line();
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
-  cells(layout, {headings[0], headings[1], headings[2], headings[3], headings[4], headings[5]},
-        true);
+  cells(page, page.texts.size(), layout.line(), heading_cells, true);
+  layout.next();
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
-  for (Cells& line : rows) cells(layout, std::move(line));
+  frame.first_row_line = layout.line();
+  frame.row_texts_at = page.texts.size();
   int table_bottom = table_top + 2 + room;
   for (int bar : bars) page.bars.push_back({bar, table_top, table_bottom});
   FormLayout bottom(page, table_bottom + 1);
-  foot(bottom, tally, options, number, pages);
+  frame.number_line = foot(bottom, tally, options, number);
   // The frame down both sides, from the first rule to the last.
   page.bars.push_back({1, 2, page_lines});
   page.bars.push_back({page_columns, 2, page_lines});
-  return page;
+  return frame;
 }
 
 // "0837Z" -> "08:37", which a spreadsheet reads as a time, not as the number 837.
@@ -165,23 +214,61 @@ std::string clock_time(std::string_view time) {
 
 std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics309Options& options) {
-  int around = lines_around_rows(tally, options);
-  // Values as long as a typed line leave room for 30 rows; longer ones are not the program's.
-  if (around + min_rows > page_lines)
-    throw CommandFault(
-        "the net's call, control stations, incident or preparer is too long for the form's page");
-  int room = page_lines - around;
-  std::vector<std::vector<Cells>> rows = paged(rows_of_net(reading), static_cast<size_t>(room));
+  int room = room_for_rows(tally, options);
+  std::vector<NetRow> rows = rows_of_net(reading);
+  PagedLines paged;
+  paged.page(rows, static_cast<size_t>(room));
   Head top = head_of(tally, options);
-  std::vector<FormPage> pages;
-  for (size_t p = 0; p < rows.size(); ++p)
-    pages.push_back(page_of(rows[p], room, top, tally, options, p + 1, rows.size()));
+  std::vector<FormPage> pages(paged.page_ends.size());
+  size_t first = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    Frame frame = frame_page(pages[p], top, room, tally, options, page_number(p + 1, pages.size()));
+    size_t at = frame.row_texts_at;
+    for (size_t i = first; i < paged.page_ends[p]; ++i) {
+      at = cells(pages[p], at, frame.first_row_line + static_cast<int>(i - first), paged.lines[i]);
+    }
+    first = paged.page_ends[p];
+  }
   return pages;
+}
+
+struct Ics309Drawing::Buffers {
+  std::vector<NetRow> rows;
+  PagedLines paged;
+};
+
+Ics309Drawing::Ics309Drawing() : buffers_(std::make_unique<Buffers>()) {}
+Ics309Drawing::~Ics309Drawing() = default;
+
+void Ics309Drawing::draw(const netlog::NetReading& reading, const NetTally& tally,
+                         const Ics309Options& options, std::string& out) {
+  int room = room_for_rows(tally, options);
+  buffers_->rows = rows_of_net(reading);
+  PagedLines& paged = buffers_->paged;
+  paged.page(buffers_->rows, static_cast<size_t>(room));
+  FormPage shared;
+  Frame frame = frame_page(shared, head_of(tally, options), room, tally, options, "");
+  SharedPageDrawing drawing(shared);
+  size_t first = 0, pages = paged.page_ends.size();
+  for (size_t p = 0; p < pages; ++p) {
+    if (p > 0) out += '\f';
+    for (size_t i = first; i < paged.page_ends[p]; ++i)
+      for (size_t c = 0; c < bars.size() - 1; ++c)
+        if (!paged.lines[i][c].empty())
+          drawing.text(frame.first_row_line + static_cast<int>(i - first), bars[c] + 2,
+                       paged.lines[i][c]);
+    std::string number = page_number(p + 1, pages);
+    drawing.text(frame.number_line, page_number_column, number);
+    drawing.draw(out);
+    first = paged.page_ends[p];
+  }
 }
 
 std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally,
                         const Ics309Options& options) {
-  return draw_pages_as_text(ics309_pages(reading, tally, options));
+  std::string text;
+  Ics309Drawing().draw(reading, tally, options, text);
+  return text;
 }
 
 std::string ics309_csv_header() {

@@ -3,6 +3,7 @@
 // control station; the log of messages with their numbers; who prepared it, position and
 // signature; when; the page) on every page, and block 5 alone as CSV.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,20 @@ struct Ics309Options {
 // The form's pages. Values too long for a page with room for ten rows throw CommandFault.
 std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics309Options& options);
+
+// The form drawn as text net after net; its room is kept from one net to the next.
+class Ics309Drawing {
+ public:
+  Ics309Drawing();
+  ~Ics309Drawing();
+  // The net's pages as ics309_form gives them, appended to `out`.
+  void draw(const netlog::NetReading& reading, const NetTally& tally,
+            const Ics309Options& options, std::string& out);
+
+ private:
+  struct Buffers;
+  std::unique_ptr<Buffers> buffers_;
+};
 
 // The pages as text, in UTF-8, a form feed between pages; the last page ends with its last line.
 std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally,

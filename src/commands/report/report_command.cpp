@@ -254,10 +254,16 @@ class PagesWriter : public Writer {
   }
 
  protected:
+  bool pdf_wanted() const { return pdf_.wanted(); }
   void pages_out(std::vector<FormPage> pages) {
     if (pdf_.wanted()) return pdf_.add(std::move(pages));
+    text_out([&](std::string& bytes) { draw_pages_as_text(pages, bytes); });
+  }
+  // A net's form drawn as text straight behind the bytes before it.
+  template <class Draw>
+  void text_out(Draw&& draw) {
     if (forms_++ > 0) out("\f");
-    output.add_by([&](std::string& bytes) { draw_pages_as_text(pages, bytes); });
+    output.add_by(draw);
   }
 
  private:
@@ -277,11 +283,13 @@ class Ics309Writer final : public PagesWriter {
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
     if (csv_) return out(ics309_csv_rows(reading, tally));
-    pages_out(ics309_pages(reading, tally, options_));
+    if (pdf_wanted()) return pages_out(ics309_pages(reading, tally, options_));
+    text_out([&](std::string& bytes) { drawing_.draw(reading, tally, options_, bytes); });
   }
 
  private:
   Ics309Options options_;
+  Ics309Drawing drawing_;
   bool csv_;
 };
 
