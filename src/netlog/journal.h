@@ -50,16 +50,17 @@ JournalReading read_journal(std::string_view bytes);
 // A journal's lines taken one at a time, each checked as resume checks it: a JSON object of
 // the journal's form, its sequence number the next, its values ones the screens could have
 // made at that point of the net. A line taken is applied to the net's state.
-// How a line is parsed: in the compact form the program writes, by the general JSON parser
-// where it is not in that form (or by the general parser alone, to check the other against it).
-// Either way a line reads to the same values and the same faults.
-enum class LineParser { compact_first, general };
+// How a line is parsed: an event line exactly as the program writes it straight into its
+// event, else a line in the compact form without the JSON library's tree, else by the general
+// JSON parser; the later ones alone serve to check the earlier ones against them. Every way, a
+// line reads to the same values and the same faults.
+enum class LineParser { written_first, compact_first, general };
 
 class JournalFold {
  public:
   // `lines_before`: the journal's lines before the first one taken, so that faults name the
   // line's number in the whole journal.
-  explicit JournalFold(long lines_before = 0, LineParser parser = LineParser::compact_first)
+  explicit JournalFold(long lines_before = 0, LineParser parser = LineParser::written_first)
       : lines_(lines_before), parser_(parser) {}
   // Each event taken from here on also writes its log lines to `log`, as the net control
   // station's program wrote them (nothing: no lines written).

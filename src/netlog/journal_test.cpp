@@ -550,7 +550,7 @@ TEST(Journal, TheCompactReaderReadsEveryLineAsTheGeneralParserDoes) {
         spoil(spoilt[random() % spoilt.size()], random);
         ++spoiled_lines;
       }
-      JournalFold quick(0, LineParser::compact_first), general(0, LineParser::general);
+      JournalFold quick(0, LineParser::written_first), general(0, LineParser::general);
       for (const std::string& line : spoilt) {
         std::string fault = quick.take(line);
         ASSERT_EQ(fault, general.take(line)) << "seed " << seed << ": " << line;
