@@ -210,7 +210,7 @@ RosterEntry member_identity(std::string_view text, int column, bool& found) {
   constexpr std::array<members::FieldLayout, 4> fields = {
       members::callsign_field, members::name_field, members::location_field,
       members::state_zip_field};
-  std::array<std::string, 4> values;
+  std::array<std::string_view, 4> values;
   std::size_t at = 0;
   found = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -225,7 +225,11 @@ RosterEntry member_identity(std::string_view text, int column, bool& found) {
     at += fields[i].width;
   }
   found = at == text.size();
-  return {{values[0], values[1], values[2], values[3]}, {}, {}};
+  if (!found) return {};
+  return {{std::string(values[0]), std::string(values[1]), std::string(values[2]),
+           std::string(values[3])},
+          {},
+          {}};
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
@@ -333,8 +337,8 @@ struct Listing {
 };
 
 // The places a line may start: behind at least its list's indent of blanks.
-std::vector<std::size_t> line_starts(std::string_view body) {
-  std::vector<std::size_t> starts;
+void find_line_starts(std::string_view body, std::vector<std::size_t>& starts) {
+  starts.clear();
   std::size_t blanks = 0;
   for (std::size_t i = 0; i < body.size(); ++i) {
     std::optional<TrafficKind> kind = kind_at(body, i);
@@ -344,7 +348,6 @@ std::vector<std::size_t> line_starts(std::string_view body) {
       starts.push_back(i);
     blanks = body[i] == ' ' ? blanks + 1 : 0;
   }
-  return starts;
 }
 
 // For each place of the text, how many of its bytes from there on equal the pattern's first
@@ -394,6 +397,25 @@ class TextIndex {
 };
 
 // ---- The net being read.
+
+// The values of a net's reading in slots that keep their room from one net to the next: the
+// next net's values are assigned into the texts and lists the last one's left.
+template <class T>
+class Slots {
+ public:
+  void clear() { used_ = 0; }
+  T& add() {
+    if (used_ == slots_.size()) slots_.emplace_back();
+    return slots_[used_++];
+  }
+  std::size_t size() const { return used_; }
+  T& operator[](std::size_t i) { return slots_[i]; }
+  const T& operator[](std::size_t i) const { return slots_[i]; }
+
+ private:
+  std::vector<T> slots_;
+  std::size_t used_ = 0;
+};
 
 // An item of a traffic list: a span of a check-in's summary, or a line added later.
 struct Item {
@@ -692,14 +714,16 @@ class LogNets {
       fail_record("a check-in record");
     check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
         "a check-in record");
-    Listing listing{n, entry.callsign + " ",
-                    summary.substr(0, summary.size() - summary_end.size()), {}, {}, {}};
-    listing.starts = line_starts(listing.body);
+    Listing& listing = listings_.add();
+    listing.entry = n;
+    listing.item_start.assign(entry.callsign).append(" ");
+    listing.body.assign(summary, 0, summary.size() - summary_end.size());
+    find_line_starts(listing.body, listing.starts);
     if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
-    file_listing(listing.item_start, static_cast<int>(listings_.size()));
-    listings_.push_back(std::move(listing));
+    listing.taken.clear();
+    file_listing(listing.item_start, static_cast<int>(listings_.size()) - 1);
     std::string at(*dtg);
     std::string entered = entry.callsign;
     push(CheckIn{n, std::move(entered), std::move(entry), {}, std::move(at), false},
@@ -712,6 +736,7 @@ class LogNets {
   void handle(TrafficKind kind) {
     std::string_view detail = next("a handled-traffic record");
     const HandlingClauses& clauses = handling_clauses(kind);
+    find_clause(detail, clauses.log_clause);
     int item = handled_again(kind, detail);
     if (item < 0) item = handled_first(kind, detail);
     if (item < 0)
@@ -733,17 +758,38 @@ class LogNets {
     push(TrafficHandled{kind, 0, std::move(passed_to), std::move(dtg)}, {-1, item});
   }
 
+  // The places the clause stands in the detail, found once for the handling read. The
+  // clause's words are looked for, not its leading blanks, which the detail is full of.
+  void find_clause(std::string_view detail, std::string_view clause) {
+    clause_at_.clear();
+    std::size_t blanks = std::min(clause.find_first_not_of(' '), clause.size());
+    std::string_view words = clause.substr(blanks);
+    for (std::size_t at = detail.find(words, blanks); at != std::string_view::npos;
+         at = detail.find(words, at + 1))
+      if (detail.substr(at - blanks, blanks) == clause.substr(0, blanks))
+        clause_at_.push_back(at - blanks);
+  }
+
   // The items whose text the detail begins with, followed by the clause: one lookup for each
-  // place the clause stands in the detail.
+  // place the clause stands in the detail (find_clause).
   template <class Take>
-  void items_before_clause(std::string_view detail, std::string_view clause, Take&& take) const {
-    for (std::size_t at = detail.find(clause); at != std::string_view::npos;
-         at = detail.find(clause, at + 1)) {
+  void items_before_clause(std::string_view detail, Take&& take) const {
+    for (std::size_t at : clause_at_) {
       std::string_view text = detail.substr(0, at);
       items_by_text_.each(text, [&](int i) {
         if (items_[static_cast<std::size_t>(i)].text == text) take(i, at);
       });
     }
+  }
+  // An item of the net, its text still to be given.
+  Item& new_item(TrafficKind kind, int listing, std::size_t start, int added) {
+    Item& item = items_.add();
+    item.kind = kind;
+    item.listing = listing;
+    item.start = start;
+    item.added = added;
+    item.handled = false;
+    return item;
   }
   void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
 
@@ -752,7 +798,7 @@ class LogNets {
   int handled_again(TrafficKind kind, std::string_view detail) const {
     int found = -1;
     std::size_t length = 0;
-    items_before_clause(detail, handling_clauses(kind).log_clause, [&](int i, std::size_t at) {
+    items_before_clause(detail, [&](int i, std::size_t at) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       if (item.kind != kind || !item.handled) return;
       if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
@@ -765,7 +811,7 @@ class LogNets {
   int handled_first(TrafficKind kind, std::string_view detail) {
     std::string_view clause = handling_clauses(kind).log_clause;
     int added = -1;
-    items_before_clause(detail, clause, [&](int i, std::size_t) {
+    items_before_clause(detail, [&](int i, std::size_t) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
         added = i;
@@ -778,11 +824,10 @@ class LogNets {
       if (!span) continue;
       settle(listing, span->first, span->second);
       listing.taken.push_back(listing.starts[span->first]);
-      items_.push_back({kind, l, listing.starts[span->first], -1,
-                        listing.item_start +
-                            listing.body.substr(listing.starts[span->first],
-                                                listing.end_before(span->second) -
-                                                    listing.starts[span->first])});
+      std::size_t start = listing.starts[span->first];
+      Item& item = new_item(kind, l, start, -1);
+      item.text.assign(listing.item_start)
+          .append(listing.body, start, listing.end_before(span->second) - start);
       return static_cast<int>(items_.size()) - 1;
     }
     return -1;
@@ -889,8 +934,8 @@ class LogNets {
       if (!starts_with(summary, before) || !traffic_kind_of(summary.substr(before.size())))
         fail("expected the station's earlier summary, a blank and a line starting P, R or C");
       std::string line = summary.substr(before.size());
-      items_.push_back(
-          {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
+      Item& item = new_item(*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()));
+      item.text.assign(entry.callsign).append(line);
       file_item_text(static_cast<int>(items_.size()) - 1);
       push(TrafficAdded{n, line, dtg});
     } else {
@@ -1080,8 +1125,8 @@ class LogNets {
   // True while the state's lists are those of the events read: no check-in folded with its
   // summary as one line, none whose lines were settled otherwise than they were folded.
   bool lists_as_read_ = true;
-  std::vector<Listing> listings_;
-  std::vector<Item> items_;
+  Slots<Listing> listings_;
+  Slots<Item> items_;
   std::vector<Event> events_;
   std::size_t events_room_ = 0;   // the most events of a net so far: the next one's room
   std::vector<Pending> pending_;  // one per event
@@ -1095,6 +1140,7 @@ class LogNets {
   TextIndex listings_by_start_;  // each listing under what its items begin with
   std::vector<std::size_t> item_start_lengths_;  // the lengths of those beginnings
   std::vector<int> named_;
+  std::vector<std::size_t> clause_at_;  // where the clause stands in the handling read
   // At a net's end: per listing, each start's item number; per added line's event, its own.
   std::vector<std::vector<int>> numbers_;
   std::vector<int> added_numbers_;
