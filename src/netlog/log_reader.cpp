@@ -75,19 +75,32 @@ class CheckChannel final : public console::ByteChannel {
   bool same() const { return same_ && at_ == expected_.size(); }
 
  protected:
-  // The pieces are short (a field, a blank or two): compared here, not by a call each.
+  // The pieces are short (a field, a blank or two): compared here, eight bytes at a time,
+  // not by a call each.
   void emit(std::string_view bytes) override {
-    if (!same_ || bytes.size() > expected_.size() - at_) {
+    std::size_t n = bytes.size();
+    if (!same_ || n > expected_.size() - at_) {
       same_ = false;
       return;
     }
     const char* read = expected_.data() + at_;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (read[i] != bytes[i]) {
+    const char* printed = bytes.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, read + i, 8);
+      std::memcpy(&b, printed + i, 8);
+      if (a != b) {
         same_ = false;
         return;
       }
-    at_ += bytes.size();
+    }
+    for (; i < n; ++i)
+      if (read[i] != printed[i]) {
+        same_ = false;
+        return;
+      }
+    at_ += n;
   }
 
  private:
@@ -206,54 +219,56 @@ std::optional<std::string_view> after_zone_advance(std::string_view line, int co
   return line.substr(blanks);
 }
 
-RosterEntry member_identity(std::string_view text, int column, bool& found) {
+bool member_identity(std::string_view text, int column, members::StationIdentity& into) {
   constexpr std::array<members::FieldLayout, 4> fields = {
       members::callsign_field, members::name_field, members::location_field,
       members::state_zip_field};
   std::array<std::string_view, 4> values;
   std::size_t at = 0;
-  found = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) {
       std::optional<std::string_view> rest =
           after_zone_advance(text.substr(at), column + static_cast<int>(at));
-      if (!rest) return {};
+      if (!rest) return false;
       at = text.size() - rest->size();
     }
-    if (text.size() < at + fields[i].width) return {};
+    if (text.size() < at + fields[i].width) return false;
     values[i] = text.substr(at, fields[i].width);
     at += fields[i].width;
   }
-  found = at == text.size();
-  if (!found) return {};
-  return {{std::string(values[0]), std::string(values[1]), std::string(values[2]),
-           std::string(values[3])},
-          {},
-          {}};
+  if (at != text.size()) return false;
+  into.callsign.assign(values[0]);
+  into.name.assign(values[1]);
+  into.location.assign(values[2]);
+  into.state_zip.assign(values[3]);
+  return true;
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
 // so the line's length fixes where the first "???" stands; the callsign is what stands
 // before it, filled as the callsign prompt fills it. One pass, however long the line.
-RosterEntry stranger_identity(std::string_view text, bool& found) {
+bool stranger_identity(std::string_view text, members::StationIdentity& into) {
   const std::size_t tail = 2 * static_cast<std::size_t>(shapes().zone_width) + unknown.size();
-  found = false;
-  if (text.size() < tail) return {};
+  if (text.size() < tail) return false;
   std::size_t first = text.size() - tail;
   std::string_view callsign = text.substr(0, first);
   callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
-  found = true;
-  std::string u(unknown);
-  return {{members::pad_callsign(callsign), u, u, u}, {}, {}};
+  into.callsign = members::pad_callsign(callsign);
+  into.name.assign(unknown);
+  into.location.assign(unknown);
+  into.state_zip.assign(unknown);
+  return true;
 }
 
-// The identity starting the text, which stands at `column` of its line; the line itself is
-// checked by writing it again.
+// The identity starting the text, which stands at `column` of its line, put into `into`
+// (whose texts keep their room); false when the text holds none. The line itself is checked
+// by writing it again.
+bool parse_identity(std::string_view text, int column, members::StationIdentity& into) {
+  return member_identity(text, column, into) || stranger_identity(text, into);
+}
 std::optional<RosterEntry> parse_identity(std::string_view text, int column) {
-  bool found = false;
-  RosterEntry entry = member_identity(text, column, found);
-  if (!found) entry = stranger_identity(text, found);
-  if (!found) return std::nullopt;
+  RosterEntry entry;
+  if (!parse_identity(text, column, entry)) return std::nullopt;
   return entry;
 }
 
@@ -490,18 +505,21 @@ class LogNets {
     return number && number->value == 1 && line.substr(number->next_column - 1, 2) == ". ";
   }
 
-  std::optional<std::pair<int, RosterEntry>> numbered_identity(std::string_view line) const {
+  // The number of a numbered identity line, its identity put into `into`; nothing for a line
+  // that does not begin with a number and a full stop.
+  std::optional<int> numbered_identity(std::string_view line, RosterEntry& into) const {
     std::optional<LeadingNumber> number = leading_number(line);
     if (!number || line.substr(number->next_column - 1, 2) != ". ") return std::nullopt;
     std::size_t at = static_cast<std::size_t>(number->next_column) + 1;
-    std::optional<RosterEntry> entry = parse_identity(line.substr(at), number->next_column + 2);
-    if (!entry) fail("expected the number, the callsign and the station's fields");
-    return std::make_pair(number->value, std::move(*entry));
+    if (!parse_identity(line.substr(at), number->next_column + 2, into))
+      fail("expected the number, the callsign and the station's fields");
+    return number->value;
   }
 
   void open_net(std::string_view line) {
     begin_record(line);
-    RosterEntry ncs = numbered_identity(line)->second;
+    RosterEntry ncs;
+    numbered_identity(line, ncs);
     net_ = {};
     open_ = true;
     listings_.clear();
@@ -516,7 +534,7 @@ class LogNets {
     std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call, &net_.opening_dtg,
                                           &net_.ncs_callsign};
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::string& prefix = shapes().header[i];
+      const std::string& prefix = shapes_.header[i];
       std::string_view header = next("the net's header");
       if (!starts_with(header, prefix)) fail("expected the header line \"" + prefix + "\"");
       if (header.size() - prefix.size() > console::max_line_length)
@@ -607,17 +625,17 @@ class LogNets {
   // is then read whole.
 
   bool read_check_in(std::string_view line) {
-    std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
-    if (entry) check_in(entry->first, std::move(entry->second));
-    return entry.has_value();
+    std::optional<int> n = numbered_identity(line, checking_in_);
+    if (n) check_in(*n, checking_in_);
+    return n.has_value();
   }
   bool read_roger(std::string_view line) {
-    if (line == shapes().roger) roger();
-    return line == shapes().roger;
+    if (line == shapes_.roger) roger();
+    return line == shapes_.roger;
   }
   bool read_handling(std::string_view line) {
-    for (std::size_t list = 0; list < shapes().headings.size(); ++list)
-      if (line == shapes().headings[list]) {
+    for (std::size_t list = 0; list < shapes_.headings.size(); ++list)
+      if (line == shapes_.headings[list]) {
         handle(static_cast<TrafficKind>(list));
         return true;
       }
@@ -625,25 +643,25 @@ class LogNets {
   }
   bool read_comment(std::string_view line) { return comment(line); }
   bool read_station_closing(std::string_view line) {
-    if (line == shapes().station_closing) close_station();
-    return line == shapes().station_closing;
+    if (line == shapes_.station_closing) close_station();
+    return line == shapes_.station_closing;
   }
   bool read_added(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().added.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.added.value_in(line);
     if (dtg) add(*dtg);
     return dtg.has_value();
   }
   bool read_mistaken(std::string_view line) {
-    if (line == shapes().mistaken) correct();
-    return line == shapes().mistaken;
+    if (line == shapes_.mistaken) correct();
+    return line == shapes_.mistaken;
   }
   bool read_close(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().close.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.close.value_in(line);
     if (dtg) close(*dtg);
     return dtg.has_value();
   }
   bool read_resumed(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().resumed.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.resumed.value_in(line);
     if (dtg) resume(*dtg);
     return dtg.has_value();
   }
@@ -699,7 +717,7 @@ class LogNets {
     fail("not a record of a net log");
   }
 
-  void check_in(int n, RosterEntry entry) {
+  void check_in(int n, RosterEntry& entry) {
     int expected = roster_size() + 1;
     if (n != expected)
       fail("a check-in numbered " + std::to_string(n) + " where " + std::to_string(expected) +
@@ -707,7 +725,7 @@ class LogNets {
     if (n > roster_capacity) fail("a check-in beyond the roster's 51 entries");
     entry.traffic_summary = next("a check-in record");
     entry.status_line = next("a check-in record");
-    std::optional<std::string_view> dtg = shapes().check_in_status.value_in(entry.status_line);
+    std::optional<std::string_view> dtg = shapes_.check_in_status.value_in(entry.status_line);
     const std::string& summary = entry.traffic_summary;
     if (!dtg || summary.size() < summary_end.size() ||
         summary.substr(summary.size() - summary_end.size()) != summary_end)
@@ -724,9 +742,7 @@ class LogNets {
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
     listing.taken.clear();
     file_listing(listing.item_start, static_cast<int>(listings_.size()) - 1);
-    std::string at(*dtg);
-    std::string entered = entry.callsign;
-    push(CheckIn{n, std::move(entered), std::move(entry), {}, std::move(at), false},
+    push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
          {static_cast<int>(listings_.size()) - 1, -1});
     file_comment_shape(n);
   }
@@ -916,7 +932,7 @@ class LogNets {
   void close_station() {
     int n = entry_shown(next("a station-closing record"));
     std::string status(next("a station-closing record"));
-    std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
+    std::optional<std::string_view> dtg = shapes_.closing_status.value_in(status);
     if (!dtg) fail_record("a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
     check_record([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); },
@@ -972,8 +988,8 @@ class LogNets {
   void close(std::string_view dtg) {
     push(NetClosed{std::string(dtg)});
     std::optional<std::string_view> title = next_line();
-    if (title && *title != shapes().members_title)
-      fail("expected \"" + shapes().members_title + "\"");
+    if (title && *title != shapes_.members_title)
+      fail("expected \"" + shapes_.members_title + "\"");
     for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
@@ -1004,7 +1020,7 @@ class LogNets {
   // The first entry whose comment line this is: the one whose line reads as this one up to
   // the DTG.
   bool comment(std::string_view line) {
-    std::string_view after = shapes().comment_after;
+    std::string_view after = shapes_.comment_after;
     if (line.size() < after.size() + dtg_length_ || !line.ends_with(after)) return false;
     std::string_view before = line.substr(0, line.size() - after.size() - dtg_length_);
     int n = 0;
@@ -1116,12 +1132,14 @@ class LogNets {
 
   LineReader& lines_;
   const TakeNet& take_;
+  const Shapes& shapes_ = shapes();
   std::string record_;  // the lines of the record being read, with their line ends
   long record_line_ = 0;
   bool open_ = false;
   NetParameters net_;
   std::size_t dtg_length_ = dtg_width;
   NetState state_;  // the net as the events read leave it
+  RosterEntry checking_in_;  // the check-in being read, its texts kept from one to the next
   // True while the state's lists are those of the events read: no check-in folded with its
   // summary as one line, none whose lines were settled otherwise than they were folded.
   bool lists_as_read_ = true;
