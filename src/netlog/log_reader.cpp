@@ -591,7 +591,7 @@ class LogNets {
     try {
       auto* check_in = std::get_if<CheckIn>(&event);
       if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
-      // The check-in holds the lines only for its fold.
+      // The check-in keeps the lines it was folded with while they stand (lines_of).
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
       std::array<int, 3> filed{};
       listing.each_line([&](std::size_t, std::string_view line) {
@@ -602,8 +602,9 @@ class LogNets {
         if (lists_as_read_ &&
             state_.list(kind).count() + filed[static_cast<std::size_t>(kind)] > traffic_capacity)
           drop_lists();
-      if (!lists_as_read_ && !listing.starts.empty())
-        check_in->traffic = {listing.body.substr(listing.starts[0])};
+      if (lists_as_read_) return netlog::apply(state_, event);
+      // Folded with its summary as one line, which it holds only for that.
+      if (!listing.starts.empty()) check_in->traffic = {listing.body.substr(listing.starts[0])};
       netlog::apply(state_, event);
       check_in->traffic.clear();
     } catch (const std::out_of_range&) {
@@ -1070,8 +1071,8 @@ class LogNets {
       const Pending& pending = pending_[e];
       if (pending.listing >= 0) {
         auto l = static_cast<std::size_t>(pending.listing);
-        std::get<CheckIn>(events_[e]).traffic =
-            lines_of(listings_[l], numbers[l], counts, reading.uncertain);
+        lines_of(listings_[l], std::get<CheckIn>(events_[e]).traffic, numbers[l], counts,
+                 reading.uncertain);
       }
       if (auto* added = std::get_if<TrafficAdded>(&events_[e]); added && !added->line.empty())
         added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
@@ -1106,20 +1107,23 @@ class LogNets {
     }
   }
 
-  std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,
-                                    std::array<int, 3>& counts, std::array<bool, 3>& uncertain) {
+  // The check-in's lines as settled, each numbered in its list. The check-in still holds the
+  // lines the guess split its summary into, where it was folded with them: they stand
+  // unless a handling settled the split otherwise.
+  void lines_of(const Listing& listing, std::vector<std::string>& lines, std::vector<int>& numbers,
+                std::array<int, 3>& counts, std::array<bool, 3>& uncertain) {
     numbers.assign(listing.starts.size(), 0);
     for (std::size_t i = 0; i < listing.starts.size(); ++i)
       if (listing.decided[i] == Start::open)
         uncertain[static_cast<int>(*kind_at(listing.body, listing.starts[i]))] = true;
-    // The check-in was folded with the lines the guess split its summary into.
-    if (!listing.split_as_guessed()) lists_as_read_ = false;
-    std::vector<std::string> lines;
+    bool as_guessed = listing.split_as_guessed();
+    if (!as_guessed) lists_as_read_ = false;
+    bool kept = as_guessed && !lines.empty();
+    if (!kept) lines.clear();
     listing.each_line([&](std::size_t i, std::string_view line) {
-      lines.emplace_back(line);
+      if (!kept) lines.emplace_back(line);
       numbers[i] = ++counts[static_cast<int>(*traffic_kind_of(line))];
     });
-    return lines;
   }
 
   int number_of(const Item& item, const std::vector<std::vector<int>>& numbers) const {
