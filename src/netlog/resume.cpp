@@ -224,18 +224,26 @@ OpenNets find_open_nets(const console::Disk& disk,
       found.closed_logs.insert(entry.name);
       continue;
     }
+    // Taken before the log is read: a net set up in it after that is a change.
+    std::optional<console::FileVersion> version = disk.version(entry.name);
     bool closed = false;
     if (std::optional<OpenNet> net = open_net_of(disk, entry.name, closed))
       found.nets.push_back(std::move(*net));
     if (closed) {
       found.closed_logs.insert(entry.name);
       found.closed_logs_changed = true;
+      if (version) found.closed_log_versions.emplace(entry.name, *version);
     }
   }
   if (known && known->size() != found.closed_logs.size()) found.closed_logs_changed = true;
   // A directory without closed logs gets no file naming none.
   if (!known && found.closed_logs.empty()) found.closed_logs_changed = false;
   return found;
+}
+
+void name_closed_logs(const console::Disk& disk, const OpenNets& found) {
+  if (found.closed_logs_changed)
+    write_closed_logs(disk, found.closed_logs, found.closed_logs_read, found.closed_log_versions);
 }
 
 std::optional<std::string> newest_open_log(const console::Disk& disk) {
