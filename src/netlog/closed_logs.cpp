@@ -60,9 +60,19 @@ std::unique_ptr<console::FileLock> try_lock(const console::Disk& disk) {
   }
 }
 
-// The entries whose logs are as they were found closed, or gone; nothing when the file is
-// missing or not of its form.
-std::optional<Entries> read_entries(const console::Disk& disk) {
+// The file's lines: each name with the stamp it was named by, and the version its log has
+// now (nothing for one that is gone). Nothing when the file is missing or not of its form.
+struct Listed {
+  std::vector<std::string> names;
+  std::vector<console::FileVersion> stamps;
+  std::vector<std::optional<console::FileVersion>> now;
+  // A log changed since it was found closed (a copy put in under its name, a net set up
+  // by a program that did not know of this file) is not known closed: it is read again.
+  // One that is gone stays known: no copy stands there.
+  bool known(std::size_t i) const { return !now[i] || *now[i] == stamps[i]; }
+};
+
+std::optional<Listed> read_listed(const console::Disk& disk) {
   std::string bytes;
   try {
     if (disk.kind(closed_logs_file) != console::FileKind::regular) return std::nullopt;
@@ -72,22 +82,25 @@ std::optional<Entries> read_entries(const console::Disk& disk) {
   }
   if (bytes.compare(0, tag.size() + 1, std::string(tag) + "\n") != 0 || bytes.back() != '\n')
     return std::nullopt;
-  std::vector<std::string> names;
-  std::vector<console::FileVersion> stamps;
+  Listed listed;
   for (std::size_t at = tag.size() + 1; at < bytes.size();) {
     std::size_t end = bytes.find('\n', at);
-    std::string& name = names.emplace_back();
-    console::FileVersion& stamp = stamps.emplace_back();
+    std::string& name = listed.names.emplace_back();
+    console::FileVersion& stamp = listed.stamps.emplace_back();
     if (!parse_line(std::string_view(bytes).substr(at, end - at), name, stamp)) return std::nullopt;
     at = end + 1;
   }
-  // A log changed since it was found closed (a copy put in under its name, a net set up
-  // by a program that did not know of this file) is not known closed: it is read again.
-  // One that is gone stays known: no copy stands there.
-  std::vector<std::optional<console::FileVersion>> now = disk.versions(names);
+  listed.now = disk.versions(listed.names);
+  return listed;
+}
+
+// The entries whose logs are as they were found closed, or gone.
+std::optional<Entries> read_entries(const console::Disk& disk) {
+  std::optional<Listed> listed = read_listed(disk);
+  if (!listed) return std::nullopt;
   Entries known;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (!now[i] || *now[i] == stamps[i]) known.emplace_hint(known.end(), std::move(names[i]), stamps[i]);
+  for (std::size_t i = 0; i < listed->names.size(); ++i)
+    if (listed->known(i)) known.emplace_hint(known.end(), std::move(listed->names[i]), listed->stamps[i]);
   return known;
 }
 
@@ -100,9 +113,12 @@ std::set<std::string> names_of(const Entries& entries) {
 }  // namespace
 
 std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk) {
-  std::optional<Entries> entries = read_entries(disk);
-  if (!entries) return std::nullopt;
-  return names_of(*entries);
+  std::optional<Listed> listed = read_listed(disk);
+  if (!listed) return std::nullopt;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < listed->names.size(); ++i)
+    if (listed->known(i)) names.insert(names.end(), std::move(listed->names[i]));
+  return names;
 }
 
 bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names,
