@@ -103,7 +103,7 @@ struct PagedLines {
   std::array<std::vector<std::string_view>, 6> parts;  // a row's cells wrapped
 
   // The rows' texts are squeezed where they stand, and the lines point into them.
-  void page(std::vector<NetRow>& rows, size_t room) {
+  void page(std::span<NetRow> rows, size_t room) {
     lines.clear();
     page_ends.clear();
     size_t page_start = 0;
@@ -233,7 +233,7 @@ std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetT
 }
 
 struct Ics309Drawing::Buffers {
-  std::vector<NetRow> rows;
+  NetRows rows;
   PagedLines paged;
 };
 
@@ -243,9 +243,8 @@ Ics309Drawing::~Ics309Drawing() = default;
 void Ics309Drawing::draw(const netlog::NetReading& reading, const NetTally& tally,
                          const Ics309Options& options, std::string& out) {
   int room = room_for_rows(tally, options);
-  buffers_->rows = rows_of_net(reading);
   PagedLines& paged = buffers_->paged;
-  paged.page(buffers_->rows, static_cast<size_t>(room));
+  paged.page(buffers_->rows.rows_of(reading), static_cast<size_t>(room));
   FormPage shared;
   Frame frame = frame_page(shared, head_of(tally, options), room, tally, options, "");
   SharedPageDrawing drawing(shared);
