@@ -235,9 +235,15 @@ bool one_ascii_line(std::string_view text, size_t width) {
   return is_ascii(text);
 }
 
+// Whether two blanks stand side by side.
+bool blanks_run(std::string_view text) {
+  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
+    if (at + 1 < text.size() && text[at + 1] == ' ') return true;
+  return false;
+}
+
 void squeeze_blanks(std::string& text) {
-  if (text.empty() ||
-      (text.front() != ' ' && text.back() != ' ' && text.find("  ") == std::string::npos))
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !blanks_run(text)))
     return;  // as it stands
   std::size_t kept = 0;
   for (char c : text) {
