@@ -10,7 +10,8 @@
 // screen steps went to (codes by their final letter, as ANSI terminals have them). LEAST=1
 // also works out a lower bound of the bytes of moves and erases any painter with the kind's
 // codes needs, in whatever order it paints (some seconds; LEAST_STEPS=1: step by step;
-// TOUR=1 also the moves of a real order of the runs found by a search, blanks written);
+// CELLS=1 lets it paint runs in pieces too; TOUR=1 also the moves of a real order of the
+// runs found by a search, blanks written);
 // STEP=N (or all) prints the bytes of step N readably, with the rows it changes.
 #include <algorithm>
 #include <array>
@@ -218,7 +219,9 @@ void dump(size_t step, const std::string& out, const Screen& before, const Scree
 // cells written over between two places is found over all cells (a cell that changes to a
 // glyph costs nothing more: it is in the floor; cells written past the last column go on at
 // the next row, as on every kind here), and the cheapest assignment of places to runs is
-// made (which allows closed rounds no painter can make: a lower bound). Where the terminal
+// made, raised where it closes rounds of runs no painter's order has (none may go from where
+// the cursor stood straight to where it ends past the runs, and each round is charged for
+// being entered from outside it): a lower bound. Where the terminal
 // erases, the cells that become blank are written over (a byte each) or blanked apart, with
 // no move: the lesser of the two counts.
 class LeastMoves {
@@ -236,8 +239,9 @@ class LeastMoves {
     for (int r = 1; r <= console::screen_rows; ++r) {
       for (int c = 1; c <= console::screen_columns; ++c) {
         if (!glyph_changes(r, c)) continue;
-        if (c == 1 || !glyph_changes(r, c - 1)) starts_.push_back(index(r, c));
-        if (c == console::screen_columns || !glyph_changes(r, c + 1)) ends_.push_back(place(r, c + 1));
+        if (cells_ || c == 1 || !glyph_changes(r, c - 1)) starts_.push_back(index(r, c));
+        if (cells_ || c == console::screen_columns || !glyph_changes(r, c + 1))
+          ends_.push_back(place(r, c + 1));
       }
     }
     starts_.push_back(index(after.row(), std::min(after.column(), console::screen_columns)));
@@ -267,15 +271,17 @@ class LeastMoves {
       for (size_t i = 0; i < n; ++i) {
         size_t d = to[ends_[i].at];
         if (ends_[i].or_at >= 0) d = std::min(d, to[ends_[i].or_at]);
-        // A run is not entered from its own end.
-        cost[i][j] = i == j + 1 ? long(none) : long(d);
+        // A run is not entered from its own end, and where there are runs the cursor does
+        // not go from where it stood to where it ends without painting one.
+        bool own_end = i == j + 1, past_all = i == 0 && j == n - 1 && n > 1;
+        cost[i][j] = own_end || past_all ? long(none) : long(d);
       }
     }
     if (blank_cost == 1 && std::getenv("TOUR") != nullptr) {
       last_tour = tour(cost);
       tour_total += last_tour;
     }
-    return static_cast<size_t>(least_assignment(cost));
+    return static_cast<size_t>(least_with_rounds_entered(cost));
   }
 
  public:
@@ -328,8 +334,63 @@ class LeastMoves {
     return best;
   }
 
-  // The least total cost of giving each row its own column (Hungarian method).
-  static long least_assignment(const std::vector<std::vector<long>>& a) {
+  // The least assignment, raised where it closes rounds of runs that are never entered from
+  // elsewhere: any painter enters each set of runs from outside it at least once. A charge
+  // for each such round is taken off the links into it and added back once, so that no
+  // painter's order costs more for it and the least assignment stays below them all; the
+  // charge goes up while the round stays closed, down where it is entered more than once.
+  static long least_with_rounds_entered(const std::vector<std::vector<long>>& cost) {
+    size_t n = cost.size(), runs = n - 1;  // column runs: the cursor's end
+    std::vector<std::vector<bool>> rounds;  // the runs of each round
+    std::vector<long> charges;
+    std::vector<std::vector<long>> charged = cost;
+    std::vector<size_t> column_of_row(n);
+    long best = 0;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+      for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < runs; ++j) {
+          charged[i][j] = cost[i][j];
+          for (size_t k = 0; k < rounds.size(); ++k) {
+            // Row i leaves the start (0) or run i - 1.
+            if (rounds[k][j] && !(i > 0 && rounds[k][i - 1])) charged[i][j] -= charges[k];
+          }
+        }
+      }
+      long total = least_assignment(charged, column_of_row);
+      for (long charge : charges) total += charge;
+      best = std::max(best, total);
+      // The runs the cursor's way from its start goes through; the others close rounds.
+      std::vector<bool> reached(runs, false), seen(runs, false);
+      for (size_t j = column_of_row[0]; j < runs; j = column_of_row[j + 1]) reached[j] = true;
+      bool closed = false;
+      for (size_t first = 0; first < runs; ++first) {
+        if (reached[first] || seen[first]) continue;
+        closed = true;
+        std::vector<bool> round(runs, false);
+        for (size_t j = first; !seen[j]; j = column_of_row[j + 1]) seen[j] = round[j] = true;
+        if (std::find(rounds.begin(), rounds.end(), round) == rounds.end()) {
+          rounds.push_back(round);
+          charges.push_back(0);
+        }
+      }
+      if (!closed) break;  // a painter's order: no other is shorter
+      for (size_t k = 0; k < rounds.size(); ++k) {
+        int entered = 0;
+        for (size_t i = 0; i < n; ++i) {
+          size_t j = column_of_row[i];
+          entered += j < runs && rounds[k][j] && !(i > 0 && rounds[k][i - 1]);
+        }
+        if (entered == 0) ++charges[k];
+        if (entered > 1 && charges[k] > 0) --charges[k];
+      }
+    }
+    return best;
+  }
+
+  // The least total cost of giving each row its own column (Hungarian method), and the
+  // column each row gets.
+  static long least_assignment(const std::vector<std::vector<long>>& a,
+                               std::vector<size_t>& column_of_row) {
     size_t n = a.size();
     std::vector<long> u(n + 1), v(n + 1);
     std::vector<size_t> p(n + 1), way(n + 1);
@@ -371,7 +432,10 @@ class LeastMoves {
       } while (j0 != 0);
     }
     long total = 0;
-    for (size_t j = 1; j <= n; ++j) total += a[p[j] - 1][j - 1];
+    for (size_t j = 1; j <= n; ++j) {
+      total += a[p[j] - 1][j - 1];
+      column_of_row[p[j] - 1] = j - 1;
+    }
     return total;
   }
 
@@ -502,6 +566,9 @@ class LeastMoves {
 
   static constexpr size_t none = static_cast<size_t>(-1) / 16;
   const console::TerminalCodes& codes_;
+  // Every changed glyph a run of its own (CELLS=1): a painter may paint a run in pieces, in
+  // any order; slower, and no lower than runs painted whole where no piece pays.
+  bool cells_ = std::getenv("CELLS") != nullptr;
   const Screen* before_ = nullptr;
   const Screen* after_ = nullptr;
   bool erasing_ = false;

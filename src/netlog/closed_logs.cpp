@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/fatal_error.h"
 
@@ -17,14 +18,16 @@ constexpr std::string_view in_use = "in use by another copy of the program";
 
 // The names with the stamps their logs have now (all 0 for a log that is not there).
 std::string bytes_of(const console::Disk& disk, const std::set<std::string>& names) {
+  std::vector<std::string> listed(names.begin(), names.end());
+  std::vector<std::optional<console::FileVersion>> stamps = disk.versions(listed);
   std::string bytes(tag);
   bytes += '\n';
-  for (const std::string& name : names) {
-    console::FileVersion stamp = disk.version(name).value_or(console::FileVersion{});
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    console::FileVersion stamp = stamps[i].value_or(console::FileVersion{});
     bytes.append(std::to_string(stamp.size)).append(1, ' ');
     bytes.append(std::to_string(stamp.changed)).append(1, ' ');
     bytes.append(std::to_string(stamp.file)).append(1, ' ');
-    bytes.append(name).append(1, '\n');
+    bytes.append(listed[i]).append(1, '\n');
   }
   return bytes;
 }
@@ -45,7 +48,7 @@ bool parse_line(std::string_view line, std::string& name, console::FileVersion& 
   if (!take_number(line, stamp.size) || !take_number(line, stamp.changed) ||
       !take_number(line, stamp.file))
     return false;
-  name = std::string(line);
+  name = line;
   return console::is_safe_file_name(name);
 }
 
@@ -69,20 +72,23 @@ std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk)
   }
   if (bytes.compare(0, tag.size() + 1, std::string(tag) + "\n") != 0 || bytes.back() != '\n')
     return std::nullopt;
-  std::set<std::string> names;
+  std::vector<std::string> names;
+  std::vector<console::FileVersion> stamps;
   for (std::size_t at = tag.size() + 1; at < bytes.size();) {
     std::size_t end = bytes.find('\n', at);
-    std::string name;
-    console::FileVersion stamp;
+    std::string& name = names.emplace_back();
+    console::FileVersion& stamp = stamps.emplace_back();
     if (!parse_line(std::string_view(bytes).substr(at, end - at), name, stamp)) return std::nullopt;
-    // A log changed since it was found closed (a copy put in under its name, a net set up
-    // by a program that did not know of this file) is not known closed: it is read again.
-    // One that is gone stays known: no copy stands there.
-    std::optional<console::FileVersion> now = disk.version(name);
-    if (!now || *now == stamp) names.insert(std::move(name));
     at = end + 1;
   }
-  return names;
+  // A log changed since it was found closed (a copy put in under its name, a net set up
+  // by a program that did not know of this file) is not known closed: it is read again.
+  // One that is gone stays known: no copy stands there.
+  std::vector<std::optional<console::FileVersion>> now = disk.versions(names);
+  std::set<std::string> known;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!now[i] || *now[i] == stamps[i]) known.insert(known.end(), std::move(names[i]));
+  return known;
 }
 
 bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names,

@@ -60,6 +60,51 @@ class RecordChannel final : public console::ByteChannel {
   std::string bytes_;
 };
 
+// A channel that compares what a writer prints with the lines read, as it prints them: the
+// record is checked without writing its text again anywhere.
+class CheckChannel final : public console::ByteChannel {
+ public:
+  CheckChannel() : ByteChannel(0) {}
+  void restart(std::string_view expected) {
+    expected_ = expected;
+    at_ = 0;
+    same_ = true;
+    reset_column();
+  }
+  // True when the writer printed the lines read, all of them and nothing more.
+  bool same() const { return same_ && at_ == expected_.size(); }
+
+ protected:
+  // The pieces are short (a field, a blank or two): compared here, not by a call each.
+  void emit(std::string_view bytes) override {
+    if (!same_ || bytes.size() > expected_.size() - at_) {
+      same_ = false;
+      return;
+    }
+    const char* read = expected_.data() + at_;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (read[i] != bytes[i]) {
+        same_ = false;
+        return;
+      }
+    at_ += bytes.size();
+  }
+
+ private:
+  std::string_view expected_;
+  std::size_t at_ = 0;
+  bool same_ = true;
+};
+
+// Whether the writer prints exactly the bytes given, in a channel used over and over.
+template <class Write>
+bool writes(std::string_view expected, Write&& write) {
+  static thread_local CheckChannel out;
+  out.restart(expected);
+  write(static_cast<console::PrintChannel&>(out));
+  return out.same();
+}
+
 // What the writer puts into the log, in a channel used over and over.
 template <class Write>
 const std::string& written(Write&& write) {
@@ -259,7 +304,27 @@ struct Listing {
   // Whether the start is one by what is settled, else by the guess.
   bool is_start(std::size_t i) const {
     if (decided[i] != Start::open) return decided[i] == Start::taken;
-    return starts[i] + 1 < body.size() && body[starts[i] + 1] == '-';
+    return guessed_start(i);
+  }
+  // The guess alone: a line starts where the letter is followed by "-"; the first always.
+  bool guessed_start(std::size_t i) const {
+    return i == 0 || (starts[i] + 1 < body.size() && body[starts[i] + 1] == '-');
+  }
+  // True when what is settled splits the summary as the guess alone did.
+  bool split_as_guessed() const {
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      if (is_start(i) != guessed_start(i)) return false;
+    return true;
+  }
+  // Each line as the starts split the summary: the start it begins at and its text.
+  template <class Take>
+  void each_line(Take&& take) const {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      if (!is_start(i)) continue;
+      std::size_t j = i + 1;
+      while (j < starts.size() && !is_start(j)) ++j;
+      take(i, std::string_view(body).substr(starts[i], end_before(j) - starts[i]));
+    }
   }
   // Where the line starting at start i would end if start j is the next one.
   std::size_t end_before(std::size_t j) const {
@@ -382,13 +447,18 @@ class LogNets {
     lines_.fail(record_line_,
                 std::string("the lines of ") + record + " are not as the program writes them");
   }
+  // The line just read with its line end, as the record being read holds it.
+  std::string_view with_line_end(std::string_view line) const {
+    return std::string_view(record_).substr(record_.size() - line.size() - 2);
+  }
   void begin_record(std::string_view line) {
     record_.assign(line).append("\r\n");
     record_line_ = lines_.number();
   }
   // The record read must be exactly what the writers make of the values taken from it.
-  void check_record(const std::string& expected, const char* record) const {
-    if (record_ != expected) fail_record(record);
+  template <class Write>
+  void check_record(Write&& write, const char* record) const {
+    if (!writes(record_, write)) fail_record(record);
   }
 
   // ---- Nets.
@@ -436,10 +506,11 @@ class LogNets {
     net_.log_file_name = lines_.name();
     state_ = {};
     state_.net = net_;
-    check_record(written([&](console::PrintChannel& out) {
+    lists_as_read_ = true;
+    check_record([&](console::PrintChannel& out) {
                    write_check_in(out, Layout::log, 1, ncs);
                    write_header(out, net_);
-                 }),
+                 },
                  "the net's opening");
     push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
     file_comment_shape(1);
@@ -469,23 +540,43 @@ class LogNets {
 
   // The event folded into the net's state as read so far, so that each record is checked
   // against the entries as the events leave them. A check-in's lines are settled only at the
-  // net's end: it is folded with its summary as one line, which gives the entry its summary
-  // exactly (the lists then hold that line as one item, and no more items than the net's).
-  // A handling names its item's number only at the net's end and changes only the lists,
-  // which the reading keeps apart (items_): it is not folded.
+  // net's end: it is folded with its lines as the guess splits them, which gives the entry
+  // its summary exactly however they are split, and the lists their items as long as the
+  // split stands. Where the lists lack room for those lines it is folded with its summary as
+  // one line, and the lists are not the net's.
+  // A handling names its item's number only at the net's end and changes only its item's
+  // text, whatever came after it: it is folded then (fold_handlings).
   void fold(Event& event, const Pending& pending) {
     if (std::holds_alternative<TrafficHandled>(event)) return;
     try {
       auto* check_in = std::get_if<CheckIn>(&event);
       if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
-      // The check-in is folded with its summary as its one line, which it holds only for that.
+      // The check-in holds the lines only for its fold.
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
-      if (!listing.starts.empty()) check_in->traffic = {listing.body.substr(listing.starts[0])};
+      std::array<int, 3> filed{};
+      listing.each_line([&](std::size_t, std::string_view line) {
+        check_in->traffic.emplace_back(line);
+        ++filed[static_cast<std::size_t>(*traffic_kind_of(line))];
+      });
+      for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
+        if (lists_as_read_ &&
+            state_.list(kind).count() + filed[static_cast<std::size_t>(kind)] > traffic_capacity)
+          drop_lists();
+      if (!lists_as_read_ && !listing.starts.empty())
+        check_in->traffic = {listing.body.substr(listing.starts[0])};
       netlog::apply(state_, event);
       check_in->traffic.clear();
     } catch (const std::out_of_range&) {
       fail("the net's records hold more traffic than its lists have room for");
     }
+  }
+  // The lists are not the net's from here on: emptied, so that the check-ins folded with
+  // their summaries as one line find the room they would have had folded so from the first.
+  void drop_lists() {
+    lists_as_read_ = false;
+    state_.priority_list = {};
+    state_.routine_list = {};
+    state_.contacts_list = {};
   }
   const NetRoster& roster() const { return state_.roster; }
   int roster_size() const { return state_.roster.count(); }
@@ -599,8 +690,7 @@ class LogNets {
     if (!dtg || summary.size() < summary_end.size() ||
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
-    check_record(
-        written([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); }),
+    check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
         "a check-in record");
     Listing listing{n, entry.callsign + " ",
                     summary.substr(0, summary.size() - summary_end.size()), {}, {}, {}};
@@ -633,9 +723,9 @@ class LogNets {
     if (rest.size() < tail.size() + dtg_length_ + 1) fail_record("a handled-traffic record");
     std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
     std::string passed_to(rest.substr(0, rest.size() - tail.size() - dtg_length_ - 1));
-    check_record(written([&](console::PrintChannel& out) {
+    check_record([&](console::PrintChannel& out) {
                    write_handled_traffic(out, Layout::log, kind, handled.text, passed_to, dtg);
-                 }),
+                 },
                  "a handled-traffic record");
     handled.text.append(clauses.item_clause).append(passed_to).append(" ").append(dtg);
     handled.handled = true;
@@ -768,9 +858,9 @@ class LogNets {
   int entry_shown(std::string_view line) const {
     for (int n = 1; n <= roster_size(); ++n) {
       if (!starts_with(line, roster().at(n).callsign)) continue;  // the line begins with it
-      const std::string& shown =
-          written([&](auto& out) { print_identity_line(out, {}, roster().at(n)); });
-      if (shown.size() == line.size() + 2 && starts_with(shown, line)) return n;
+      if (writes(with_line_end(line),
+                 [&](auto& out) { print_identity_line(out, {}, roster().at(n)); }))
+        return n;
     }
     std::optional<RosterEntry> shown = parse_identity(line, 1);
     if (!shown) fail("expected the callsign and the station's fields");
@@ -784,8 +874,7 @@ class LogNets {
     std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
     if (!dtg) fail_record("a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
-    check_record(
-        written([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); }),
+    check_record([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); },
         "a station-closing record");
   }
 
@@ -809,7 +898,7 @@ class LogNets {
       // it reads as an empty line, which changes nothing and writes the same record.
       push(TrafficAdded{n, "", dtg});
     }
-    check_record(written([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); }),
+    check_record([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); },
                  "an added-traffic record");
   }
 
@@ -829,8 +918,7 @@ class LogNets {
     file_comment_shape(n);
     if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
-    check_record(
-        written([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); }),
+    check_record([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); },
         "a mistaken-entry record");
   }
 
@@ -844,17 +932,16 @@ class LogNets {
     for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
-      const std::string& expected = written([&](console::PrintChannel& out) {
-        print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
-      });
-      if (expected.size() != line->size() + 2 || !starts_with(expected, *line))
+      if (!writes(with_line_end(*line), [&](console::PrintChannel& out) {
+            print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
+          }))
         fail("expected entry " + std::to_string(n) + " of the member list");
     }
     open_ = false;
   }
 
   void resume(std::string_view dtg) {
-    check_record(written([&](auto& out) { write_resumed(out, Layout::log, dtg); }),
+    check_record([&](auto& out) { write_resumed(out, Layout::log, dtg); },
                  "a resumed record");
     push(NetResumed{std::string(dtg)});
   }
@@ -864,8 +951,7 @@ class LogNets {
     if (rest.size() < dtg_length_ + 2) fail_record("a hand-over record");
     std::string dtg(rest.substr(rest.size() - dtg_length_));
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
-    check_record(
-        written([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); }),
+    check_record([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); },
         "a hand-over record");
     push(NcsHandedOver{std::move(callsign), std::move(dtg)});
   }
@@ -933,8 +1019,10 @@ class LogNets {
         std::get<TrafficHandled>(events_[e]).item =
             item.listing < 0 ? added_numbers[static_cast<std::size_t>(item.added)]
                              : number_of(item, numbers);
+        fold_handling(events_[e]);
       }
     }
+    if (lists_as_read_) reading.state = std::move(state_);
     events_room_ = std::max(events_room_, events_.size());
     reading.events = std::move(events_);
     events_.clear();
@@ -945,21 +1033,31 @@ class LogNets {
     return reading;
   }
 
-  std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,
-                                    std::array<int, 3>& counts,
-                                    std::array<bool, 3>& uncertain) const {
-    numbers.assign(listing.starts.size(), 0);
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < listing.starts.size(); ++i) {
-      TrafficKind kind = *kind_at(listing.body, listing.starts[i]);
-      if (listing.decided[i] == Start::open) uncertain[static_cast<int>(kind)] = true;
-      if (!listing.is_start(i)) continue;
-      std::size_t j = i + 1;
-      while (j < listing.starts.size() && !listing.is_start(j)) ++j;
-      lines.push_back(
-          listing.body.substr(listing.starts[i], listing.end_before(j) - listing.starts[i]));
-      numbers[i] = ++counts[static_cast<int>(kind)];
+  // A handling folded at the net's end, where the lists still stand as the events read
+  // them: its item's text gains the clause as it did when it was handled, as nothing after
+  // that changed the text.
+  void fold_handling(const Event& handled) {
+    if (!lists_as_read_) return;
+    try {
+      netlog::apply(state_, handled);
+    } catch (const std::out_of_range&) {
+      lists_as_read_ = false;
     }
+  }
+
+  std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,
+                                    std::array<int, 3>& counts, std::array<bool, 3>& uncertain) {
+    numbers.assign(listing.starts.size(), 0);
+    for (std::size_t i = 0; i < listing.starts.size(); ++i)
+      if (listing.decided[i] == Start::open)
+        uncertain[static_cast<int>(*kind_at(listing.body, listing.starts[i]))] = true;
+    // The check-in was folded with the lines the guess split its summary into.
+    if (!listing.split_as_guessed()) lists_as_read_ = false;
+    std::vector<std::string> lines;
+    listing.each_line([&](std::size_t i, std::string_view line) {
+      lines.emplace_back(line);
+      numbers[i] = ++counts[static_cast<int>(*traffic_kind_of(line))];
+    });
     return lines;
   }
 
@@ -978,7 +1076,10 @@ class LogNets {
   bool open_ = false;
   NetParameters net_;
   std::size_t dtg_length_ = dtg_width;
-  NetState state_;  // the roster as the events read leave it
+  NetState state_;  // the net as the events read leave it
+  // True while the state's lists are those of the events read: no check-in folded with its
+  // summary as one line, none whose lines were settled otherwise than they were folded.
+  bool lists_as_read_ = true;
   std::vector<Listing> listings_;
   std::vector<Item> items_;
   std::vector<Event> events_;
