@@ -3,6 +3,7 @@
 // the journal's last event (a stop between the journal and the log), which a resume writes
 // first. Nothing here writes a file.
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -101,6 +102,8 @@ struct OpenNets {
   std::optional<std::set<std::string>> closed_logs_read;
   // The directory's journals, listed with the logs (a journal whose log is gone among them).
   std::vector<std::string> journals;
+  // Each log found closed by reading it, with the version it had just before.
+  std::map<std::string, console::FileVersion> closed_log_versions;
   // The first net whose journal stands beside its log and cannot be resumed from: its set-up
   // time cannot be known, so no other net may be taken for the newest while it stands.
   const OpenNet* damaged() const;
@@ -118,6 +121,10 @@ OpenNets find_open_nets(const console::Disk& disk);
 // As above, with what the file of closed logs holds as it was just read.
 OpenNets find_open_nets(const console::Disk& disk,
                         const std::optional<std::set<std::string>>& known);
+
+// Puts what the nets found show in the file of closed logs, when that changes it (as
+// write_closed_logs: only when no other copy holds or changed the file meanwhile).
+void name_closed_logs(const console::Disk& disk, const OpenNets& found);
 
 // The newest open net's log (as OpenNets::newest), or nothing when there is none.
 std::optional<std::string> newest_open_log(const console::Disk& disk);
