@@ -814,7 +814,9 @@ constexpr auto written_readers =
 
 // The kind the line names; its reader checks that it is the line's "kind" member.
 std::optional<std::size_t> kind_named(std::string_view line) {
-  constexpr std::string_view kind_member = "\"kind\":\"";
+  // Looked for from its letter, which few bytes of a line are, where every name and text
+  // starts with a quote.
+  constexpr std::string_view kind_member = "kind\":\"";
   std::size_t at = line.find(kind_member);
   if (at == std::string_view::npos) return std::nullopt;
   at += kind_member.size();
