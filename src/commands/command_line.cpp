@@ -203,13 +203,15 @@ ResumeTarget refused(std::string fault) { return {"", std::move(fault), "", std:
 
 namespace {
 
-ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invocation);
+ResumeTarget find_target(const console::Disk& disk, const Invocation& invocation,
+                         const netlog::OpenNets* found);
 
-// Logs missing or cut short, rebuilt from their journals before a net is looked for; what
-// was done, for the operator.
-std::vector<std::string> rebuild_logs(const console::HostDisk& disk) {
+// Logs missing or cut short, rebuilt from their journals before a net is taken; what was
+// done, for the operator.
+std::vector<std::string> rebuild_logs(const console::Disk& disk,
+                                      const std::vector<netlog::LogRebuild>& rebuilds) {
   std::vector<std::string> said;
-  for (const netlog::LogRebuild& rebuild : netlog::logs_to_rebuild(disk)) {
+  for (const netlog::LogRebuild& rebuild : rebuilds) {
     netlog::write_rebuilt_log(disk, rebuild);
     said.push_back(netlog::rebuilt_log_note(rebuild.log_name));
   }
@@ -220,31 +222,43 @@ std::vector<std::string> rebuild_logs(const console::HostDisk& disk) {
 
 ResumeTarget find_resume_target(const Invocation& invocation) {
   console::HostDisk disk(".");
+  return find_resume_target(disk, invocation);
+}
+
+ResumeTarget find_resume_target(const console::Disk& disk, const Invocation& invocation) {
   std::vector<std::string> rebuilt;
+  // Without a log named, the directory's nets are read once: the rebuilt logs are planned
+  // from what was read for them.
+  std::optional<netlog::OpenNets> found;
   try {
-    rebuilt = rebuild_logs(disk);
+    if (invocation.resume_log.empty()) {
+      found = netlog::find_open_nets(disk);
+      rebuilt = rebuild_logs(disk, netlog::plan_rebuilt_logs(disk, *found));
+      netlog::name_closed_logs(disk, *found);
+    } else {
+      rebuilt = rebuild_logs(disk, netlog::logs_to_rebuild(disk));
+    }
   } catch (const console::PlatformFault& fault) {
     return refused("resume: " + fault.report());
   }
-  ResumeTarget target = find_target(disk, invocation);
+  ResumeTarget target = find_target(disk, invocation, found ? &*found : nullptr);
   target.rebuilt = std::move(rebuilt);
   return target;
 }
 
 namespace {
 
-ResumeTarget find_target(const console::HostDisk& disk, const Invocation& invocation) {
+ResumeTarget find_target(const console::Disk& disk, const Invocation& invocation,
+                         const netlog::OpenNets* found) {
   std::string log = invocation.resume_log;
   netlog::ResumeCheck check;
-  if (log.empty()) {
-    netlog::OpenNets found = netlog::find_open_nets(disk);
-    if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
+  if (found) {
     // A journal that cannot be read may be the newest net's: no other is taken for it.
-    if (const netlog::OpenNet* damaged = found.damaged())
+    if (const netlog::OpenNet* damaged = found->damaged())
       return refused("resume: " + damaged->check.fault + " (name the log to resume another net)");
-    const netlog::OpenNet* newest = found.newest();
+    const netlog::OpenNet* newest = found->newest();
     // A net closed in its journal has only its log to complete.
-    if (!newest && !found.closed_in_journal().empty()) newest = found.closed_in_journal().front();
+    if (!newest && !found->closed_in_journal().empty()) newest = found->closed_in_journal().front();
     if (!newest) return refused("resume: no log in this directory holds an open net");
     log = newest->log_name;
     check = newest->check;

@@ -38,7 +38,8 @@ std::string usage_error_line(const std::string& fault);
 
 // The log a resume carries on, or the fault (for standard error) why it cannot: no open net
 // in the directory, a bad name, a log or journal that does not allow it, a log held by a
-// running copy. Reads the files of the current directory; writes nothing.
+// running copy. Reads the files of the current directory, each once; writes only the logs
+// it rebuilds or completes and the file of closed logs.
 struct ResumeTarget {
   std::string log_name;
   std::string fault;
@@ -50,6 +51,8 @@ struct ResumeTarget {
   std::vector<std::string> rebuilt;
 };
 ResumeTarget find_resume_target(const Invocation& invocation);
+// As above, over the disk's directory.
+ResumeTarget find_resume_target(const console::Disk& disk, const Invocation& invocation);
 
 using Environment = std::function<const char*(const char*)>;
 

@@ -5,6 +5,13 @@
 #include <map>
 #include <sstream>
 
+#include "netlog/closed_logs.h"
+#include "netlog/journal.h"
+#include "netlog/log_records.h"
+#include "platform/testing/faulty_disk.h"
+#include "platform/testing/memory_disk.h"
+#include "text/print_channel.h"
+
 namespace commands {
 namespace {
 
@@ -125,6 +132,70 @@ TEST(CommandLine, TheUsageFitsEightyColumnsAndAMistakeGetsOneLine) {
   EXPECT_GE(lines, 10);
   EXPECT_EQ(usage_error_line("unknown argument: --bogus"),
             "tallynet: unknown argument: --bogus (tallynet --help shows the usage)\n");
+}
+
+// A net of two check-ins in the log, its journal beside it, set up at the hour given; closed
+// or open. The log of an open net may be cut short by more than its last event.
+struct NetFiles {
+  std::string log, journal;
+};
+NetFiles net_files(const std::string& log_name, int hour, bool closed) {
+  netlog::JournalHeader header;
+  header.net = {"31ABC", "CALLX/1", "100800Z JAN 88", "", log_name, "W1ABC", 0,
+                {2026, 12, 10, hour, 0, 0, 0}};
+  header.member_file = "N31ABC.DAT";
+  std::vector<netlog::Event> events = {
+      netlog::CheckIn{1, "W1ABC  ", "W1ABC  ", "???", "???", "???", {}, "100800Z", true},
+      netlog::CheckIn{2, "K5XYZ  ", "K5XYZ  ", "???", "???", "???", {"P-1 AUSTIN"}, "100837Z"},
+  };
+  if (closed) events.push_back(netlog::NetClosed{"100850Z"});
+  NetFiles files{"", netlog::journal_header_line(header)};
+  netlog::NetState state;
+  state.net = header.net;
+  console::StringChannel out;
+  long seq = 0;
+  for (const netlog::Event& event : events) {
+    files.journal += netlog::journal_event_line(++seq, event);
+    netlog::apply_and_log(state, event, &out);
+  }
+  files.log = out.bytes();
+  return files;
+}
+
+// Without a log named, resume reads the file of closed logs, and each open net's log and
+// journal once (an emptied log too, which is rebuilt from what was read); no file of a
+// net named closed is opened.
+TEST(ResumeTarget, ReadsEachFileOnce) {
+  console::testing::MemoryDisk memory;
+  console::testing::FaultyDisk disk(memory);
+  for (const std::string stem : {"N1010086", "N1110086"}) {
+    NetFiles closed = net_files(stem + ".LOG", 8, true);
+    memory.write(stem + ".LOG", closed.log);
+    memory.write(stem + ".JNL", closed.journal);
+  }
+  ASSERT_TRUE(netlog::write_closed_logs(memory, {"N1010086.LOG", "N1110086.LOG"},
+                                        netlog::read_closed_logs(memory)));
+  NetFiles older = net_files("N1210086.LOG", 9, false);
+  memory.write("N1210086.LOG", older.log);
+  memory.write("N1210086.JNL", older.journal);
+  NetFiles newest = net_files("N1310086.LOG", 10, false);
+  memory.write("N1310086.LOG", "");  // emptied: its lines are in its journal alone
+  memory.write("N1310086.JNL", newest.journal);
+
+  Invocation resume;
+  resume.resume = true;
+  ResumeTarget target = find_resume_target(disk, resume);
+  EXPECT_EQ(target.fault, "");
+  EXPECT_EQ(target.log_name, "N1310086.LOG");
+  EXPECT_EQ(target.rebuilt, std::vector<std::string>{"N1310086.LOG: the log rebuilt from its journal"});
+  ASSERT_TRUE(target.plan);
+  EXPECT_EQ(target.plan->log_bytes, newest.log.size());
+  EXPECT_EQ(memory.read("N1310086.LOG"), newest.log);
+  const std::vector<std::pair<std::string, int>> reads = {
+      {"CLOSED.NTS", 1},   {"N1010086.LOG", 0}, {"N1010086.JNL", 0}, {"N1110086.LOG", 0},
+      {"N1110086.JNL", 0}, {"N1210086.LOG", 1}, {"N1210086.JNL", 1}, {"N1310086.LOG", 1},
+      {"N1310086.JNL", 1}};
+  for (const auto& [name, times] : reads) EXPECT_EQ(disk.reads_of(name), times) << name;
 }
 
 }  // namespace

@@ -60,6 +60,64 @@ class RecordChannel final : public console::ByteChannel {
   std::string bytes_;
 };
 
+// A channel that compares what a writer prints with the lines read, as it prints them: the
+// record is checked without writing its text again anywhere.
+class CheckChannel final : public console::ByteChannel {
+ public:
+  CheckChannel() : ByteChannel(0) {}
+  void restart(std::string_view expected) {
+    expected_ = expected;
+    at_ = 0;
+    same_ = true;
+    reset_column();
+  }
+  // True when the writer printed the lines read, all of them and nothing more.
+  bool same() const { return same_ && at_ == expected_.size(); }
+
+ protected:
+  // The pieces are short (a field, a blank or two): compared here, eight bytes at a time,
+  // not by a call each.
+  void emit(std::string_view bytes) override {
+    std::size_t n = bytes.size();
+    if (!same_ || n > expected_.size() - at_) {
+      same_ = false;
+      return;
+    }
+    const char* read = expected_.data() + at_;
+    const char* printed = bytes.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, read + i, 8);
+      std::memcpy(&b, printed + i, 8);
+      if (a != b) {
+        same_ = false;
+        return;
+      }
+    }
+    for (; i < n; ++i)
+      if (read[i] != printed[i]) {
+        same_ = false;
+        return;
+      }
+    at_ += n;
+  }
+
+ private:
+  std::string_view expected_;
+  std::size_t at_ = 0;
+  bool same_ = true;
+};
+
+// Whether the writer prints exactly the bytes given, in a channel used over and over.
+template <class Write>
+bool writes(std::string_view expected, Write&& write) {
+  static thread_local CheckChannel out;
+  out.restart(expected);
+  write(static_cast<console::PrintChannel&>(out));
+  return out.same();
+}
+
 // What the writer puts into the log, in a channel used over and over.
 template <class Write>
 const std::string& written(Write&& write) {
@@ -161,50 +219,56 @@ std::optional<std::string_view> after_zone_advance(std::string_view line, int co
   return line.substr(blanks);
 }
 
-RosterEntry member_identity(std::string_view text, int column, bool& found) {
+bool member_identity(std::string_view text, int column, members::StationIdentity& into) {
   constexpr std::array<members::FieldLayout, 4> fields = {
       members::callsign_field, members::name_field, members::location_field,
       members::state_zip_field};
-  std::array<std::string, 4> values;
+  std::array<std::string_view, 4> values;
   std::size_t at = 0;
-  found = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) {
       std::optional<std::string_view> rest =
           after_zone_advance(text.substr(at), column + static_cast<int>(at));
-      if (!rest) return {};
+      if (!rest) return false;
       at = text.size() - rest->size();
     }
-    if (text.size() < at + fields[i].width) return {};
+    if (text.size() < at + fields[i].width) return false;
     values[i] = text.substr(at, fields[i].width);
     at += fields[i].width;
   }
-  found = at == text.size();
-  return {{values[0], values[1], values[2], values[3]}, {}, {}};
+  if (at != text.size()) return false;
+  into.callsign.assign(values[0]);
+  into.name.assign(values[1]);
+  into.location.assign(values[2]);
+  into.state_zip.assign(values[3]);
+  return true;
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
 // so the line's length fixes where the first "???" stands; the callsign is what stands
 // before it, filled as the callsign prompt fills it. One pass, however long the line.
-RosterEntry stranger_identity(std::string_view text, bool& found) {
+bool stranger_identity(std::string_view text, members::StationIdentity& into) {
   const std::size_t tail = 2 * static_cast<std::size_t>(shapes().zone_width) + unknown.size();
-  found = false;
-  if (text.size() < tail) return {};
+  if (text.size() < tail) return false;
   std::size_t first = text.size() - tail;
   std::string_view callsign = text.substr(0, first);
   callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
-  found = true;
-  std::string u(unknown);
-  return {{members::pad_callsign(callsign), u, u, u}, {}, {}};
+  into.callsign = members::pad_callsign(callsign);
+  into.name.assign(unknown);
+  into.location.assign(unknown);
+  into.state_zip.assign(unknown);
+  return true;
 }
 
-// The identity starting the text, which stands at `column` of its line; the line itself is
-// checked by writing it again.
+// The identity starting the text, which stands at `column` of its line, put into `into`
+// (whose texts keep their room); false when the text holds none. The line itself is checked
+// by writing it again.
+bool parse_identity(std::string_view text, int column, members::StationIdentity& into) {
+  return member_identity(text, column, into) || stranger_identity(text, into);
+}
 std::optional<RosterEntry> parse_identity(std::string_view text, int column) {
-  bool found = false;
-  RosterEntry entry = member_identity(text, column, found);
-  if (!found) entry = stranger_identity(text, found);
-  if (!found) return std::nullopt;
+  RosterEntry entry;
+  if (!parse_identity(text, column, entry)) return std::nullopt;
   return entry;
 }
 
@@ -259,7 +323,27 @@ struct Listing {
   // Whether the start is one by what is settled, else by the guess.
   bool is_start(std::size_t i) const {
     if (decided[i] != Start::open) return decided[i] == Start::taken;
-    return starts[i] + 1 < body.size() && body[starts[i] + 1] == '-';
+    return guessed_start(i);
+  }
+  // The guess alone: a line starts where the letter is followed by "-"; the first always.
+  bool guessed_start(std::size_t i) const {
+    return i == 0 || (starts[i] + 1 < body.size() && body[starts[i] + 1] == '-');
+  }
+  // True when what is settled splits the summary as the guess alone did.
+  bool split_as_guessed() const {
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      if (is_start(i) != guessed_start(i)) return false;
+    return true;
+  }
+  // Each line as the starts split the summary: the start it begins at and its text.
+  template <class Take>
+  void each_line(Take&& take) const {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      if (!is_start(i)) continue;
+      std::size_t j = i + 1;
+      while (j < starts.size() && !is_start(j)) ++j;
+      take(i, std::string_view(body).substr(starts[i], end_before(j) - starts[i]));
+    }
   }
   // Where the line starting at start i would end if start j is the next one.
   std::size_t end_before(std::size_t j) const {
@@ -268,8 +352,8 @@ struct Listing {
 };
 
 // The places a line may start: behind at least its list's indent of blanks.
-std::vector<std::size_t> line_starts(std::string_view body) {
-  std::vector<std::size_t> starts;
+void find_line_starts(std::string_view body, std::vector<std::size_t>& starts) {
+  starts.clear();
   std::size_t blanks = 0;
   for (std::size_t i = 0; i < body.size(); ++i) {
     std::optional<TrafficKind> kind = kind_at(body, i);
@@ -279,7 +363,6 @@ std::vector<std::size_t> line_starts(std::string_view body) {
       starts.push_back(i);
     blanks = body[i] == ' ' ? blanks + 1 : 0;
   }
-  return starts;
 }
 
 // For each place of the text, how many of its bytes from there on equal the pattern's first
@@ -329,6 +412,25 @@ class TextIndex {
 };
 
 // ---- The net being read.
+
+// The values of a net's reading in slots that keep their room from one net to the next: the
+// next net's values are assigned into the texts and lists the last one's left.
+template <class T>
+class Slots {
+ public:
+  void clear() { used_ = 0; }
+  T& add() {
+    if (used_ == slots_.size()) slots_.emplace_back();
+    return slots_[used_++];
+  }
+  std::size_t size() const { return used_; }
+  T& operator[](std::size_t i) { return slots_[i]; }
+  const T& operator[](std::size_t i) const { return slots_[i]; }
+
+ private:
+  std::vector<T> slots_;
+  std::size_t used_ = 0;
+};
 
 // An item of a traffic list: a span of a check-in's summary, or a line added later.
 struct Item {
@@ -382,13 +484,18 @@ class LogNets {
     lines_.fail(record_line_,
                 std::string("the lines of ") + record + " are not as the program writes them");
   }
+  // The line just read with its line end, as the record being read holds it.
+  std::string_view with_line_end(std::string_view line) const {
+    return std::string_view(record_).substr(record_.size() - line.size() - 2);
+  }
   void begin_record(std::string_view line) {
     record_.assign(line).append("\r\n");
     record_line_ = lines_.number();
   }
   // The record read must be exactly what the writers make of the values taken from it.
-  void check_record(const std::string& expected, const char* record) const {
-    if (record_ != expected) fail_record(record);
+  template <class Write>
+  void check_record(Write&& write, const char* record) const {
+    if (!writes(record_, write)) fail_record(record);
   }
 
   // ---- Nets.
@@ -398,18 +505,21 @@ class LogNets {
     return number && number->value == 1 && line.substr(number->next_column - 1, 2) == ". ";
   }
 
-  std::optional<std::pair<int, RosterEntry>> numbered_identity(std::string_view line) const {
+  // The number of a numbered identity line, its identity put into `into`; nothing for a line
+  // that does not begin with a number and a full stop.
+  std::optional<int> numbered_identity(std::string_view line, RosterEntry& into) const {
     std::optional<LeadingNumber> number = leading_number(line);
     if (!number || line.substr(number->next_column - 1, 2) != ". ") return std::nullopt;
     std::size_t at = static_cast<std::size_t>(number->next_column) + 1;
-    std::optional<RosterEntry> entry = parse_identity(line.substr(at), number->next_column + 2);
-    if (!entry) fail("expected the number, the callsign and the station's fields");
-    return std::make_pair(number->value, std::move(*entry));
+    if (!parse_identity(line.substr(at), number->next_column + 2, into))
+      fail("expected the number, the callsign and the station's fields");
+    return number->value;
   }
 
   void open_net(std::string_view line) {
     begin_record(line);
-    RosterEntry ncs = numbered_identity(line)->second;
+    RosterEntry ncs;
+    numbered_identity(line, ncs);
     net_ = {};
     open_ = true;
     listings_.clear();
@@ -424,7 +534,7 @@ class LogNets {
     std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call, &net_.opening_dtg,
                                           &net_.ncs_callsign};
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::string& prefix = shapes().header[i];
+      const std::string& prefix = shapes_.header[i];
       std::string_view header = next("the net's header");
       if (!starts_with(header, prefix)) fail("expected the header line \"" + prefix + "\"");
       if (header.size() - prefix.size() > console::max_line_length)
@@ -436,10 +546,11 @@ class LogNets {
     net_.log_file_name = lines_.name();
     state_ = {};
     state_.net = net_;
-    check_record(written([&](console::PrintChannel& out) {
+    lists_as_read_ = true;
+    check_record([&](console::PrintChannel& out) {
                    write_check_in(out, Layout::log, 1, ncs);
                    write_header(out, net_);
-                 }),
+                 },
                  "the net's opening");
     push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
     file_comment_shape(1);
@@ -469,23 +580,44 @@ class LogNets {
 
   // The event folded into the net's state as read so far, so that each record is checked
   // against the entries as the events leave them. A check-in's lines are settled only at the
-  // net's end: it is folded with its summary as one line, which gives the entry its summary
-  // exactly (the lists then hold that line as one item, and no more items than the net's).
-  // A handling names its item's number only at the net's end and changes only the lists,
-  // which the reading keeps apart (items_): it is not folded.
+  // net's end: it is folded with its lines as the guess splits them, which gives the entry
+  // its summary exactly however they are split, and the lists their items as long as the
+  // split stands. Where the lists lack room for those lines it is folded with its summary as
+  // one line, and the lists are not the net's.
+  // A handling names its item's number only at the net's end and changes only its item's
+  // text, whatever came after it: it is folded then (fold_handlings).
   void fold(Event& event, const Pending& pending) {
     if (std::holds_alternative<TrafficHandled>(event)) return;
     try {
       auto* check_in = std::get_if<CheckIn>(&event);
       if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
-      // The check-in is folded with its summary as its one line, which it holds only for that.
+      // The check-in keeps the lines it was folded with while they stand (lines_of).
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
+      std::array<int, 3> filed{};
+      listing.each_line([&](std::size_t, std::string_view line) {
+        check_in->traffic.emplace_back(line);
+        ++filed[static_cast<std::size_t>(*traffic_kind_of(line))];
+      });
+      for (TrafficKind kind : {TrafficKind::Priority, TrafficKind::Routine, TrafficKind::Contacts})
+        if (lists_as_read_ &&
+            state_.list(kind).count() + filed[static_cast<std::size_t>(kind)] > traffic_capacity)
+          drop_lists();
+      if (lists_as_read_) return netlog::apply(state_, event);
+      // Folded with its summary as one line, which it holds only for that.
       if (!listing.starts.empty()) check_in->traffic = {listing.body.substr(listing.starts[0])};
       netlog::apply(state_, event);
       check_in->traffic.clear();
     } catch (const std::out_of_range&) {
       fail("the net's records hold more traffic than its lists have room for");
     }
+  }
+  // The lists are not the net's from here on: emptied, so that the check-ins folded with
+  // their summaries as one line find the room they would have had folded so from the first.
+  void drop_lists() {
+    lists_as_read_ = false;
+    state_.priority_list = {};
+    state_.routine_list = {};
+    state_.contacts_list = {};
   }
   const NetRoster& roster() const { return state_.roster; }
   int roster_size() const { return state_.roster.count(); }
@@ -494,17 +626,17 @@ class LogNets {
   // is then read whole.
 
   bool read_check_in(std::string_view line) {
-    std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
-    if (entry) check_in(entry->first, std::move(entry->second));
-    return entry.has_value();
+    std::optional<int> n = numbered_identity(line, checking_in_);
+    if (n) check_in(*n, checking_in_);
+    return n.has_value();
   }
   bool read_roger(std::string_view line) {
-    if (line == shapes().roger) roger();
-    return line == shapes().roger;
+    if (line == shapes_.roger) roger();
+    return line == shapes_.roger;
   }
   bool read_handling(std::string_view line) {
-    for (std::size_t list = 0; list < shapes().headings.size(); ++list)
-      if (line == shapes().headings[list]) {
+    for (std::size_t list = 0; list < shapes_.headings.size(); ++list)
+      if (line == shapes_.headings[list]) {
         handle(static_cast<TrafficKind>(list));
         return true;
       }
@@ -512,25 +644,25 @@ class LogNets {
   }
   bool read_comment(std::string_view line) { return comment(line); }
   bool read_station_closing(std::string_view line) {
-    if (line == shapes().station_closing) close_station();
-    return line == shapes().station_closing;
+    if (line == shapes_.station_closing) close_station();
+    return line == shapes_.station_closing;
   }
   bool read_added(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().added.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.added.value_in(line);
     if (dtg) add(*dtg);
     return dtg.has_value();
   }
   bool read_mistaken(std::string_view line) {
-    if (line == shapes().mistaken) correct();
-    return line == shapes().mistaken;
+    if (line == shapes_.mistaken) correct();
+    return line == shapes_.mistaken;
   }
   bool read_close(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().close.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.close.value_in(line);
     if (dtg) close(*dtg);
     return dtg.has_value();
   }
   bool read_resumed(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().resumed.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.resumed.value_in(line);
     if (dtg) resume(*dtg);
     return dtg.has_value();
   }
@@ -586,7 +718,7 @@ class LogNets {
     fail("not a record of a net log");
   }
 
-  void check_in(int n, RosterEntry entry) {
+  void check_in(int n, RosterEntry& entry) {
     int expected = roster_size() + 1;
     if (n != expected)
       fail("a check-in numbered " + std::to_string(n) + " where " + std::to_string(expected) +
@@ -594,25 +726,24 @@ class LogNets {
     if (n > roster_capacity) fail("a check-in beyond the roster's 51 entries");
     entry.traffic_summary = next("a check-in record");
     entry.status_line = next("a check-in record");
-    std::optional<std::string_view> dtg = shapes().check_in_status.value_in(entry.status_line);
+    std::optional<std::string_view> dtg = shapes_.check_in_status.value_in(entry.status_line);
     const std::string& summary = entry.traffic_summary;
     if (!dtg || summary.size() < summary_end.size() ||
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
-    check_record(
-        written([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); }),
+    check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
         "a check-in record");
-    Listing listing{n, entry.callsign + " ",
-                    summary.substr(0, summary.size() - summary_end.size()), {}, {}, {}};
-    listing.starts = line_starts(listing.body);
+    Listing& listing = listings_.add();
+    listing.entry = n;
+    listing.item_start.assign(entry.callsign).append(" ");
+    listing.body.assign(summary, 0, summary.size() - summary_end.size());
+    find_line_starts(listing.body, listing.starts);
     if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
-    file_listing(listing.item_start, static_cast<int>(listings_.size()));
-    listings_.push_back(std::move(listing));
-    std::string at(*dtg);
-    std::string entered = entry.callsign;
-    push(CheckIn{n, std::move(entered), std::move(entry), {}, std::move(at), false},
+    listing.taken.clear();
+    file_listing(listing.item_start, static_cast<int>(listings_.size()) - 1);
+    push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
          {static_cast<int>(listings_.size()) - 1, -1});
     file_comment_shape(n);
   }
@@ -622,6 +753,7 @@ class LogNets {
   void handle(TrafficKind kind) {
     std::string_view detail = next("a handled-traffic record");
     const HandlingClauses& clauses = handling_clauses(kind);
+    find_clause(detail, clauses.log_clause);
     int item = handled_again(kind, detail);
     if (item < 0) item = handled_first(kind, detail);
     if (item < 0)
@@ -633,9 +765,9 @@ class LogNets {
     if (rest.size() < tail.size() + dtg_length_ + 1) fail_record("a handled-traffic record");
     std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
     std::string passed_to(rest.substr(0, rest.size() - tail.size() - dtg_length_ - 1));
-    check_record(written([&](console::PrintChannel& out) {
+    check_record([&](console::PrintChannel& out) {
                    write_handled_traffic(out, Layout::log, kind, handled.text, passed_to, dtg);
-                 }),
+                 },
                  "a handled-traffic record");
     handled.text.append(clauses.item_clause).append(passed_to).append(" ").append(dtg);
     handled.handled = true;
@@ -643,17 +775,38 @@ class LogNets {
     push(TrafficHandled{kind, 0, std::move(passed_to), std::move(dtg)}, {-1, item});
   }
 
+  // The places the clause stands in the detail, found once for the handling read. The
+  // clause's words are looked for, not its leading blanks, which the detail is full of.
+  void find_clause(std::string_view detail, std::string_view clause) {
+    clause_at_.clear();
+    std::size_t blanks = std::min(clause.find_first_not_of(' '), clause.size());
+    std::string_view words = clause.substr(blanks);
+    for (std::size_t at = detail.find(words, blanks); at != std::string_view::npos;
+         at = detail.find(words, at + 1))
+      if (detail.substr(at - blanks, blanks) == clause.substr(0, blanks))
+        clause_at_.push_back(at - blanks);
+  }
+
   // The items whose text the detail begins with, followed by the clause: one lookup for each
-  // place the clause stands in the detail.
+  // place the clause stands in the detail (find_clause).
   template <class Take>
-  void items_before_clause(std::string_view detail, std::string_view clause, Take&& take) const {
-    for (std::size_t at = detail.find(clause); at != std::string_view::npos;
-         at = detail.find(clause, at + 1)) {
+  void items_before_clause(std::string_view detail, Take&& take) const {
+    for (std::size_t at : clause_at_) {
       std::string_view text = detail.substr(0, at);
       items_by_text_.each(text, [&](int i) {
         if (items_[static_cast<std::size_t>(i)].text == text) take(i, at);
       });
     }
+  }
+  // An item of the net, its text still to be given.
+  Item& new_item(TrafficKind kind, int listing, std::size_t start, int added) {
+    Item& item = items_.add();
+    item.kind = kind;
+    item.listing = listing;
+    item.start = start;
+    item.added = added;
+    item.handled = false;
+    return item;
   }
   void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
 
@@ -662,7 +815,7 @@ class LogNets {
   int handled_again(TrafficKind kind, std::string_view detail) const {
     int found = -1;
     std::size_t length = 0;
-    items_before_clause(detail, handling_clauses(kind).log_clause, [&](int i, std::size_t at) {
+    items_before_clause(detail, [&](int i, std::size_t at) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       if (item.kind != kind || !item.handled) return;
       if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
@@ -675,7 +828,7 @@ class LogNets {
   int handled_first(TrafficKind kind, std::string_view detail) {
     std::string_view clause = handling_clauses(kind).log_clause;
     int added = -1;
-    items_before_clause(detail, clause, [&](int i, std::size_t) {
+    items_before_clause(detail, [&](int i, std::size_t) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
         added = i;
@@ -688,11 +841,10 @@ class LogNets {
       if (!span) continue;
       settle(listing, span->first, span->second);
       listing.taken.push_back(listing.starts[span->first]);
-      items_.push_back({kind, l, listing.starts[span->first], -1,
-                        listing.item_start +
-                            listing.body.substr(listing.starts[span->first],
-                                                listing.end_before(span->second) -
-                                                    listing.starts[span->first])});
+      std::size_t start = listing.starts[span->first];
+      Item& item = new_item(kind, l, start, -1);
+      item.text.assign(listing.item_start)
+          .append(listing.body, start, listing.end_before(span->second) - start);
       return static_cast<int>(items_.size()) - 1;
     }
     return -1;
@@ -768,9 +920,9 @@ class LogNets {
   int entry_shown(std::string_view line) const {
     for (int n = 1; n <= roster_size(); ++n) {
       if (!starts_with(line, roster().at(n).callsign)) continue;  // the line begins with it
-      const std::string& shown =
-          written([&](auto& out) { print_identity_line(out, {}, roster().at(n)); });
-      if (shown.size() == line.size() + 2 && starts_with(shown, line)) return n;
+      if (writes(with_line_end(line),
+                 [&](auto& out) { print_identity_line(out, {}, roster().at(n)); }))
+        return n;
     }
     std::optional<RosterEntry> shown = parse_identity(line, 1);
     if (!shown) fail("expected the callsign and the station's fields");
@@ -781,11 +933,10 @@ class LogNets {
   void close_station() {
     int n = entry_shown(next("a station-closing record"));
     std::string status(next("a station-closing record"));
-    std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
+    std::optional<std::string_view> dtg = shapes_.closing_status.value_in(status);
     if (!dtg) fail_record("a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
-    check_record(
-        written([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); }),
+    check_record([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); },
         "a station-closing record");
   }
 
@@ -800,8 +951,8 @@ class LogNets {
       if (!starts_with(summary, before) || !traffic_kind_of(summary.substr(before.size())))
         fail("expected the station's earlier summary, a blank and a line starting P, R or C");
       std::string line = summary.substr(before.size());
-      items_.push_back(
-          {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
+      Item& item = new_item(*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()));
+      item.text.assign(entry.callsign).append(line);
       file_item_text(static_cast<int>(items_.size()) - 1);
       push(TrafficAdded{n, line, dtg});
     } else {
@@ -809,7 +960,7 @@ class LogNets {
       // it reads as an empty line, which changes nothing and writes the same record.
       push(TrafficAdded{n, "", dtg});
     }
-    check_record(written([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); }),
+    check_record([&](auto& out) { write_added_traffic(out, Layout::log, n, entry, dtg); },
                  "an added-traffic record");
   }
 
@@ -829,8 +980,7 @@ class LogNets {
     file_comment_shape(n);
     if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
-    check_record(
-        written([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); }),
+    check_record([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); },
         "a mistaken-entry record");
   }
 
@@ -839,22 +989,21 @@ class LogNets {
   void close(std::string_view dtg) {
     push(NetClosed{std::string(dtg)});
     std::optional<std::string_view> title = next_line();
-    if (title && *title != shapes().members_title)
-      fail("expected \"" + shapes().members_title + "\"");
+    if (title && *title != shapes_.members_title)
+      fail("expected \"" + shapes_.members_title + "\"");
     for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
-      const std::string& expected = written([&](console::PrintChannel& out) {
-        print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
-      });
-      if (expected.size() != line->size() + 2 || !starts_with(expected, *line))
+      if (!writes(with_line_end(*line), [&](console::PrintChannel& out) {
+            print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
+          }))
         fail("expected entry " + std::to_string(n) + " of the member list");
     }
     open_ = false;
   }
 
   void resume(std::string_view dtg) {
-    check_record(written([&](auto& out) { write_resumed(out, Layout::log, dtg); }),
+    check_record([&](auto& out) { write_resumed(out, Layout::log, dtg); },
                  "a resumed record");
     push(NetResumed{std::string(dtg)});
   }
@@ -864,8 +1013,7 @@ class LogNets {
     if (rest.size() < dtg_length_ + 2) fail_record("a hand-over record");
     std::string dtg(rest.substr(rest.size() - dtg_length_));
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
-    check_record(
-        written([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); }),
+    check_record([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); },
         "a hand-over record");
     push(NcsHandedOver{std::move(callsign), std::move(dtg)});
   }
@@ -873,7 +1021,7 @@ class LogNets {
   // The first entry whose comment line this is: the one whose line reads as this one up to
   // the DTG.
   bool comment(std::string_view line) {
-    std::string_view after = shapes().comment_after;
+    std::string_view after = shapes_.comment_after;
     if (line.size() < after.size() + dtg_length_ || !line.ends_with(after)) return false;
     std::string_view before = line.substr(0, line.size() - after.size() - dtg_length_);
     int n = 0;
@@ -923,8 +1071,8 @@ class LogNets {
       const Pending& pending = pending_[e];
       if (pending.listing >= 0) {
         auto l = static_cast<std::size_t>(pending.listing);
-        std::get<CheckIn>(events_[e]).traffic =
-            lines_of(listings_[l], numbers[l], counts, reading.uncertain);
+        lines_of(listings_[l], std::get<CheckIn>(events_[e]).traffic, numbers[l], counts,
+                 reading.uncertain);
       }
       if (auto* added = std::get_if<TrafficAdded>(&events_[e]); added && !added->line.empty())
         added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
@@ -933,8 +1081,10 @@ class LogNets {
         std::get<TrafficHandled>(events_[e]).item =
             item.listing < 0 ? added_numbers[static_cast<std::size_t>(item.added)]
                              : number_of(item, numbers);
+        fold_handling(events_[e]);
       }
     }
+    if (lists_as_read_) reading.state = std::move(state_);
     events_room_ = std::max(events_room_, events_.size());
     reading.events = std::move(events_);
     events_.clear();
@@ -945,22 +1095,35 @@ class LogNets {
     return reading;
   }
 
-  std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,
-                                    std::array<int, 3>& counts,
-                                    std::array<bool, 3>& uncertain) const {
-    numbers.assign(listing.starts.size(), 0);
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < listing.starts.size(); ++i) {
-      TrafficKind kind = *kind_at(listing.body, listing.starts[i]);
-      if (listing.decided[i] == Start::open) uncertain[static_cast<int>(kind)] = true;
-      if (!listing.is_start(i)) continue;
-      std::size_t j = i + 1;
-      while (j < listing.starts.size() && !listing.is_start(j)) ++j;
-      lines.push_back(
-          listing.body.substr(listing.starts[i], listing.end_before(j) - listing.starts[i]));
-      numbers[i] = ++counts[static_cast<int>(kind)];
+  // A handling folded at the net's end, where the lists still stand as the events read
+  // them: its item's text gains the clause as it did when it was handled, as nothing after
+  // that changed the text.
+  void fold_handling(const Event& handled) {
+    if (!lists_as_read_) return;
+    try {
+      netlog::apply(state_, handled);
+    } catch (const std::out_of_range&) {
+      lists_as_read_ = false;
     }
-    return lines;
+  }
+
+  // The check-in's lines as settled, each numbered in its list. The check-in still holds the
+  // lines the guess split its summary into, where it was folded with them: they stand
+  // unless a handling settled the split otherwise.
+  void lines_of(const Listing& listing, std::vector<std::string>& lines, std::vector<int>& numbers,
+                std::array<int, 3>& counts, std::array<bool, 3>& uncertain) {
+    numbers.assign(listing.starts.size(), 0);
+    for (std::size_t i = 0; i < listing.starts.size(); ++i)
+      if (listing.decided[i] == Start::open)
+        uncertain[static_cast<int>(*kind_at(listing.body, listing.starts[i]))] = true;
+    bool as_guessed = listing.split_as_guessed();
+    if (!as_guessed) lists_as_read_ = false;
+    bool kept = as_guessed && !lines.empty();
+    if (!kept) lines.clear();
+    listing.each_line([&](std::size_t i, std::string_view line) {
+      if (!kept) lines.emplace_back(line);
+      numbers[i] = ++counts[static_cast<int>(*traffic_kind_of(line))];
+    });
   }
 
   int number_of(const Item& item, const std::vector<std::vector<int>>& numbers) const {
@@ -973,14 +1136,19 @@ class LogNets {
 
   LineReader& lines_;
   const TakeNet& take_;
+  const Shapes& shapes_ = shapes();
   std::string record_;  // the lines of the record being read, with their line ends
   long record_line_ = 0;
   bool open_ = false;
   NetParameters net_;
   std::size_t dtg_length_ = dtg_width;
-  NetState state_;  // the roster as the events read leave it
-  std::vector<Listing> listings_;
-  std::vector<Item> items_;
+  NetState state_;  // the net as the events read leave it
+  RosterEntry checking_in_;  // the check-in being read, its texts kept from one to the next
+  // True while the state's lists are those of the events read: no check-in folded with its
+  // summary as one line, none whose lines were settled otherwise than they were folded.
+  bool lists_as_read_ = true;
+  Slots<Listing> listings_;
+  Slots<Item> items_;
   std::vector<Event> events_;
   std::size_t events_room_ = 0;   // the most events of a net so far: the next one's room
   std::vector<Pending> pending_;  // one per event
@@ -994,6 +1162,7 @@ class LogNets {
   TextIndex listings_by_start_;  // each listing under what its items begin with
   std::vector<std::size_t> item_start_lengths_;  // the lengths of those beginnings
   std::vector<int> named_;
+  std::vector<std::size_t> clause_at_;  // where the clause stands in the handling read
   // At a net's end: per listing, each start's item number; per added line's event, its own.
   std::vector<std::vector<int>> numbers_;
   std::vector<int> added_numbers_;

@@ -81,6 +81,47 @@ TEST(LogReader, AHandlingThatNamesTheItemSettlesTheSplit) {
   EXPECT_EQ(nets[0].uncertain, (std::array<bool, 3>{}));
 }
 
+// Beside the events the reader gives the state they leave, folded as it read them, where
+// the check-ins' lines stand as it folded them: split by the guess until a handling settles
+// them, and no more of them than the lists hold room for.
+TEST(LogReader, GivesTheStateItsEventsLeaveWhereTheLinesStandAsFolded) {
+  auto handled = [](int item) { return TrafficHandled{TrafficKind::Priority, item, "K9QQ", "100830Z"}; };
+  // Each check-in's one line guessed as two: the guess has no room for the last of them.
+  std::vector<Event> crowded = {ncs()};
+  for (int n = 2; n <= 27; ++n)
+    crowded.push_back(check_in(n, member("W" + std::to_string(n) + "AB"), {"P-1 ROME P-2 OSLO"}));
+  for (int item = 1; item <= 26; ++item) crowded.push_back(handled(item));
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    bool state_given;
+  };
+  const Case cases[] = {
+      {"lines split as guessed, handled, added, corrected",
+       {ncs(), check_in(2, member("W2AB"), {"P-1 ROME", "P-2 OSLO", "R-3 X"}), handled(2),
+        TrafficAdded{2, "C-4 ANYONE", "100820Z"},
+        TrafficHandled{TrafficKind::Contacts, 1, "K9QQ", "100821Z"}, CallsignCorrected{2, stranger("K7NEW")},
+        Comment{2, "QSL", "100822Z"}, StationClosed{2, "100823Z"}, NetClosed{"100850Z"}},
+       true},
+      {"a handling that settles the lines otherwise",
+       {ncs(), check_in(2, member("W2AB"), {"P-1 ROME P-2 OSLO", "R-3 X"}), handled(1)},
+       false},
+      {"lines the guess has no room for", crowded, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<NetReading> nets = read_log(log_of(c.events));
+    ASSERT_EQ(nets.size(), 1u) << c.what;
+    EXPECT_EQ(nets[0].events, c.events) << c.what;
+    EXPECT_EQ(nets[0].state.has_value(), c.state_given) << c.what;
+    NetState folded;
+    folded.net = nets[0].net;
+    for (const Event& event : nets[0].events) apply(folded, event);
+    if (nets[0].state) {
+      EXPECT_TRUE(*nets[0].state == folded) << c.what;
+    }
+  }
+}
+
 TEST(LogReader, ReadsTheNetsOfALogOneAfterAnother) {
   std::vector<Event> first = {ncs(), check_in(2, stranger("K5XYZ"), {"C-1 ANYONE"}),
                               Comment{2, "QSL VIA BURO", "100815Z"}, NetClosed{"100850Z"}};

@@ -1,5 +1,6 @@
 #include "netlog/log_rebuild.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -35,28 +36,35 @@ bool lacks_part_of(std::string_view held, std::string_view lines) {
   return held.size() < lines.size() && lines.starts_with(held);
 }
 
-std::optional<LogRebuild> rebuild_for(const console::Disk& disk, const std::string& journal) {
-  JournalReading reading = read_journal(disk.read_all(journal, resume_read_limit));
+// The journal's log rebuilt from the journal's bytes and the log's: those given (as read
+// already), or else read here (none for a log that is gone).
+std::optional<LogRebuild> rebuild_from(const console::Disk& disk, const std::string& journal,
+                                       std::string journal_bytes, const std::string* log_read) {
+  JournalReading reading = read_journal(journal_bytes);
   if (!reading.ok()) return std::nullopt;
   const JournalNet& net = reading.nets.back();
   const std::string& log_name = net.header.net.log_file_name;
   if (!console::is_safe_file_name(log_name) || journal_name(log_name) != journal)
     return std::nullopt;
-  std::string log = disk.exists(log_name) ? disk.read_all(log_name, resume_read_limit) : "";
+  std::string log = log_read          ? *log_read
+                    : disk.exists(log_name) ? disk.read_all(log_name, resume_read_limit)
+                                            : "";
   if (log.size() >= net.header.log_offset) {
     std::string_view tail = std::string_view(log).substr(net.header.log_offset);
     // A log that lacks at most its last event's lines is resume's to complete.
     if (match_net(net, tail, journal).fault.empty()) return std::nullopt;
     std::string lines = log_lines_of(net);
     if (!lacks_part_of(tail, lines)) return std::nullopt;
-    return LogRebuild{log_name, log.substr(0, net.header.log_offset) + lines, log.size()};
+    return LogRebuild{log_name, log.substr(0, net.header.log_offset) + lines, log.size(),
+                      std::move(journal_bytes)};
   }
   // The log lacks the last net whole: the journal's earlier nets give what stood before it.
   std::optional<JournalLog> whole = log_of_journal(reading);
   if (!whole || log.size() < whole->offset ||
       !lacks_part_of(std::string_view(log).substr(whole->offset), whole->bytes))
     return std::nullopt;
-  return LogRebuild{log_name, log.substr(0, whole->offset) + whole->bytes, log.size()};
+  return LogRebuild{log_name, log.substr(0, whole->offset) + whole->bytes, log.size(),
+                    std::move(journal_bytes)};
 }
 
 }  // namespace
@@ -80,19 +88,66 @@ std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk) {
   return logs_to_rebuild(disk, read_closed_logs(disk).value_or(std::set<std::string>{}));
 }
 
+namespace {
+
+// The log a journal's name stands beside: N1210086.JNL -> N1210086.LOG.
+std::string log_beside(const std::string& journal) {
+  return journal.substr(0, journal.rfind('.')) + ".LOG";
+}
+
+// The net's log and journal as read already when `read` is a net that kept them.
+void add_rebuild(const console::Disk& disk, const std::string& journal,
+                 std::vector<LogRebuild>& rebuilds, const OpenNet* read = nullptr) {
+  try {
+    std::optional<LogRebuild> rebuild =
+        read && read->journal_bytes
+            ? rebuild_from(disk, journal, *read->journal_bytes, read->log_bytes ? &*read->log_bytes : nullptr)
+            : rebuild_from(disk, journal, disk.read_all(journal, resume_read_limit), nullptr);
+    if (rebuild) rebuilds.push_back(std::move(*rebuild));
+  } catch (const console::PlatformFault&) {
+    // A journal that cannot be read is resume's to report.
+  }
+}
+
+}  // namespace
+
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk,
                                         const std::set<std::string>& closed) {
   std::vector<LogRebuild> rebuilds;
   for (const console::DirectoryEntry& entry : disk.list("*.JNL")) {
-    if (entry.is_directory) continue;
-    const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
-    if (closed.count(stem + ".LOG")) continue;
-    try {
-      if (std::optional<LogRebuild> rebuild = rebuild_for(disk, entry.name))
-        rebuilds.push_back(std::move(*rebuild));
-    } catch (const console::PlatformFault&) {
-      // A journal that cannot be read is resume's to report.
+    if (entry.is_directory || closed.count(log_beside(entry.name))) continue;
+    add_rebuild(disk, entry.name, rebuilds);
+  }
+  return rebuilds;
+}
+
+std::vector<LogRebuild> plan_rebuilt_logs(const console::Disk& disk, OpenNets& found) {
+  std::vector<LogRebuild> rebuilds;
+  for (const std::string& journal : found.journals) {
+    const std::string log_name = log_beside(journal);
+    if (found.closed_logs.count(log_name)) continue;
+    auto read = std::find_if(found.nets.begin(), found.nets.end(),
+                             [&](const OpenNet& net) { return net.log_name == log_name; });
+    if (read == found.nets.end()) {
+      add_rebuild(disk, journal, rebuilds);
+      continue;
     }
+    // A plan was made from the log and this journal: the log lacks at most what resume adds.
+    if (!read->check.plan) add_rebuild(disk, journal, rebuilds, &*read);
+    read->log_bytes.reset();
+    read->journal_bytes.reset();
+  }
+  for (const LogRebuild& rebuild : rebuilds) {
+    ResumeCheck check = plan_resume(rebuild.log_name, rebuild.bytes, rebuild.journal);
+    auto net = std::find_if(found.nets.begin(), found.nets.end(),
+                            [&](const OpenNet& n) { return n.log_name == rebuild.log_name; });
+    if (net == found.nets.end()) {
+      net = found.nets.emplace(found.nets.end());
+      net->log_name = rebuild.log_name;
+      net->has_journal = true;
+    }
+    net->check = std::move(check);
+    net->setup_order = net->check.plan ? setup_order(*net->check.plan) : 0;
   }
   return rebuilds;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "netlog/journal.h"
+#include "netlog/resume.h"
 #include "platform/disk.h"
 
 namespace netlog {
@@ -19,6 +20,7 @@ struct LogRebuild {
   std::string log_name;
   std::string bytes;       // what the log is to hold
   std::uint64_t kept = 0;  // how many of them the log holds now: the rest is appended
+  std::string journal;     // the journal's bytes it was made from
 };
 
 // The logs of the directory's journals that are to be rebuilt; the logs the file of closed
@@ -28,6 +30,12 @@ std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk);
 // As above, the closed logs given (as the start-up has just read them).
 std::vector<LogRebuild> logs_to_rebuild(const console::Disk& disk,
                                         const std::set<std::string>& closed);
+
+// The logs to rebuild among the open nets just found, their journals as listed with the
+// logs: a log read with its journal and found to match it is not read again. The nets'
+// checks then stand for the logs as they will be once rebuilt: a rebuilt log's plan takes
+// the place of the fault its log gave, or is added for a log that is gone.
+std::vector<LogRebuild> plan_rebuilt_logs(const console::Disk& disk, OpenNets& found);
 
 // The log's bytes from the nets of a journal read whole, from the first net of the log as
 // it now stands (a log emptied and written again starts its nets at offset 0 again; the

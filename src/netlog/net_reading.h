@@ -75,9 +75,9 @@ struct NetReading {
   // From a log: the lists whose count of listed traffic rests on a guessed split of a
   // check-in's traffic lines. Never set from a journal.
   std::array<bool, 3> uncertain{};
-  // The state the events leave the net in, where the reader folded them as they are (a
-  // journal's net read beside its log); nothing otherwise, and never from a log, whose
-  // reader folds a check-in's traffic as one line.
+  // The state the events leave the net in, where the reader folded them as they are: a
+  // journal's net read beside its log, and a log's net unless the traffic lines a check-in
+  // was folded with were settled otherwise later; nothing otherwise.
   std::optional<NetState> state;
   // Where a journal stands beside the log: why this net was read from the log and not from
   // it ("N0110086.JNL does not match the log: ..."), or, read from the journal, what of the

@@ -1,5 +1,8 @@
 #include "netlog/resume.h"
 
+#include <algorithm>
+#include <variant>
+
 #include "netlog/closed_logs.h"
 #include "netlog/log_records.h"
 #include "platform/fatal_error.h"
@@ -85,6 +88,9 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                     ": cut short (no line end), and the log lacks the lines of the event before it"};
   if (match.state.closed && match.missing_log_lines.empty()) return {{}, log + ": the net is closed"};
   bool closed = match.state.closed;
+  std::string last_dtg;
+  for (auto event = net.events.rbegin(); event != net.events.rend() && last_dtg.empty(); ++event)
+    if (std::optional<std::string_view> dtg = dtg_of(*event)) last_dtg = *dtg;
   ResumePlan plan{log,
                   net.header,
                   std::move(match.state),
@@ -95,7 +101,8 @@ ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
                   std::move(reading.torn),
                   reading.whole_size,
                   log_bytes.size(),
-                  journal->size()};
+                  journal->size(),
+                  std::move(last_dtg)};
   return {std::move(plan), {}};
 }
 
@@ -128,6 +135,18 @@ long long setup_order(const ResumePlan& plan) {
 
 namespace {
 
+// True when the journal beside the log holds a net of that log that is not closed: a log
+// whose last net is closed lacks it (the net's lines were lost, the log emptied).
+bool journal_holds_open_net(const std::optional<std::string>& journal, const std::string& log_name) {
+  if (!journal) return false;
+  JournalReading reading = read_journal(*journal);
+  if (!reading.ok() || reading.nets.empty()) return false;
+  const JournalNet& net = reading.nets.back();
+  return net.header.net.log_file_name == log_name &&
+         std::none_of(net.events.begin(), net.events.end(),
+                      [](const Event& e) { return std::holds_alternative<NetClosed>(e); });
+}
+
 // The log's net as its files show it; nothing when its last net is closed (closed is then
 // set) or the log does not read (it is not a log the program wrote).
 std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string& log_name,
@@ -139,20 +158,27 @@ std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string&
   } catch (const console::PlatformFault&) {
     return std::nullopt;
   }
-  OpenNet net{log_name, {}, 0, disk.exists(journal_name(log_name))};
+  OpenNet net;
+  net.log_name = log_name;
+  net.has_journal = disk.exists(journal_name(log_name));
+  std::optional<std::string> journal;
   try {
-    std::optional<std::string> journal;
     if (net.has_journal) journal = disk.read_all(journal_name(log_name), resume_read_limit);
     net.check = plan_resume(log_name, log, journal);
   } catch (const console::PlatformFault& fault) {
     net.check = {{}, fault.report()};
   }
   // A journal ahead of its log by a set-up shows the net open where the log does not yet.
-  if (!net.check.plan && !last_net_open(log)) {
+  if (!net.check.plan && !last_net_open(log) && !journal_holds_open_net(journal, log_name)) {
     closed = true;
     return std::nullopt;
   }
-  if (net.check.plan) net.setup_order = setup_order(*net.check.plan);
+  if (net.check.plan) {
+    net.setup_order = setup_order(*net.check.plan);
+  } else if (journal) {
+    net.log_bytes = std::move(log);
+    net.journal_bytes = std::move(journal);
+  }
   return net;
 }
 
@@ -181,28 +207,47 @@ std::vector<const OpenNet*> OpenNets::closed_in_journal() const {
 }
 
 OpenNets find_open_nets(const console::Disk& disk) {
+  return find_open_nets(disk, read_closed_logs(disk));
+}
+
+OpenNets find_open_nets(const console::Disk& disk,
+                        const std::optional<std::set<std::string>>& known) {
   OpenNets found;
-  std::optional<std::set<std::string>> known = read_closed_logs(disk);
   found.closed_logs_read = known;
-  for (const console::DirectoryEntry& entry : disk.list("*.LOG")) {
+  const std::set<std::string> none;
+  const std::set<std::string>& names_known = known ? *known : none;
+  auto next_known = names_known.begin(), known_end = names_known.end();
+  // One listing for the logs and the journals: a year of nets is a long directory.
+  for (const console::DirectoryEntry& entry : disk.list("*")) {
     if (entry.is_directory) continue;
-    // A log known closed is not opened at all.
-    if (known && known->count(entry.name)) {
-      found.closed_logs.insert(entry.name);
+    if (console::matches_pattern(entry.name, "*.JNL")) found.journals.push_back(entry.name);
+    if (!console::matches_pattern(entry.name, "*.LOG")) continue;
+    // A log known closed is not opened at all. The listing is sorted as the names are.
+    while (next_known != known_end && *next_known < entry.name) ++next_known;
+    if (next_known != known_end && *next_known == entry.name) {
+      found.closed_logs.insert(found.closed_logs.end(), entry.name);
       continue;
     }
+    // Taken before the log is read: a net set up in it after that is a change.
+    std::optional<console::FileVersion> version = disk.version(entry.name);
     bool closed = false;
     if (std::optional<OpenNet> net = open_net_of(disk, entry.name, closed))
       found.nets.push_back(std::move(*net));
     if (closed) {
-      found.closed_logs.insert(entry.name);
+      found.closed_logs.insert(found.closed_logs.end(), entry.name);
       found.closed_logs_changed = true;
+      if (version) found.closed_log_versions.emplace(entry.name, *version);
     }
   }
   if (known && known->size() != found.closed_logs.size()) found.closed_logs_changed = true;
   // A directory without closed logs gets no file naming none.
   if (!known && found.closed_logs.empty()) found.closed_logs_changed = false;
   return found;
+}
+
+void name_closed_logs(const console::Disk& disk, const OpenNets& found) {
+  if (found.closed_logs_changed)
+    write_closed_logs(disk, found.closed_logs, found.closed_logs_read, found.closed_log_versions);
 }
 
 std::optional<std::string> newest_open_log(const console::Disk& disk) {

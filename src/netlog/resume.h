@@ -3,6 +3,7 @@
 // the journal's last event (a stop between the journal and the log), which a resume writes
 // first. Nothing here writes a file.
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +34,9 @@ struct ResumePlan {
   // log takes the plan as it stands instead of reading the files again (both only grow).
   std::uint64_t log_bytes = 0;
   std::uint64_t journal_bytes = 0;
+  // The DTG of the journal's last event that carries one (empty when none does): how old
+  // the net is, told without reading the journal again.
+  std::string last_dtg;
 };
 
 // Where a resume keeps the bytes it cut off a journal: N0110086.JNL -> N0110086.JNL.torn.
@@ -78,6 +82,10 @@ struct OpenNet {
   ResumeCheck check;
   long long setup_order = 0;  // sorts like the set-up time; 0 without a plan
   bool has_journal = false;
+  // The log's and the journal's bytes, kept when no plan could be made from them as they
+  // stand: a log cut short is rebuilt from them without reading either again.
+  std::optional<std::string> log_bytes;
+  std::optional<std::string> journal_bytes;
 };
 
 struct OpenNets {
@@ -88,6 +96,10 @@ struct OpenNets {
   bool closed_logs_changed = false;
   // What the file of closed logs held when it was read for this.
   std::optional<std::set<std::string>> closed_logs_read;
+  // The directory's journals, listed with the logs (a journal whose log is gone among them).
+  std::vector<std::string> journals;
+  // Each log found closed by reading it, with the version it had just before.
+  std::map<std::string, console::FileVersion> closed_log_versions;
   // The first net whose journal stands beside its log and cannot be resumed from: its set-up
   // time cannot be known, so no other net may be taken for the newest while it stands.
   const OpenNet* damaged() const;
@@ -99,8 +111,16 @@ struct OpenNets {
   std::vector<const OpenNet*> closed_in_journal() const;
 };
 
-// Every log of the directory is read once, with its journal where its last net is open.
+// Every log of the directory is read once, with its journal where its last net is open;
+// the logs the file of closed logs names are not opened.
 OpenNets find_open_nets(const console::Disk& disk);
+// As above, with what the file of closed logs holds as it was just read.
+OpenNets find_open_nets(const console::Disk& disk,
+                        const std::optional<std::set<std::string>>& known);
+
+// Puts what the nets found show in the file of closed logs, when that changes it (as
+// write_closed_logs: only when no other copy holds or changed the file meanwhile).
+void name_closed_logs(const console::Disk& disk, const OpenNets& found);
 
 // The newest open net's log (as OpenNets::newest), or nothing when there is none.
 std::optional<std::string> newest_open_log(const console::Disk& disk);

@@ -27,13 +27,6 @@ std::optional<long> minutes_of(std::string_view dtg) {
   return (*day * 24L + *hour) * 60 + *minute;
 }
 
-std::optional<std::string> last_dtg_of(const netlog::JournalNet& net) {
-  for (auto event = net.events.rbegin(); event != net.events.rend(); ++event) {
-    if (std::optional<std::string_view> dtg = netlog::dtg_of(*event)) return std::string(*dtg);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<long> minutes_between_dtgs(std::string_view earlier, std::string_view later,
@@ -71,19 +64,9 @@ std::string last_event_text(std::string_view dtg, std::optional<long> minutes_ag
   return text + std::to_string(*minutes_ago % 60) + " MIN AGO";
 }
 
-std::string last_event_line(const console::Disk& disk, std::string_view log_name,
-                            const netlog::NetParameters& net, const console::ClockReading& now) {
-  netlog::JournalReading reading;
-  try {
-    reading = netlog::read_journal(disk.read_all(netlog::journal_name(log_name),
-                                                 netlog::resume_read_limit));
-  } catch (const console::PlatformFault&) {
-    return {};
-  }
-  if (!reading.ok()) return {};
-  std::optional<std::string> dtg = last_dtg_of(reading.nets.back());
-  if (!dtg) return {};
-  return last_event_text(*dtg, minutes_ago(*dtg, net, now));
+std::string last_event_line(const netlog::ResumePlan& plan, const console::ClockReading& now) {
+  if (plan.last_dtg.empty()) return {};
+  return last_event_text(plan.last_dtg, minutes_ago(plan.last_dtg, plan.header.net, now));
 }
 
 }  // namespace netops

@@ -8,7 +8,7 @@
 
 #include "netlog/net_state.h"
 #include "platform/clock.h"
-#include "platform/disk.h"
+#include "netlog/resume.h"
 
 namespace netops {
 
@@ -30,9 +30,8 @@ std::optional<long> minutes_ago(std::string_view dtg, const netlog::NetParameter
 // "LAST EVENT 031847Z - 2 H 13 MIN AGO"; without the age when it is not known.
 std::string last_event_text(std::string_view dtg, std::optional<long> minutes_ago);
 
-// The line for the log's net: its journal's last event that carries a DTG, its age at `now`.
-// Empty when the journal does not read.
-std::string last_event_line(const console::Disk& disk, std::string_view log_name,
-                            const netlog::NetParameters& net, const console::ClockReading& now);
+// The line for the planned net: its journal's last event that carries a DTG, its age at
+// `now`. Empty when no event carries one.
+std::string last_event_line(const netlog::ResumePlan& plan, const console::ClockReading& now);
 
 }  // namespace netops

@@ -77,8 +77,7 @@ flow::ScreenId resume_net(flow::Program& program) {
   if (const std::optional<netlog::ResumePlan>& planned = program.resume.plan)
     program.console.screen.write_at(
         24, 6,
-        netops::last_event_line(program.console.disk, planned->log_name, planned->header.net,
-                                program.console.clock.now()));
+        netops::last_event_line(*planned, program.console.clock.now()));
   const int printer_online = ask_printer_online(program);
   netlog::ResumePlan plan = lock_and_plan(program);
   program.directory = flow::require_end_record(

@@ -1,6 +1,7 @@
 #include "platform/disk.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -21,16 +22,27 @@ bool is_item_end(int c) { return c == ',' || c == '\r' || c == '\n'; }
 }  // namespace
 
 bool is_safe_file_name(std::string_view name) {
+  // The bytes a name may not hold, looked up at once (a thousand names are checked at a
+  // start-up among a year of logs).
+  static constexpr std::array<bool, 256> refused = [] {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 32; ++b) table[b] = true;
+    table[127] = true;
+    for (char c : refused_by_dos) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
   if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    auto b = static_cast<unsigned char>(c);
-    return b < 32 || b == 127 || refused_by_dos.find(c) != std::string_view::npos;
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return refused[static_cast<unsigned char>(c)]; });
 }
 
 bool matches_pattern(std::string_view name, std::string_view pattern) {
   if (pattern.empty()) return name.empty();
   if (pattern.front() == '*') {
+    // A rest without a star matches as many characters as it holds: the name's last ones.
+    std::string_view rest = pattern.substr(1);
+    if (rest.find('*') == std::string_view::npos)
+      return name.size() >= rest.size() && matches_pattern(name.substr(name.size() - rest.size()), rest);
     for (size_t skip = 0; skip <= name.size(); ++skip) {
       if (matches_pattern(name.substr(skip), pattern.substr(1))) return true;
     }
@@ -39,6 +51,13 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
   if (name.empty()) return false;
   if (pattern.front() != '?' && pattern.front() != name.front()) return false;
   return matches_pattern(name.substr(1), pattern.substr(1));
+}
+
+std::vector<std::optional<FileVersion>> Disk::versions(const std::vector<std::string>& names) const {
+  std::vector<std::optional<FileVersion>> found;
+  found.reserve(names.size());
+  for (const std::string& name : names) found.push_back(version(name));
+  return found;
 }
 
 std::string Disk::read_all(std::string_view name, std::uint64_t max_bytes) const {

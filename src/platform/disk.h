@@ -85,6 +85,10 @@ class Disk {
   // The version of the ordinary file under the name, without opening it; nothing when there
   // is none or it cannot be told.
   virtual std::optional<FileVersion> version(std::string_view name) const = 0;
+  // The version of each name's file, in the names' order, as version() tells it; the host
+  // looks them all up through one handle on the directory instead of a path for each.
+  virtual std::vector<std::optional<FileVersion>> versions(
+      const std::vector<std::string>& names) const;
   // Opens the file. A missing file to read throws "file not found", a directory "is a
   // directory", a device or pipe "not a regular file", a file to write that may not be
   // written "read-only".

@@ -216,6 +216,11 @@ TEST(MatchesPattern, DosWildcards) {
       {"", "", true},
       {"ABC", "", false},
       {"", "?", false},
+      {"LOG", "*.LOG", false},
+      {"A.LOG", "*?.LOG", true},
+      {".LOG", "*?.LOG", false},
+      {"AB.LOG", "A*?.LOG", true},
+      {"A.LOG", "A*?.LOG", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(matches_pattern(c.name, c.pattern), c.expected)

@@ -1,5 +1,6 @@
 #include "platform/host_disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -316,8 +317,11 @@ bool mode_lets_write(mode_t mode, uid_t owner, uid_t user, bool user_in_group) {
 }
 
 std::string host_name_in_pc_set(std::string_view host_name) {
+  // Printable ASCII is the same in both sets: most names are no more.
+  if (std::all_of(host_name.begin(), host_name.end(), [](char c) { return c >= ' ' && c < 127; }))
+    return std::string(host_name);
   std::string fault;
-  if (std::optional<std::string> bytes = utf8_to_cp437(host_name, fault)) return *bytes;
+  if (std::optional<std::string> bytes = utf8_to_cp437(host_name, fault)) return std::move(*bytes);
   std::string shown;
   for (size_t i = 0; i < host_name.size();) {
     size_t length = utf8_sequence_length(host_name.substr(i));
@@ -334,12 +338,7 @@ HostDisk::HostDisk(std::filesystem::path directory, Names names,
     : directory_(std::move(directory)), names_(names), device_timeout_(device_timeout) {}
 
 std::filesystem::path HostDisk::host_path(std::string_view name) const {
-  if (names_ == Names::host) {
-    if (!is_good_host_name(name)) throw PlatformFault("bad file name", label(name));
-    return directory_ / std::string(name);
-  }
-  if (!is_safe_file_name(name)) throw PlatformFault("bad file name", std::string(name));
-  return directory_ / cp437_to_utf8(name);
+  return directory_ / host_name(name);
 }
 
 std::string HostDisk::label(std::string_view name) const {
@@ -358,19 +357,56 @@ FileKind HostDisk::kind(std::string_view name) const {
   return S_ISDIR(info.st_mode) ? FileKind::directory : FileKind::other;
 }
 
+namespace {
+
+// The time of the inode's last change, not of the contents': a copy that sets the contents'
+// time back (cp -p, rsync -t) still moves it.
+std::optional<FileVersion> version_of(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  return FileVersion{static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 +
+                         info.st_ctim.tv_nsec,
+                     static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
 std::optional<FileVersion> HostDisk::version(std::string_view name) const {
   struct stat info {};
   try {
-    if (::stat(host_path(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::stat(host_path(name).c_str(), &info) != 0) return std::nullopt;
   } catch (const PlatformFault&) {
     return std::nullopt;
   }
-  // The time of the inode's last change, not of the contents': a copy that sets the
-  // contents' time back (cp -p, rsync -t) still moves it.
-  return FileVersion{static_cast<std::uint64_t>(info.st_size),
-                   static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 +
-                       info.st_ctim.tv_nsec,
-                   static_cast<std::uint64_t>(info.st_ino)};
+  return version_of(info);
+}
+
+std::string HostDisk::host_name(std::string_view name) const {
+  if (names_ == Names::host) {
+    if (!is_good_host_name(name)) throw PlatformFault("bad file name", label(name));
+    return std::string(name);
+  }
+  if (!is_safe_file_name(name)) throw PlatformFault("bad file name", std::string(name));
+  return cp437_to_utf8(name);
+}
+
+std::vector<std::optional<FileVersion>> HostDisk::versions(
+    const std::vector<std::string>& names) const {
+  Descriptor directory(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) return Disk::versions(names);
+  std::vector<std::optional<FileVersion>> found;
+  found.reserve(names.size());
+  for (const std::string& name : names) {
+    struct stat info {};
+    try {
+      found.push_back(::fstatat(directory.get(), host_name(name).c_str(), &info, 0) == 0
+                          ? version_of(info)
+                          : std::nullopt);
+    } catch (const PlatformFault&) {
+      found.push_back(std::nullopt);
+    }
+  }
+  return found;
 }
 
 namespace {
@@ -541,21 +577,69 @@ std::unique_ptr<FileLock> HostDisk::lock_for_edit(std::string_view name) const {
   throw PlatformFault(std::string(in_use), shown);
 }
 
+namespace {
+
+// The directory's entries, read straight from the system: a start-up among a thousand logs
+// lists them without a path object for each.
+class DirectoryStream {
+ public:
+  explicit DirectoryStream(const std::filesystem::path& directory)
+      : stream_(::opendir(directory.c_str())) {}
+  ~DirectoryStream() {
+    if (stream_) ::closedir(stream_);
+  }
+  DirectoryStream(const DirectoryStream&) = delete;
+  DirectoryStream& operator=(const DirectoryStream&) = delete;
+  bool is_open() const { return stream_ != nullptr; }
+  // The next entry but "." and "..", or null at the end or on a fault (errno then set).
+  const struct dirent* next() {
+    errno = 0;
+    const struct dirent* entry;
+    while ((entry = ::readdir(stream_)) != nullptr && is_dot_or_dot_dot(entry->d_name)) {
+    }
+    return entry;
+  }
+  // A link is followed, as is a name whose kind the listing does not tell.
+  bool is_directory(const struct dirent& entry) const {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
+    struct stat info {};
+    return ::fstatat(::dirfd(stream_), entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+  }
+
+ private:
+  static bool is_dot_or_dot_dot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+  }
+  DIR* stream_;
+};
+
+// Sorted through their places, so that the sort moves numbers instead of names.
+std::vector<DirectoryEntry> sorted_by_name(std::vector<DirectoryEntry> entries) {
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::string_view(entries[a].name) < std::string_view(entries[b].name);
+  });
+  std::vector<DirectoryEntry> sorted;
+  sorted.reserve(entries.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  return sorted;
+}
+
+}  // namespace
+
 std::vector<DirectoryEntry> HostDisk::list(std::string_view pattern) const {
   std::vector<DirectoryEntry> entries;
-  std::error_code ec;
-  std::filesystem::directory_iterator item(directory_, ec), end;
-  for (; !ec && item != end; item.increment(ec)) {
-    std::string host_name = item->path().filename().string();
-    std::string name = names_ == Names::pc ? host_name_in_pc_set(host_name) : host_name;
-    std::error_code type_ec;
-    if (matches_pattern(name, pattern)) entries.push_back({name, item->is_directory(type_ec)});
-  }
+  DirectoryStream directory(directory_);
   // A directory that cannot be read is a fault, never an empty listing.
-  if (ec) throw PlatformFault(fault_for_errno(ec.value()), std::string(pattern));
-  std::sort(entries.begin(), entries.end(),
-            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-  return entries;
+  if (!directory.is_open()) throw PlatformFault(fault_for_errno(errno), std::string(pattern));
+  while (const struct dirent* entry = directory.next()) {
+    std::string_view host_name(entry->d_name);
+    std::string name = names_ == Names::pc ? host_name_in_pc_set(host_name) : std::string(host_name);
+    if (matches_pattern(name, pattern)) entries.push_back({std::move(name), directory.is_directory(*entry)});
+  }
+  if (errno != 0) throw PlatformFault(fault_for_errno(errno), std::string(pattern));
+  return sorted_by_name(std::move(entries));
 }
 
 std::uint64_t HostDisk::free_bytes() const {

@@ -33,6 +33,8 @@ class HostDisk final : public Disk {
 
   FileKind kind(std::string_view name) const override;
   std::optional<FileVersion> version(std::string_view name) const override;
+  std::vector<std::optional<FileVersion>> versions(
+      const std::vector<std::string>& names) const override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
   using Disk::replace_atomically;
   void replace_atomically(std::string_view name, std::string_view bytes,
@@ -53,6 +55,8 @@ class HostDisk final : public Disk {
 
  private:
   std::string label(std::string_view name) const;
+  // The file's name in the directory, as the host spells it; a bad name throws.
+  std::string host_name(std::string_view name) const;
 
   std::filesystem::path directory_;
   Names names_;

@@ -204,6 +204,29 @@ TEST(HostDiskVersion, TellsAnotherVersionOfTheFile) {
   EXPECT_EQ(disk.version("pipe"), std::nullopt);
 }
 
+// Looked up together through the directory, each name's version is the one it has alone.
+TEST(HostDiskVersion, ManyAtOnceAreEachAsAlone) {
+  TemporaryDirectory directory;
+  directory.write("N1210086.LOG", "CLOSED NET");
+  directory.write("N\xc3\x84.LOG", "PC NAME");  // N\x8e.LOG in the PC set
+  ASSERT_EQ(::mkfifo((directory.path() / "pipe").c_str(), 0600), 0);
+  fs::create_directory(directory.path() / "OLD");
+  fs::create_symlink("N1210086.LOG", directory.path() / "LINK.LOG");
+  HostDisk disk(directory.path());
+  const std::vector<std::string> names = {"N1210086.LOG", "N\x8e.LOG", "GONE.LOG", "pipe", "OLD",
+                                          "LINK.LOG",     "a/b",        ""};
+  std::vector<std::optional<FileVersion>> alone;
+  for (const std::string& name : names) alone.push_back(disk.version(name));
+  EXPECT_EQ(disk.versions(names), alone);
+  EXPECT_EQ(alone[0]->size, 10u);
+  EXPECT_EQ(alone[1]->size, 7u);
+  EXPECT_EQ(alone[5], alone[0]);
+  for (std::size_t i : {2, 3, 4, 6, 7}) EXPECT_EQ(alone[i], std::nullopt) << names[i];
+  // A directory that is gone has no versions to give.
+  HostDisk gone(directory.path() / "GONE");
+  EXPECT_EQ(gone.versions(names), std::vector<std::optional<FileVersion>>(names.size()));
+}
+
 // A pipe that nobody reads, and one whose reader has stopped reading, hold the program no
 // longer than the device timeout: each is reported by name as a stalled printer is.
 TEST(HostDiskDevice, APipeThatTakesNothingIsADeviceTimeout) {
@@ -300,6 +323,22 @@ TEST(HostDiskList, GivesHostNamesInThePcCharacterSet) {
                           "B.DAT"),
             "x");
   EXPECT_EQ(host_name_in_pc_set("A\xc3\x84\xe2\x82\xac\xffZ"), "A\x8e??Z");
+}
+
+// A link counts as what it leads to: a directory, a file, or (leading nowhere) no directory.
+TEST(HostDiskList, MarksWhatALinkLeadsTo) {
+  TemporaryDirectory directory;
+  fs::create_directory(directory.path() / "OLD");
+  directory.write("N1.LOG", "x");
+  fs::create_symlink("OLD", directory.path() / "A.LOG");
+  fs::create_symlink("N1.LOG", directory.path() / "B.LOG");
+  fs::create_symlink("GONE", directory.path() / "C.LOG");
+  HostDisk disk(directory.path());
+  std::vector<std::pair<std::string, bool>> listed;
+  for (const DirectoryEntry& entry : disk.list("*")) listed.emplace_back(entry.name, entry.is_directory);
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, bool>>{
+                        {"A.LOG", true}, {"B.LOG", false}, {"C.LOG", false}, {"N1.LOG", false},
+                        {"OLD", true}}));
 }
 
 // A question the disk cannot answer is a fault, never "no" or nothing.

@@ -24,29 +24,6 @@ bool held_by_another_copy(const console::Disk& disk, const std::string& log_name
   return false;
 }
 
-// The nets whose logs are missing or cut short, as their logs will stand once rebuilt from
-// their journals: their plans take the place of the faults the logs gave, or are added for
-// logs that are gone.
-void plan_with_rebuilt_logs(const console::Disk& disk, netlog::OpenNets& found,
-                            std::vector<netlog::LogRebuild>& rebuilds) {
-  rebuilds = netlog::logs_to_rebuild(disk, found.closed_logs);
-  for (const netlog::LogRebuild& rebuild : rebuilds) {
-    netlog::ResumeCheck check;
-    try {
-      check = netlog::plan_resume(
-          rebuild.log_name, rebuild.bytes,
-          disk.read_all(netlog::journal_name(rebuild.log_name), netlog::resume_read_limit));
-    } catch (const console::PlatformFault& fault) {
-      check = {{}, fault.report()};
-    }
-    auto net = std::find_if(found.nets.begin(), found.nets.end(),
-                            [&](const netlog::OpenNet& n) { return n.log_name == rebuild.log_name; });
-    if (net == found.nets.end()) net = found.nets.insert(found.nets.end(), {rebuild.log_name, {}, 0, true});
-    net->check = std::move(check);
-    net->setup_order = net->check.plan ? netlog::setup_order(*net->check.plan) : 0;
-  }
-}
-
 // Below the question and the last event: a log to be rebuilt.
 constexpr int rebuilt_row = 13;
 
@@ -66,8 +43,7 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
   // have been taken over on another machine since.
   program.console.screen.write_at(
       11, 6,
-      netops::last_event_line(program.console.disk, plan.log_name, plan.header.net,
-                              program.console.clock.now()));
+      netops::last_event_line(plan, program.console.clock.now()));
 }
 
 void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild) {
@@ -79,9 +55,8 @@ void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild)
 
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
-  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
-  std::vector<netlog::LogRebuild> rebuilds;
-  plan_with_rebuilt_logs(disk, found, rebuilds);
+  netlog::name_closed_logs(disk, found);
+  std::vector<netlog::LogRebuild> rebuilds = netlog::plan_rebuilt_logs(disk, found);
   OfferedNet offered;
   for (const netlog::OpenNet* closed : found.closed_in_journal())
     if (!held_by_another_copy(disk, closed->log_name)) offered.to_complete.push_back(*closed->check.plan);

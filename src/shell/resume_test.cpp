@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -327,7 +328,7 @@ TEST(LogRebuild, TheStartUpOfferRebuildsTheLogFirstAndSaysSo) {
   first.type_steps(0, 5);
   ASSERT_EQ(first.run(), flow::ScreenId::roster_prompt);
   const std::string log_at_stop = first.file(log_name);
-  for (size_t kept : {std::string::npos, log_at_stop.size() / 2}) {
+  for (size_t kept : {std::string::npos, log_at_stop.size() / 2, size_t{0}}) {
     // No key (the offer waiting), Y and then the printer's N, or N.
     for (const char* answer : {"", "YN", "N"}) {
       SCOPED_TRACE(std::string(answer) + ", log bytes kept " + std::to_string(kept));
@@ -461,6 +462,41 @@ TEST(ClosedLogs, TheOfferOpensNoFileOfAClosedNet) {
   int opens = here.faults.calls(console::testing::DiskCall::open);
   EXPECT_FALSE(net_to_offer(here.console.disk));
   EXPECT_EQ(here.faults.calls(console::testing::DiskCall::open) - opens, 1);
+}
+
+// The offer reads the file of closed logs and the open net's log and journal once each: the
+// net's age comes from what was read, and a log cut short is rebuilt from it.
+TEST(ClosedLogs, TheOfferReadsEachFileOnce) {
+  Net closed;
+  closed.set_up();
+  closed.keys.type("IW1ABC\rNET CLOSED\r");
+  ASSERT_EQ(closed.run(), flow::ScreenId::main_menu);
+  Net open;
+  open.set_up();
+  open.type_steps(0, 2);  // the last event at 100837Z
+  ASSERT_EQ(open.run(), flow::ScreenId::roster_prompt);
+  Net here;
+  here.directory.write("N1110086.LOG", closed.file(log_name));
+  here.directory.write("N1110086.JNL", closed.file(journal));
+  open.hand_to(here);
+  here.directory.write(log_name, open.file(log_name).substr(0, 100));
+  net_to_offer(here.console.disk);  // names the closed log
+  ASSERT_EQ(netlog::read_closed_logs(here.console.disk), std::set<std::string>{"N1110086.LOG"});
+
+  std::map<std::string, int> before;
+  const std::vector<std::string> names = {"CLOSED.NTS", "N1110086.LOG", "N1110086.JNL", log_name,
+                                          journal};
+  for (const std::string& name : names) before[name] = here.faults.reads_of(name);
+  here.clock.reading = {2026, 12, 22, 16, 50, 30};
+  here.program.offer_open_net = true;
+  ASSERT_EQ(here.run(), flow::ScreenId::main_menu);  // the offer, waiting for its key
+  EXPECT_EQ(here.row(11), row_of({{6, "LAST EVENT 100837Z - 2 H 13 MIN AGO"}}));
+  EXPECT_EQ(here.row(13),
+            row_of({{6, "N1210086.LOG lacks lines its journal holds: Y rebuilds it first"}}));
+  const std::map<std::string, int> reads = {
+      {"CLOSED.NTS", 1}, {"N1110086.LOG", 0}, {"N1110086.JNL", 0}, {log_name, 1}, {journal, 1}};
+  for (const auto& [name, times] : reads)
+    EXPECT_EQ(here.faults.reads_of(name) - before[name], times) << name;
 }
 
 // A log put in under a name the file holds (a copy from another machine) is not the log that

@@ -118,6 +118,11 @@ bool plain_ascii(char ch) { return ch >= ' ' && ch < 127; }
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
+  append_cp437_as_utf8(out, bytes);
+  return out;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     std::size_t run = at;
     while (run < bytes.size() && plain_ascii(bytes[run])) ++run;
@@ -126,7 +131,6 @@ std::string cp437_to_utf8(std::string_view bytes) {
     append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(bytes[run])));
     at = run + 1;
   }
-  return out;
 }
 
 std::string cp437_to_utf8_text(std::string_view bytes) {

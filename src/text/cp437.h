@@ -16,6 +16,8 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 
 // The bytes as UTF-8 text, each byte through its glyph; used for host file names and screen dumps.
 std::string cp437_to_utf8(std::string_view bytes);
+// The same text appended to `out`.
+void append_cp437_as_utf8(std::string& out, std::string_view bytes);
 
 // As cp437_to_utf8, but CR, LF and form feed stay themselves: printed text for today's
 // spoolers and viewers, with its line and page ends.

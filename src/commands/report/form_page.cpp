@@ -235,7 +235,16 @@ bool one_ascii_line(std::string_view text, size_t width) {
   return is_ascii(text);
 }
 
+// Whether two blanks stand side by side.
+bool blanks_run(std::string_view text) {
+  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
+    if (at + 1 < text.size() && text[at + 1] == ' ') return true;
+  return false;
+}
+
 void squeeze_blanks(std::string& text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !blanks_run(text)))
+    return;  // as it stands
   std::size_t kept = 0;
   for (char c : text) {
     if (c == ' ' && (kept == 0 || text[kept - 1] == ' ')) continue;
@@ -246,7 +255,8 @@ void squeeze_blanks(std::string& text) {
 }
 
 void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_view>& lines) {
-  if (text.size() <= width && is_ascii(text)) {  // one line as it stands
+  bool ascii = is_ascii(text);
+  if (ascii && text.size() <= width) {  // one line as it stands
     if (!text.empty()) lines.push_back(text);
     return;
   }
@@ -260,15 +270,15 @@ void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_
   };
   auto character = [&](std::size_t at) {
     auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) return std::pair<std::size_t, std::size_t>(1, 1);
+    if (ascii || byte < 0x80) return std::pair<std::size_t, std::size_t>(1, 1);
     auto [c, length] = utf8_character_at(text, at);
     return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(character_columns(c)),
                                                length);
   };
   for (std::size_t at = 0; at < text.size();) {
     std::size_t word_end = std::min(text.find(' ', at), text.size());
-    std::size_t word_columns = 0;
-    for (std::size_t c = at; c < word_end;) {
+    std::size_t word_columns = ascii ? word_end - at : 0;
+    for (std::size_t c = at; !ascii && c < word_end;) {
       auto [columns, length] = character(c);
       word_columns += columns;
       c += length;
@@ -276,9 +286,12 @@ void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_
     if (open && line_columns + 1 + word_columns <= width) {
       end = word_end;
       line_columns += 1 + word_columns;
-    } else {
-      close();
-      // A word longer than a line: as many characters as fit on each.
+    } else if (close(); word_columns <= width) {  // the word begins the next line
+      start = at;
+      end = word_end;
+      line_columns = word_columns;
+      open = true;
+    } else {  // a word longer than a line: as many characters as fit on each
       for (std::size_t c = at; c < word_end;) {
         auto [columns, length] = character(c);
         if (line_columns + columns > width && open) close();

@@ -103,7 +103,7 @@ struct PagedLines {
   std::array<std::vector<std::string_view>, 6> parts;  // a row's cells wrapped
 
   // The rows' texts are squeezed where they stand, and the lines point into them.
-  void page(std::vector<NetRow>& rows, size_t room) {
+  void page(std::span<NetRow> rows, size_t room) {
     lines.clear();
     page_ends.clear();
     size_t page_start = 0;
@@ -137,38 +137,43 @@ struct PagedLines {
   }
 };
 
-// The lines blocks 1 to 4 and 6 to 8 take, with block 5's rules and headings.
-int lines_around_rows(const NetTally& tally, const Ics309Options& options) {
+// Blocks 1 to 4, or 6 to 8, laid out from a first line of their own.
+struct Part {
   FormPage page;
-  FormLayout layout(page);
+  int lines = 0;
+  int number_line = 0;  // blocks 6 to 8: the line of the page's number
+};
+Part head_part(const NetTally& tally, const Ics309Options& options) {
+  Part top;
+  FormLayout layout(top.page);
   head(layout, tally, options);
-  int head_lines = layout.line() - 1 + 3;  // the headings between their two rules
-  FormLayout bottom(page);
-  foot(bottom, tally, options, page_number(1, 1));
-  return head_lines + bottom.line() - 1;
+  top.lines = layout.line() - 1;
+  return top;
+}
+Part foot_part(const NetTally& tally, const Ics309Options& options, const std::string& number) {
+  Part bottom;
+  FormLayout layout(bottom.page);
+  bottom.number_line = foot(layout, tally, options, number);
+  bottom.lines = layout.line() - 1;
+  return bottom;
 }
 
-// The lines a page has for block 5's rows. Values as long as a typed line leave room for 30
-// rows; longer ones are not the program's.
-int room_for_rows(const NetTally& tally, const Ics309Options& options) {
-  int around = lines_around_rows(tally, options);
+// The lines a page has for block 5's rows, between blocks 1 to 4 with block 5's headings
+// between their two rules, and blocks 6 to 8. Values as long as a typed line leave room
+// for 30 rows; longer ones are not the program's.
+int room_for_rows(const Part& top, const Part& bottom) {
+  int around = top.lines + 3 + bottom.lines;
   if (around + min_rows > page_lines)
     throw CommandFault(
         "the net's call, control stations, incident or preparer is too long for the form's page");
   return page_lines - around;
 }
 
-// Blocks 1 to 4 as every page of the net shows them, laid out once for all its pages.
-struct Head {
-  FormPage page;
-  int lines = 0;
-};
-Head head_of(const NetTally& tally, const Ics309Options& options) {
-  Head top;
-  FormLayout layout(top.page);
-  head(layout, tally, options);
-  top.lines = layout.line();
-  return top;
+// The part's rules, bars and texts moved down `by` lines, after the page's own.
+void place(FormPage& page, const FormPage& part, int by) {
+  for (PageRule r : part.rules) page.rules.push_back({r.line + by, r.from, r.to});
+  for (PageBar b : part.bars) page.bars.push_back({b.column, b.from + by, b.to + by});
+  for (const PageText& t : part.texts) page.texts.push_back({t.line + by, t.column, t.text, t.label});
 }
 
 // Where a page's own texts go on the page that frames them.
@@ -179,12 +184,11 @@ struct Frame {
 };
 
 // A page but for its rows: blocks 1 to 4, block 5's rules, headings and bars, blocks 6 to 8
-// with the page's number given, and the frame.
-Frame frame_page(FormPage& page, const Head& top, int room, const NetTally& tally,
-                 const Ics309Options& options, const std::string& number) {
+// and the frame.
+Frame frame_page(FormPage& page, const Part& top, const Part& bottom, int room) {
   page = top.page;
   Frame frame;
-  FormLayout layout(page, top.lines);
+  FormLayout layout(page, top.lines + 1);
   int table_top = layout.line();
   page.rules.push_back({layout.line(), 1, page_columns});
   layout.next();
@@ -196,8 +200,8 @@ Frame frame_page(FormPage& page, const Head& top, int room, const NetTally& tall
   frame.row_texts_at = page.texts.size();
   int table_bottom = table_top + 2 + room;
   for (int bar : bars) page.bars.push_back({bar, table_top, table_bottom});
-  FormLayout bottom(page, table_bottom + 1);
-  frame.number_line = foot(bottom, tally, options, number);
+  place(page, bottom.page, table_bottom);
+  frame.number_line = table_bottom + bottom.number_line;
   // The frame down both sides, from the first rule to the last.
   page.bars.push_back({1, 2, page_lines});
   page.bars.push_back({page_columns, 2, page_lines});
@@ -214,26 +218,25 @@ std::string clock_time(std::string_view time) {
 
 std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics309Options& options) {
-  int room = room_for_rows(tally, options);
+  Part top = head_part(tally, options);
+  int room = room_for_rows(top, foot_part(tally, options, ""));
   std::vector<NetRow> rows = rows_of_net(reading);
   PagedLines paged;
   paged.page(rows, static_cast<size_t>(room));
-  Head top = head_of(tally, options);
   std::vector<FormPage> pages(paged.page_ends.size());
   size_t first = 0;
   for (size_t p = 0; p < pages.size(); ++p) {
-    Frame frame = frame_page(pages[p], top, room, tally, options, page_number(p + 1, pages.size()));
+    Frame frame = frame_page(pages[p], top, foot_part(tally, options, page_number(p + 1, pages.size())), room);
     size_t at = frame.row_texts_at;
-    for (size_t i = first; i < paged.page_ends[p]; ++i) {
+    for (size_t i = first; i < paged.page_ends[p]; ++i)
       at = cells(pages[p], at, frame.first_row_line + static_cast<int>(i - first), paged.lines[i]);
-    }
     first = paged.page_ends[p];
   }
   return pages;
 }
 
 struct Ics309Drawing::Buffers {
-  std::vector<NetRow> rows;
+  NetRows rows;
   PagedLines paged;
 };
 
@@ -242,12 +245,13 @@ Ics309Drawing::~Ics309Drawing() = default;
 
 void Ics309Drawing::draw(const netlog::NetReading& reading, const NetTally& tally,
                          const Ics309Options& options, std::string& out) {
-  int room = room_for_rows(tally, options);
-  buffers_->rows = rows_of_net(reading);
+  Part top = head_part(tally, options);
+  Part bottom = foot_part(tally, options, "");
+  int room = room_for_rows(top, bottom);
   PagedLines& paged = buffers_->paged;
-  paged.page(buffers_->rows, static_cast<size_t>(room));
+  paged.page(buffers_->rows.rows_of(reading), static_cast<size_t>(room));
   FormPage shared;
-  Frame frame = frame_page(shared, head_of(tally, options), room, tally, options, "");
+  Frame frame = frame_page(shared, top, bottom, room);
   SharedPageDrawing drawing(shared);
   size_t first = 0, pages = paged.page_ends.size();
   for (size_t p = 0; p < pages; ++p) {

@@ -10,46 +10,57 @@
 namespace commands {
 namespace {
 
-std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
-
-std::string trimmed(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
+std::string_view trimmed(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string()
-                                         : std::string(text.substr(start, end - start + 1));
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
-std::string joined(const std::vector<std::string>& lines, std::string_view between) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : std::string(between)) + line;
-  return text;
+// The field made of the parts, each through its PC glyphs, in the room the field has.
+void set(std::string& field, std::initializer_list<std::string_view> parts) {
+  field.clear();
+  for (std::string_view part : parts) console::append_cp437_as_utf8(field, part);
 }
+
+}  // namespace
 
 // The rows of the net's events, replayed on a state so that each names its stations.
-class RowsOfNet {
+class NetRows::Replay {
  public:
-  explicit RowsOfNet(const netlog::NetReading& reading) { state_.net = reading.net; }
-
-  std::vector<NetRow> rows(const netlog::NetReading& reading) {
-    rows_.reserve(reading.events.size());  // at most a row an event
+  std::span<NetRow> rows(const netlog::NetReading& reading) {
+    state_ = netlog::NetState{};
+    state_.net = reading.net;
+    for (auto& owners : owners_) owners.clear();
+    used_ = 0;
     for (const netlog::Event& event : reading.events) {
       take(event);
       netlog::apply(state_, event);
     }
-    return std::move(rows_);
+    return std::span<NetRow>(rows_).first(used_);  // the rows past them keep their room
   }
 
  private:
-  std::string callsign(int entry) const { return trimmed(state_.roster.at(entry).callsign); }
-  std::string ncs() const { return trimmed(state_.net.ncs_callsign); }
-  void add(NetRow::Kind kind, std::string_view dtg, std::string_view from, std::string_view to,
-           std::string_view message) {
-    rows_.push_back(
-        {kind, utf8(time_with_zone(dtg)), utf8(dtg), utf8(from), utf8(to), utf8(message)});
+  std::string_view callsign(int entry) const { return trimmed(state_.roster.at(entry).callsign); }
+  std::string_view ncs() const { return trimmed(state_.net.ncs_callsign); }
+  // The next row, in the room a row had before; `message` is set by the caller.
+  NetRow& add(NetRow::Kind kind, std::string_view dtg, std::string_view from,
+              std::string_view to) {
+    if (used_ == rows_.size()) rows_.emplace_back();
+    NetRow& row = rows_[used_++];
+    row.kind = kind;
+    set(row.time, {time_view(dtg)});
+    set(row.dtg, {dtg});
+    set(row.from, {from});
+    set(row.to, {to});
+    return row;
+  }
+  // "102330Z" -> "2330Z", as time_with_zone gives it.
+  static std::string_view time_view(std::string_view dtg) {
+    return dtg.size() < 2 ? std::string_view() : dtg.substr(2, 5);
   }
   // Each item's entry, whose callsign (as corrected by then) the handling names.
-  void file(netlog::TrafficKind kind, int owner, std::string line) {
-    owners_[static_cast<size_t>(kind)].push_back({owner, std::move(line)});
+  void file(netlog::TrafficKind kind, int owner, std::string_view line) {
+    owners_[static_cast<size_t>(kind)].push_back({owner, line});
   }
 
   void take(const netlog::Event& event) {
@@ -65,70 +76,87 @@ class RowsOfNet {
   template <class E>
   void take(const E& e, Part<check_in>) {
     for (const std::string& line : e.traffic) file(*netlog::traffic_kind_of(line), e.entry, line);
-    if (e.net_control)
-      return add(NetRow::Kind::opened, e.dtg, ncs(), "ALL",
-                 "NET OPENED, NET DESIGNATOR " + state_.net.net_designator);
-    add(NetRow::Kind::check_in, e.dtg, trimmed(e.identity.callsign), ncs(),
-        e.traffic.empty() ? "CHECKED IN, NO TRAFFIC"
-                          : "CHECKED IN WITH TRAFFIC: " + joined(e.traffic, " / "));
+    if (e.net_control) {
+      NetRow& row = add(NetRow::Kind::opened, e.dtg, ncs(), "ALL");
+      return set(row.message, {"NET OPENED, NET DESIGNATOR ", state_.net.net_designator});
+    }
+    NetRow& row = add(NetRow::Kind::check_in, e.dtg, trimmed(e.identity.callsign), ncs());
+    if (e.traffic.empty()) return set(row.message, {"CHECKED IN, NO TRAFFIC"});
+    set(row.message, {"CHECKED IN WITH TRAFFIC: "});
+    for (size_t i = 0; i < e.traffic.size(); ++i) {
+      if (i > 0) row.message += " / ";
+      console::append_cp437_as_utf8(row.message, e.traffic[i]);
+    }
   }
   template <class E>
   void take(const E& e, Part<handling>) {
     const auto& [owner, line] = owners_[static_cast<size_t>(e.list)][e.item - 1];
-    std::string from = callsign(owner);
-    static constexpr std::array<const char*, 3> kinds = {"PRIORITY PASSED: ", "ROUTINE PASSED: ",
-                                                         "CONTACT MADE: "};
-    add(NetRow::Kind::traffic_handled, e.dtg, from, trimmed(e.passed_to),
-        kinds[static_cast<size_t>(e.list)] + line);
+    static constexpr std::array<std::string_view, 3> kinds = {
+        "PRIORITY PASSED: ", "ROUTINE PASSED: ", "CONTACT MADE: "};
+    NetRow& row = add(NetRow::Kind::traffic_handled, e.dtg, callsign(owner), trimmed(e.passed_to));
+    set(row.message, {kinds[static_cast<size_t>(e.list)], line});
   }
   template <class E>
   void take(const E& e, Part<added_traffic>) {
     if (!netlog::traffic_kind_of(e.line)) return;  // a line of no list changes nothing
     file(*netlog::traffic_kind_of(e.line), e.entry, e.line);
-    add(NetRow::Kind::traffic_added, e.dtg, callsign(e.entry), ncs(),
-        std::string(netlog::record_words(netlog::added_traffic_text)) + ": " + e.line);
+    NetRow& row = add(NetRow::Kind::traffic_added, e.dtg, callsign(e.entry), ncs());
+    set(row.message, {netlog::record_words(netlog::added_traffic_text), ": ", e.line});
   }
   template <class E>
   void take(const E& e, Part<comment>) {
-    add(NetRow::Kind::comment, e.dtg, callsign(e.entry), ncs(), "COMMENT: " + e.text);
+    NetRow& row = add(NetRow::Kind::comment, e.dtg, callsign(e.entry), ncs());
+    set(row.message, {"COMMENT: ", e.text});
   }
   template <class E>
   void take(const E& e, Part<station_closing>) {
-    add(NetRow::Kind::station_closed, e.dtg, callsign(e.entry), ncs(),
-        netlog::station_closed_words);
+    NetRow& row = add(NetRow::Kind::station_closed, e.dtg, callsign(e.entry), ncs());
+    set(row.message, {netlog::station_closed_words});
   }
   template <class E>
   void take(const E& e, Part<correction>) {
     // A log gives the correction no time; its journal event has one.
-    add(NetRow::Kind::corrected, e.dtg.value_or(""), trimmed(e.identity.callsign), ncs(),
-        "CALLSIGN CORRECTED: ENTRY " + std::to_string(e.entry) + " WAS " + callsign(e.entry) +
-            ", NOW " + trimmed(e.identity.callsign));
+    std::string_view now = trimmed(e.identity.callsign);
+    NetRow& row = add(NetRow::Kind::corrected, e.dtg.value_or(""), now, ncs());
+    set(row.message, {"CALLSIGN CORRECTED: ENTRY ", std::to_string(e.entry), " WAS ",
+                      callsign(e.entry), ", NOW ", now});
   }
   template <class E>
   void take(const E& e, Part<net_close>) {
-    add(NetRow::Kind::closed, e.dtg, ncs(), "ALL", netlog::record_words(netlog::close_text));
+    NetRow& row = add(NetRow::Kind::closed, e.dtg, ncs(), "ALL");
+    set(row.message, {netlog::record_words(netlog::close_text)});
   }
   template <class E>
   void take(const E& e, Part<net_notice>) {
-    add(NetRow::Kind::net_notice, e.dtg, ncs(), "ALL", netlog::notice_words(state_, e, e.dtg));
+    NetRow& row = add(NetRow::Kind::net_notice, e.dtg, ncs(), "ALL");
+    set(row.message, {netlog::notice_words(state_, e, e.dtg)});
   }
   template <class E>
   void take(const E& e, Part<hand_over>) {
-    add(NetRow::Kind::ncs_changed, e.dtg, trimmed(e.callsign), "ALL",
-        "NET CONTROL TAKEN OVER FROM " + ncs());
+    NetRow& row = add(NetRow::Kind::ncs_changed, e.dtg, trimmed(e.callsign), "ALL");
+    set(row.message, {"NET CONTROL TAKEN OVER FROM ", ncs()});
   }
   template <class E>
   void take(const E&, Part<nothing>) {}
 
   netlog::NetState state_;
-  std::array<std::vector<std::pair<int, std::string>>, 3> owners_;
+  std::array<std::vector<std::pair<int, std::string_view>>, 3> owners_;
   std::vector<NetRow> rows_;
+  size_t used_ = 0;
 };
 
-}  // namespace
+NetRows::NetRows() : replay_(std::make_unique<Replay>()) {}
+NetRows::~NetRows() = default;
+
+std::span<NetRow> NetRows::rows_of(const netlog::NetReading& reading) {
+  return replay_->rows(reading);
+}
 
 std::vector<NetRow> rows_of_net(const netlog::NetReading& reading) {
-  return RowsOfNet(reading).rows(reading);
+  NetRows replay;
+  std::span<NetRow> rows = replay.rows_of(reading);
+  return std::vector<NetRow>(std::make_move_iterator(rows.begin()),
+                             std::make_move_iterator(rows.end()));
 }
 
 }  // namespace commands

@@ -2,6 +2,8 @@
 // from, to and what happened, in UTF-8, each event naming its stations as the roster then
 // stood. The ICS-309's block 5 and the ICS-214's activity log are made from them.
 #pragma once
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,18 @@ struct NetRow {
 };
 
 std::vector<NetRow> rows_of_net(const netlog::NetReading& reading);
+
+// The rows of net after net, each net's in the room the one before left.
+class NetRows {
+ public:
+  NetRows();
+  ~NetRows();
+  // The net's rows; they stand until the next net's are asked for.
+  std::span<NetRow> rows_of(const netlog::NetReading& reading);
+
+ private:
+  class Replay;
+  std::unique_ptr<Replay> replay_;
+};
 
 }  // namespace commands

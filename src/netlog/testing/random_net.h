@@ -360,6 +360,12 @@ inline std::optional<std::string> log_round_trip(const RandomNet& net) {
       replayed.last_rogered != s.last_rogered || replayed.closed != s.closed ||
       replayed.net.ncs_callsign != s.net.ncs_callsign)
     return "the log's events replay to another net";
+  // The state the reader gives beside the events is theirs, exactly.
+  NetState folded;
+  folded.net = nets[0].net;
+  for (const Event& event : read) netlog::apply(folded, event);
+  if (nets[0].state && !(*nets[0].state == folded))
+    return "the state the log's reader gives is not its events'";
   return std::nullopt;
 }
 

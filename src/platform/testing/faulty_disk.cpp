@@ -132,8 +132,14 @@ std::optional<FileVersion> FaultyDisk::version(std::string_view name) const {
   return inner_.version(name);
 }
 
+int FaultyDisk::reads_of(std::string_view name) const {
+  auto found = reads_.find(name);
+  return found == reads_.end() ? 0 : found->second;
+}
+
 std::unique_ptr<OpenFile> FaultyDisk::open(std::string_view name, OpenMode mode) const {
   check(DiskCall::open, name);
+  if (mode == OpenMode::read) ++reads_[std::string(name)];
   std::unique_ptr<OpenFile> file = inner_.open(name, mode);
   if (mode == OpenMode::append) check(DiskCall::lock, name);
   return std::make_unique<FaultyOpenFile>(std::move(file), *this, std::string(name));

@@ -47,6 +47,8 @@ class FaultyDisk final : public Disk {
   void heal() { failures_.clear(); }
   // How often the call was made (failed calls included).
   int calls(DiskCall call) const;
+  // How often the file was opened to be read.
+  int reads_of(std::string_view name) const;
 
   FileKind kind(std::string_view name) const override;
   std::optional<FileVersion> version(std::string_view name) const override;
@@ -83,6 +85,7 @@ class FaultyDisk final : public Disk {
   Disk& inner_;
   mutable std::map<DiskCall, Failure> failures_;
   mutable std::map<DiskCall, int> calls_;
+  mutable std::map<std::string, int, std::less<>> reads_;
   mutable std::optional<size_t> short_write_;
   mutable std::optional<std::uint64_t> space_left_;
 };
