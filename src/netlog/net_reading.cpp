@@ -1,6 +1,8 @@
 #include "netlog/net_reading.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "netlog/journal.h"
@@ -159,6 +161,21 @@ JournalSpan journal_span(LineReader& lines) {
 }
 
 namespace {
+
+// The LFs among the bytes, eight at a time: in each word, a byte's high bit is set where the
+// byte is LF and nowhere else.
+long line_ends(std::string_view bytes) {
+  constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, lfs = 0x0a0a0a0a0a0a0a0a;
+  long count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    w ^= lfs;
+    count += std::popcount(~(((w & lows) + lows) | w | lows));
+  }
+  return count + static_cast<long>(std::count(bytes.begin() + static_cast<long>(at), bytes.end(), '\n'));
+}
 
 // The log lines a net's events write, into room kept from one net to the next.
 class RoomChannel final : public console::ByteChannel {
@@ -330,7 +347,7 @@ class CheckedNets {
     reading.events = std::move(net.events);
     reading.state = std::move(fold.state());
     if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
-    log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    log_lines_ += line_ends(bytes);
     handed_ = true;
     reported_ = end;
     take_(std::move(reading));
