@@ -155,12 +155,19 @@ void FormLayout::labelled(const std::string& label, std::string_view value) {
   }
 }
 
-void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string_view>& texts,
                        bool label) {
   for (size_t i = 0; i < texts.size(); ++i)
-    if (!texts[i].empty()) text(bars[i] + 2, texts[i], label);
+    if (!texts[i].empty()) text(bars[i] + 2, std::string(texts[i]), label);
   for (int bar : bars) page_.bars.push_back({bar, line_, line_});
   next();
+}
+
+void place(FormPage& page, const FormPage& part, int lines) {
+  for (PageRule r : part.rules) page.rules.push_back({r.line + lines, r.from, r.to});
+  for (PageBar b : part.bars) page.bars.push_back({b.column, b.from + lines, b.to + lines});
+  for (const PageText& t : part.texts)
+    page.texts.push_back({t.line + lines, t.column, t.text, t.label});
 }
 
 struct SharedPageDrawing::Grids {

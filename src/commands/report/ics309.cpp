@@ -169,13 +169,6 @@ int room_for_rows(const Part& top, const Part& bottom) {
   return page_lines - around;
 }
 
-// The part's rules, bars and texts moved down `by` lines, after the page's own.
-void place(FormPage& page, const FormPage& part, int by) {
-  for (PageRule r : part.rules) page.rules.push_back({r.line + by, r.from, r.to});
-  for (PageBar b : part.bars) page.bars.push_back({b.column, b.from + by, b.to + by});
-  for (const PageText& t : part.texts) page.texts.push_back({t.line + by, t.column, t.text, t.label});
-}
-
 // Where a page's own texts go on the page that frames them.
 struct Frame {
   int first_row_line = 0;

@@ -300,11 +300,12 @@ class Ics214Writer final : public PagesWriter {
         options_{options.incident, options.prepared_by,       options.position,
                  options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    pages_out(ics214_pages(reading, tally, options_));
+    pages_out(ics214_pages(reading, tally, options_, rows_));
   }
 
  private:
   Ics214Options options_;
+  NetRows rows_;
 };
 
 class RadiogramWriter final : public Writer {
