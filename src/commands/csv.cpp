@@ -110,10 +110,9 @@ namespace {
 
 // csv_field(guarded_cell(text)) appended, without building either.
 void append_csv_cell(std::string& out, std::string_view text) {
-  bool guard = formula_like(text);
-  // The guard's "'" stands first, so only the text's last blank then calls for quotes.
+  bool guard = formula_like(text);  // a text to guard begins with no blank
   bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                (!text.empty() && ((!guard && text.front() == ' ') || text.back() == ' '));
+                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (quoted) out += '"';
   if (guard) out += '\'';
   if (!quoted) {
