@@ -83,8 +83,10 @@ class SharedPageDrawing {
     std::string_view text;
   };
   const FormPage& shared_;
-  bool shared_ascii_;
-  bool ascii_;
+  // Whether every text is ASCII, and whether none holds a NUL byte: the shared page's, and
+  // with the page's own.
+  bool shared_ascii_ = true, ascii_ = true;
+  bool shared_nul_free_ = true, nul_free_ = true;
   std::vector<Text> texts_;
   std::unique_ptr<Grids> grids_;
 };
