@@ -234,8 +234,7 @@ ResumeTarget find_resume_target(const console::Disk& disk, const Invocation& inv
     if (invocation.resume_log.empty()) {
       found = netlog::find_open_nets(disk);
       rebuilt = rebuild_logs(disk, netlog::plan_rebuilt_logs(disk, *found));
-      if (found->closed_logs_changed)
-        netlog::write_closed_logs(disk, found->closed_logs, found->closed_logs_read);
+      netlog::name_closed_logs(disk, *found);
     } else {
       rebuilt = rebuild_logs(disk, netlog::logs_to_rebuild(disk));
     }

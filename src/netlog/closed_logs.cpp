@@ -1,6 +1,7 @@
 #include "netlog/closed_logs.h"
 
 #include <charconv>
+#include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -16,18 +17,17 @@ namespace {
 constexpr std::string_view tag = "tallynet-closed-logs 2";
 constexpr std::string_view in_use = "in use by another copy of the program";
 
-// The names with the stamps their logs have now (all 0 for a log that is not there).
-std::string bytes_of(const console::Disk& disk, const std::set<std::string>& names) {
-  std::vector<std::string> listed(names.begin(), names.end());
-  std::vector<std::optional<console::FileVersion>> stamps = disk.versions(listed);
+// The names the file holds, each with its log's stamp when it was found closed.
+using Entries = std::map<std::string, console::FileVersion, std::less<>>;
+
+std::string bytes_of(const Entries& entries) {
   std::string bytes(tag);
   bytes += '\n';
-  for (std::size_t i = 0; i < listed.size(); ++i) {
-    console::FileVersion stamp = stamps[i].value_or(console::FileVersion{});
+  for (const auto& [name, stamp] : entries) {
     bytes.append(std::to_string(stamp.size)).append(1, ' ');
     bytes.append(std::to_string(stamp.changed)).append(1, ' ');
     bytes.append(std::to_string(stamp.file)).append(1, ' ');
-    bytes.append(listed[i]).append(1, '\n');
+    bytes.append(name).append(1, '\n');
   }
   return bytes;
 }
@@ -60,9 +60,19 @@ std::unique_ptr<console::FileLock> try_lock(const console::Disk& disk) {
   }
 }
 
-}  // namespace
+// The file's lines: each name with the stamp it was named by, and the version its log has
+// now (nothing for one that is gone). Nothing when the file is missing or not of its form.
+struct Listed {
+  std::vector<std::string> names;
+  std::vector<console::FileVersion> stamps;
+  std::vector<std::optional<console::FileVersion>> now;
+  // A log changed since it was found closed (a copy put in under its name, a net set up
+  // by a program that did not know of this file) is not known closed: it is read again.
+  // One that is gone stays known: no copy stands there.
+  bool known(std::size_t i) const { return !now[i] || *now[i] == stamps[i]; }
+};
 
-std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk) {
+std::optional<Listed> read_listed(const console::Disk& disk) {
   std::string bytes;
   try {
     if (disk.kind(closed_logs_file) != console::FileKind::regular) return std::nullopt;
@@ -72,34 +82,73 @@ std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk)
   }
   if (bytes.compare(0, tag.size() + 1, std::string(tag) + "\n") != 0 || bytes.back() != '\n')
     return std::nullopt;
-  std::vector<std::string> names;
-  std::vector<console::FileVersion> stamps;
+  Listed listed;
   for (std::size_t at = tag.size() + 1; at < bytes.size();) {
     std::size_t end = bytes.find('\n', at);
-    std::string& name = names.emplace_back();
-    console::FileVersion& stamp = stamps.emplace_back();
+    std::string& name = listed.names.emplace_back();
+    console::FileVersion& stamp = listed.stamps.emplace_back();
     if (!parse_line(std::string_view(bytes).substr(at, end - at), name, stamp)) return std::nullopt;
     at = end + 1;
   }
-  // A log changed since it was found closed (a copy put in under its name, a net set up
-  // by a program that did not know of this file) is not known closed: it is read again.
-  // One that is gone stays known: no copy stands there.
-  std::vector<std::optional<console::FileVersion>> now = disk.versions(names);
-  std::set<std::string> known;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (!now[i] || *now[i] == stamps[i]) known.insert(known.end(), std::move(names[i]));
+  listed.now = disk.versions(listed.names);
+  return listed;
+}
+
+// The entries whose logs are as they were found closed, or gone.
+std::optional<Entries> read_entries(const console::Disk& disk) {
+  std::optional<Listed> listed = read_listed(disk);
+  if (!listed) return std::nullopt;
+  Entries known;
+  for (std::size_t i = 0; i < listed->names.size(); ++i)
+    if (listed->known(i)) known.emplace_hint(known.end(), std::move(listed->names[i]), listed->stamps[i]);
   return known;
 }
 
+std::set<std::string> names_of(const Entries& entries) {
+  std::set<std::string> names;
+  for (const auto& entry : entries) names.insert(names.end(), entry.first);
+  return names;
+}
+
+}  // namespace
+
+std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk) {
+  std::optional<Listed> listed = read_listed(disk);
+  if (!listed) return std::nullopt;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < listed->names.size(); ++i)
+    if (listed->known(i)) names.insert(names.end(), std::move(listed->names[i]));
+  return names;
+}
+
 bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names,
-                       const std::optional<std::set<std::string>>& as_read) {
+                       const std::optional<std::set<std::string>>& as_read,
+                       const std::map<std::string, console::FileVersion>& read_versions) {
   try {
     bool existed = disk.exists(closed_logs_file);
     std::unique_ptr<console::FileLock> lock = try_lock(disk);
     if (existed && !lock) return false;
     // Another copy changed it meanwhile (a name taken out for a net set up): that stands.
-    if (read_closed_logs(disk) != as_read) return false;
-    disk.replace_atomically(closed_logs_file, bytes_of(disk, names));
+    std::optional<Entries> held = read_entries(disk);
+    if ((held ? std::optional(names_of(*held)) : std::nullopt) != as_read) return false;
+    // A name the file holds keeps the stamp it was checked by; a log found closed by reading
+    // takes the version it had before it was read, so that a net set up in it since (by a
+    // copy that found no name to take out) shows as a change.
+    Entries entries;
+    std::vector<std::string> unstamped;
+    for (const std::string& name : names) {
+      auto read = read_versions.find(name);
+      if (held && held->count(name))
+        entries.emplace(name, held->find(name)->second);
+      else if (read != read_versions.end())
+        entries.emplace(name, read->second);
+      else
+        unstamped.push_back(name);
+    }
+    std::vector<std::optional<console::FileVersion>> now = disk.versions(unstamped);
+    for (std::size_t i = 0; i < unstamped.size(); ++i)
+      entries.emplace(unstamped[i], now[i].value_or(console::FileVersion{}));
+    disk.replace_atomically(closed_logs_file, bytes_of(entries));
     return true;
   } catch (const console::PlatformFault&) {
     return false;
@@ -110,10 +159,11 @@ void remember_closed_log(const console::Disk& disk, std::string_view log_name) {
   try {
     // Read under the lock: a name another copy took out meanwhile is not put back.
     std::unique_ptr<console::FileLock> lock = try_lock(disk);
-    std::optional<std::set<std::string>> names = read_closed_logs(disk);
+    std::optional<Entries> entries = read_entries(disk);
     // A missing file stays missing: the next start-up makes it from every log.
-    if (!lock || !names || !names->insert(std::string(log_name)).second) return;
-    disk.replace_atomically(closed_logs_file, bytes_of(disk, *names));
+    if (!lock || !entries || entries->count(log_name)) return;
+    entries->emplace(std::string(log_name), disk.version(log_name).value_or(console::FileVersion{}));
+    disk.replace_atomically(closed_logs_file, bytes_of(*entries));
   } catch (const console::PlatformFault&) {
   }
 }
@@ -127,9 +177,9 @@ void forget_closed_log(const console::Disk& disk, std::string_view log_name) {
       if (fault.fault() != in_use) throw;
       continue;
     }
-    std::optional<std::set<std::string>> names = read_closed_logs(disk);
-    if (!names || names->erase(std::string(log_name)) == 0) return;
-    disk.replace_atomically(closed_logs_file, bytes_of(disk, *names));
+    std::optional<Entries> entries = read_entries(disk);
+    if (!entries || entries->erase(std::string(log_name)) == 0) return;
+    disk.replace_atomically(closed_logs_file, bytes_of(*entries));
     return;
   }
   // Held all that time: the file cannot be trusted, so it is made empty (made anew later).

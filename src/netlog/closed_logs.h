@@ -8,6 +8,7 @@
 // puts it in after the close is on disk, so that a stop at any point leaves the file naming
 // no log whose net is open. Every replacement is atomic and made under the file's lock.
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,9 +26,13 @@ std::optional<std::set<std::string>> read_closed_logs(const console::Disk& disk)
 
 // Writes the names when the file's lock can be taken at once and the file still holds what
 // the names were made from (`as_read`, read before); false (nothing written) when another
-// copy holds it or changed it meanwhile, or the disk refuses: the file is only a cache.
+// copy holds it or changed it meanwhile, or the disk refuses: the file is only a cache. A
+// log found closed by reading is named with the version it had before it was read
+// (`read_versions`), so that a net set up in it meanwhile shows as a change; one the file
+// held keeps its stamp; any other is named with its version now.
 bool write_closed_logs(const console::Disk& disk, const std::set<std::string>& names,
-                       const std::optional<std::set<std::string>>& as_read);
+                       const std::optional<std::set<std::string>>& as_read,
+                       const std::map<std::string, console::FileVersion>& read_versions = {});
 
 // The log's net is closed: its name goes in, when the lock can be had.
 void remember_closed_log(const console::Disk& disk, std::string_view log_name);

@@ -78,13 +78,31 @@ TEST_F(TwoCopies, AStartUpLeavesOutTheLogSetUpMeanwhile) {
   OpenNets found = find_open_nets(disk);
   ASSERT_TRUE(found.closed_logs_changed);
   disk.before_lock = [&] { forget_closed_log(memory, "N1010086.LOG"); };
-  write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
+  name_closed_logs(disk, found);
   EXPECT_EQ(read_closed_logs(memory), std::set<std::string>{});
 
   // Unchanged meanwhile, the file takes what the start-up found.
   found = find_open_nets(disk);
-  write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
+  name_closed_logs(disk, found);
   EXPECT_EQ(read_closed_logs(memory), (std::set<std::string>{"N1010086.LOG", "N1110086.LOG"}));
+}
+
+// This copy's start-up finds a log closed by reading it, and the other sets up a net in it
+// before the file is written: the other found no name to take out, so the log, changed
+// since it was read, must not be named closed as it now stands.
+TEST_F(TwoCopies, AStartUpDoesNotNameClosedALogSetUpAfterItWasRead) {
+  memory.write("N1110086.LOG", "not a log");
+  OpenNets found = find_open_nets(disk);
+  ASSERT_EQ(found.closed_logs, (std::set<std::string>{"N1010086.LOG", "N1110086.LOG"}));
+  disk.before_lock = [&] {
+    forget_closed_log(memory, "N1110086.LOG");
+    memory.append("N1110086.LOG", "\r\nNET DESIGNATOR - 31ABC\r\n");
+  };
+  name_closed_logs(disk, found);
+  EXPECT_EQ(read_closed_logs(memory), std::set<std::string>{"N1010086.LOG"});
+  found = find_open_nets(memory);
+  ASSERT_EQ(found.nets.size(), 1u);
+  EXPECT_EQ(found.nets[0].log_name, "N1110086.LOG");
 }
 
 }  // namespace

@@ -23,17 +23,21 @@ void file_item(NetState& state, std::string_view line, std::string item) {
 void CheckIn::apply_to(NetState& state) const {
   if (entry != state.roster.count() + 1) throw std::out_of_range("check-in out of order");
   RosterEntry checked_in{identity, {}, {}, dtg};
+  std::string& summary = checked_in.traffic_summary;
+  std::size_t length = summary_end.size();
+  for (const std::string& line : traffic) length += 3 + line.size();
+  summary.reserve(length);
   for (const std::string& line : traffic) {
     std::string item;
     item.reserve(entered.size() + 1 + line.size());
     file_item(state, line, std::move(item.append(entered).append(" ").append(line)));
-    checked_in.traffic_summary += summary_part(line);
+    append_summary_part(summary, line);
   }
   if (net_control) {
     state.last_rogered = 1;
     state.pending_roger = 0;
   } else {
-    checked_in.traffic_summary += summary_end;
+    summary.append(summary_end);
     checked_in.status_line = check_in_status(dtg);
     state.pending_roger = 1;
   }
@@ -47,7 +51,7 @@ void TrafficHandled::apply_to(NetState& state) const {
 }
 
 void Comment::apply_to(NetState& state) const {
-  entry_at(state, entry).status_line += comment_mark(dtg);
+  append_comment_mark(entry_at(state, entry).status_line, dtg);
 }
 
 void StationClosed::apply_to(NetState& state) const {

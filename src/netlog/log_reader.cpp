@@ -75,19 +75,32 @@ class CheckChannel final : public console::ByteChannel {
   bool same() const { return same_ && at_ == expected_.size(); }
 
  protected:
-  // The pieces are short (a field, a blank or two): compared here, not by a call each.
+  // The pieces are short (a field, a blank or two): compared here, eight bytes at a time,
+  // not by a call each.
   void emit(std::string_view bytes) override {
-    if (!same_ || bytes.size() > expected_.size() - at_) {
+    std::size_t n = bytes.size();
+    if (!same_ || n > expected_.size() - at_) {
       same_ = false;
       return;
     }
     const char* read = expected_.data() + at_;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (read[i] != bytes[i]) {
+    const char* printed = bytes.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, read + i, 8);
+      std::memcpy(&b, printed + i, 8);
+      if (a != b) {
         same_ = false;
         return;
       }
-    at_ += bytes.size();
+    }
+    for (; i < n; ++i)
+      if (read[i] != printed[i]) {
+        same_ = false;
+        return;
+      }
+    at_ += n;
   }
 
  private:
@@ -206,50 +219,56 @@ std::optional<std::string_view> after_zone_advance(std::string_view line, int co
   return line.substr(blanks);
 }
 
-RosterEntry member_identity(std::string_view text, int column, bool& found) {
+bool member_identity(std::string_view text, int column, members::StationIdentity& into) {
   constexpr std::array<members::FieldLayout, 4> fields = {
       members::callsign_field, members::name_field, members::location_field,
       members::state_zip_field};
-  std::array<std::string, 4> values;
+  std::array<std::string_view, 4> values;
   std::size_t at = 0;
-  found = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) {
       std::optional<std::string_view> rest =
           after_zone_advance(text.substr(at), column + static_cast<int>(at));
-      if (!rest) return {};
+      if (!rest) return false;
       at = text.size() - rest->size();
     }
-    if (text.size() < at + fields[i].width) return {};
+    if (text.size() < at + fields[i].width) return false;
     values[i] = text.substr(at, fields[i].width);
     at += fields[i].width;
   }
-  found = at == text.size();
-  return {{values[0], values[1], values[2], values[3]}, {}, {}};
+  if (at != text.size()) return false;
+  into.callsign.assign(values[0]);
+  into.name.assign(values[1]);
+  into.location.assign(values[2]);
+  into.state_zip.assign(values[3]);
+  return true;
 }
 
 // After a stranger's callsign "???" stands at the next zone and at the two zones behind it,
 // so the line's length fixes where the first "???" stands; the callsign is what stands
 // before it, filled as the callsign prompt fills it. One pass, however long the line.
-RosterEntry stranger_identity(std::string_view text, bool& found) {
+bool stranger_identity(std::string_view text, members::StationIdentity& into) {
   const std::size_t tail = 2 * static_cast<std::size_t>(shapes().zone_width) + unknown.size();
-  found = false;
-  if (text.size() < tail) return {};
+  if (text.size() < tail) return false;
   std::size_t first = text.size() - tail;
   std::string_view callsign = text.substr(0, first);
   callsign = callsign.substr(0, callsign.find_last_not_of(' ') + 1);
-  found = true;
-  std::string u(unknown);
-  return {{members::pad_callsign(callsign), u, u, u}, {}, {}};
+  into.callsign = members::pad_callsign(callsign);
+  into.name.assign(unknown);
+  into.location.assign(unknown);
+  into.state_zip.assign(unknown);
+  return true;
 }
 
-// The identity starting the text, which stands at `column` of its line; the line itself is
-// checked by writing it again.
+// The identity starting the text, which stands at `column` of its line, put into `into`
+// (whose texts keep their room); false when the text holds none. The line itself is checked
+// by writing it again.
+bool parse_identity(std::string_view text, int column, members::StationIdentity& into) {
+  return member_identity(text, column, into) || stranger_identity(text, into);
+}
 std::optional<RosterEntry> parse_identity(std::string_view text, int column) {
-  bool found = false;
-  RosterEntry entry = member_identity(text, column, found);
-  if (!found) entry = stranger_identity(text, found);
-  if (!found) return std::nullopt;
+  RosterEntry entry;
+  if (!parse_identity(text, column, entry)) return std::nullopt;
   return entry;
 }
 
@@ -333,8 +352,8 @@ struct Listing {
 };
 
 // The places a line may start: behind at least its list's indent of blanks.
-std::vector<std::size_t> line_starts(std::string_view body) {
-  std::vector<std::size_t> starts;
+void find_line_starts(std::string_view body, std::vector<std::size_t>& starts) {
+  starts.clear();
   std::size_t blanks = 0;
   for (std::size_t i = 0; i < body.size(); ++i) {
     std::optional<TrafficKind> kind = kind_at(body, i);
@@ -344,7 +363,6 @@ std::vector<std::size_t> line_starts(std::string_view body) {
       starts.push_back(i);
     blanks = body[i] == ' ' ? blanks + 1 : 0;
   }
-  return starts;
 }
 
 // For each place of the text, how many of its bytes from there on equal the pattern's first
@@ -394,6 +412,25 @@ class TextIndex {
 };
 
 // ---- The net being read.
+
+// The values of a net's reading in slots that keep their room from one net to the next: the
+// next net's values are assigned into the texts and lists the last one's left.
+template <class T>
+class Slots {
+ public:
+  void clear() { used_ = 0; }
+  T& add() {
+    if (used_ == slots_.size()) slots_.emplace_back();
+    return slots_[used_++];
+  }
+  std::size_t size() const { return used_; }
+  T& operator[](std::size_t i) { return slots_[i]; }
+  const T& operator[](std::size_t i) const { return slots_[i]; }
+
+ private:
+  std::vector<T> slots_;
+  std::size_t used_ = 0;
+};
 
 // An item of a traffic list: a span of a check-in's summary, or a line added later.
 struct Item {
@@ -468,18 +505,21 @@ class LogNets {
     return number && number->value == 1 && line.substr(number->next_column - 1, 2) == ". ";
   }
 
-  std::optional<std::pair<int, RosterEntry>> numbered_identity(std::string_view line) const {
+  // The number of a numbered identity line, its identity put into `into`; nothing for a line
+  // that does not begin with a number and a full stop.
+  std::optional<int> numbered_identity(std::string_view line, RosterEntry& into) const {
     std::optional<LeadingNumber> number = leading_number(line);
     if (!number || line.substr(number->next_column - 1, 2) != ". ") return std::nullopt;
     std::size_t at = static_cast<std::size_t>(number->next_column) + 1;
-    std::optional<RosterEntry> entry = parse_identity(line.substr(at), number->next_column + 2);
-    if (!entry) fail("expected the number, the callsign and the station's fields");
-    return std::make_pair(number->value, std::move(*entry));
+    if (!parse_identity(line.substr(at), number->next_column + 2, into))
+      fail("expected the number, the callsign and the station's fields");
+    return number->value;
   }
 
   void open_net(std::string_view line) {
     begin_record(line);
-    RosterEntry ncs = numbered_identity(line)->second;
+    RosterEntry ncs;
+    numbered_identity(line, ncs);
     net_ = {};
     open_ = true;
     listings_.clear();
@@ -494,7 +534,7 @@ class LogNets {
     std::array<std::string*, 4> values = {&net_.net_designator, &net_.net_call, &net_.opening_dtg,
                                           &net_.ncs_callsign};
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::string& prefix = shapes().header[i];
+      const std::string& prefix = shapes_.header[i];
       std::string_view header = next("the net's header");
       if (!starts_with(header, prefix)) fail("expected the header line \"" + prefix + "\"");
       if (header.size() - prefix.size() > console::max_line_length)
@@ -551,7 +591,7 @@ class LogNets {
     try {
       auto* check_in = std::get_if<CheckIn>(&event);
       if (check_in == nullptr || pending.listing < 0) return netlog::apply(state_, event);
-      // The check-in holds the lines only for its fold.
+      // The check-in keeps the lines it was folded with while they stand (lines_of).
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
       std::array<int, 3> filed{};
       listing.each_line([&](std::size_t, std::string_view line) {
@@ -562,8 +602,9 @@ class LogNets {
         if (lists_as_read_ &&
             state_.list(kind).count() + filed[static_cast<std::size_t>(kind)] > traffic_capacity)
           drop_lists();
-      if (!lists_as_read_ && !listing.starts.empty())
-        check_in->traffic = {listing.body.substr(listing.starts[0])};
+      if (lists_as_read_) return netlog::apply(state_, event);
+      // Folded with its summary as one line, which it holds only for that.
+      if (!listing.starts.empty()) check_in->traffic = {listing.body.substr(listing.starts[0])};
       netlog::apply(state_, event);
       check_in->traffic.clear();
     } catch (const std::out_of_range&) {
@@ -585,17 +626,17 @@ class LogNets {
   // is then read whole.
 
   bool read_check_in(std::string_view line) {
-    std::optional<std::pair<int, RosterEntry>> entry = numbered_identity(line);
-    if (entry) check_in(entry->first, std::move(entry->second));
-    return entry.has_value();
+    std::optional<int> n = numbered_identity(line, checking_in_);
+    if (n) check_in(*n, checking_in_);
+    return n.has_value();
   }
   bool read_roger(std::string_view line) {
-    if (line == shapes().roger) roger();
-    return line == shapes().roger;
+    if (line == shapes_.roger) roger();
+    return line == shapes_.roger;
   }
   bool read_handling(std::string_view line) {
-    for (std::size_t list = 0; list < shapes().headings.size(); ++list)
-      if (line == shapes().headings[list]) {
+    for (std::size_t list = 0; list < shapes_.headings.size(); ++list)
+      if (line == shapes_.headings[list]) {
         handle(static_cast<TrafficKind>(list));
         return true;
       }
@@ -603,25 +644,25 @@ class LogNets {
   }
   bool read_comment(std::string_view line) { return comment(line); }
   bool read_station_closing(std::string_view line) {
-    if (line == shapes().station_closing) close_station();
-    return line == shapes().station_closing;
+    if (line == shapes_.station_closing) close_station();
+    return line == shapes_.station_closing;
   }
   bool read_added(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().added.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.added.value_in(line);
     if (dtg) add(*dtg);
     return dtg.has_value();
   }
   bool read_mistaken(std::string_view line) {
-    if (line == shapes().mistaken) correct();
-    return line == shapes().mistaken;
+    if (line == shapes_.mistaken) correct();
+    return line == shapes_.mistaken;
   }
   bool read_close(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().close.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.close.value_in(line);
     if (dtg) close(*dtg);
     return dtg.has_value();
   }
   bool read_resumed(std::string_view line) {
-    std::optional<std::string_view> dtg = shapes().resumed.value_in(line);
+    std::optional<std::string_view> dtg = shapes_.resumed.value_in(line);
     if (dtg) resume(*dtg);
     return dtg.has_value();
   }
@@ -677,7 +718,7 @@ class LogNets {
     fail("not a record of a net log");
   }
 
-  void check_in(int n, RosterEntry entry) {
+  void check_in(int n, RosterEntry& entry) {
     int expected = roster_size() + 1;
     if (n != expected)
       fail("a check-in numbered " + std::to_string(n) + " where " + std::to_string(expected) +
@@ -685,24 +726,24 @@ class LogNets {
     if (n > roster_capacity) fail("a check-in beyond the roster's 51 entries");
     entry.traffic_summary = next("a check-in record");
     entry.status_line = next("a check-in record");
-    std::optional<std::string_view> dtg = shapes().check_in_status.value_in(entry.status_line);
+    std::optional<std::string_view> dtg = shapes_.check_in_status.value_in(entry.status_line);
     const std::string& summary = entry.traffic_summary;
     if (!dtg || summary.size() < summary_end.size() ||
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
     check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
         "a check-in record");
-    Listing listing{n, entry.callsign + " ",
-                    summary.substr(0, summary.size() - summary_end.size()), {}, {}, {}};
-    listing.starts = line_starts(listing.body);
+    Listing& listing = listings_.add();
+    listing.entry = n;
+    listing.item_start.assign(entry.callsign).append(" ");
+    listing.body.assign(summary, 0, summary.size() - summary_end.size());
+    find_line_starts(listing.body, listing.starts);
     if (!listing.body.empty() && listing.starts.empty()) fail_record("a check-in record");
     listing.decided.assign(listing.starts.size(), Start::open);
     if (!listing.decided.empty()) listing.decided[0] = Start::taken;
-    file_listing(listing.item_start, static_cast<int>(listings_.size()));
-    listings_.push_back(std::move(listing));
-    std::string at(*dtg);
-    std::string entered = entry.callsign;
-    push(CheckIn{n, std::move(entered), std::move(entry), {}, std::move(at), false},
+    listing.taken.clear();
+    file_listing(listing.item_start, static_cast<int>(listings_.size()) - 1);
+    push(CheckIn{n, entry.callsign, entry, {}, std::string(*dtg), false},
          {static_cast<int>(listings_.size()) - 1, -1});
     file_comment_shape(n);
   }
@@ -712,6 +753,7 @@ class LogNets {
   void handle(TrafficKind kind) {
     std::string_view detail = next("a handled-traffic record");
     const HandlingClauses& clauses = handling_clauses(kind);
+    find_clause(detail, clauses.log_clause);
     int item = handled_again(kind, detail);
     if (item < 0) item = handled_first(kind, detail);
     if (item < 0)
@@ -733,17 +775,38 @@ class LogNets {
     push(TrafficHandled{kind, 0, std::move(passed_to), std::move(dtg)}, {-1, item});
   }
 
+  // The places the clause stands in the detail, found once for the handling read. The
+  // clause's words are looked for, not its leading blanks, which the detail is full of.
+  void find_clause(std::string_view detail, std::string_view clause) {
+    clause_at_.clear();
+    std::size_t blanks = std::min(clause.find_first_not_of(' '), clause.size());
+    std::string_view words = clause.substr(blanks);
+    for (std::size_t at = detail.find(words, blanks); at != std::string_view::npos;
+         at = detail.find(words, at + 1))
+      if (detail.substr(at - blanks, blanks) == clause.substr(0, blanks))
+        clause_at_.push_back(at - blanks);
+  }
+
   // The items whose text the detail begins with, followed by the clause: one lookup for each
-  // place the clause stands in the detail.
+  // place the clause stands in the detail (find_clause).
   template <class Take>
-  void items_before_clause(std::string_view detail, std::string_view clause, Take&& take) const {
-    for (std::size_t at = detail.find(clause); at != std::string_view::npos;
-         at = detail.find(clause, at + 1)) {
+  void items_before_clause(std::string_view detail, Take&& take) const {
+    for (std::size_t at : clause_at_) {
       std::string_view text = detail.substr(0, at);
       items_by_text_.each(text, [&](int i) {
         if (items_[static_cast<std::size_t>(i)].text == text) take(i, at);
       });
     }
+  }
+  // An item of the net, its text still to be given.
+  Item& new_item(TrafficKind kind, int listing, std::size_t start, int added) {
+    Item& item = items_.add();
+    item.kind = kind;
+    item.listing = listing;
+    item.start = start;
+    item.added = added;
+    item.handled = false;
+    return item;
   }
   void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
 
@@ -752,7 +815,7 @@ class LogNets {
   int handled_again(TrafficKind kind, std::string_view detail) const {
     int found = -1;
     std::size_t length = 0;
-    items_before_clause(detail, handling_clauses(kind).log_clause, [&](int i, std::size_t at) {
+    items_before_clause(detail, [&](int i, std::size_t at) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       if (item.kind != kind || !item.handled) return;
       if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
@@ -765,7 +828,7 @@ class LogNets {
   int handled_first(TrafficKind kind, std::string_view detail) {
     std::string_view clause = handling_clauses(kind).log_clause;
     int added = -1;
-    items_before_clause(detail, clause, [&](int i, std::size_t) {
+    items_before_clause(detail, [&](int i, std::size_t) {
       const Item& item = items_[static_cast<std::size_t>(i)];
       if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
         added = i;
@@ -778,11 +841,10 @@ class LogNets {
       if (!span) continue;
       settle(listing, span->first, span->second);
       listing.taken.push_back(listing.starts[span->first]);
-      items_.push_back({kind, l, listing.starts[span->first], -1,
-                        listing.item_start +
-                            listing.body.substr(listing.starts[span->first],
-                                                listing.end_before(span->second) -
-                                                    listing.starts[span->first])});
+      std::size_t start = listing.starts[span->first];
+      Item& item = new_item(kind, l, start, -1);
+      item.text.assign(listing.item_start)
+          .append(listing.body, start, listing.end_before(span->second) - start);
       return static_cast<int>(items_.size()) - 1;
     }
     return -1;
@@ -871,7 +933,7 @@ class LogNets {
   void close_station() {
     int n = entry_shown(next("a station-closing record"));
     std::string status(next("a station-closing record"));
-    std::optional<std::string_view> dtg = shapes().closing_status.value_in(status);
+    std::optional<std::string_view> dtg = shapes_.closing_status.value_in(status);
     if (!dtg) fail_record("a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
     check_record([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); },
@@ -889,8 +951,8 @@ class LogNets {
       if (!starts_with(summary, before) || !traffic_kind_of(summary.substr(before.size())))
         fail("expected the station's earlier summary, a blank and a line starting P, R or C");
       std::string line = summary.substr(before.size());
-      items_.push_back(
-          {*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()), entry.callsign + line});
+      Item& item = new_item(*traffic_kind_of(line), -1, 0, static_cast<int>(events_.size()));
+      item.text.assign(entry.callsign).append(line);
       file_item_text(static_cast<int>(items_.size()) - 1);
       push(TrafficAdded{n, line, dtg});
     } else {
@@ -927,8 +989,8 @@ class LogNets {
   void close(std::string_view dtg) {
     push(NetClosed{std::string(dtg)});
     std::optional<std::string_view> title = next_line();
-    if (title && *title != shapes().members_title)
-      fail("expected \"" + shapes().members_title + "\"");
+    if (title && *title != shapes_.members_title)
+      fail("expected \"" + shapes_.members_title + "\"");
     for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
@@ -959,7 +1021,7 @@ class LogNets {
   // The first entry whose comment line this is: the one whose line reads as this one up to
   // the DTG.
   bool comment(std::string_view line) {
-    std::string_view after = shapes().comment_after;
+    std::string_view after = shapes_.comment_after;
     if (line.size() < after.size() + dtg_length_ || !line.ends_with(after)) return false;
     std::string_view before = line.substr(0, line.size() - after.size() - dtg_length_);
     int n = 0;
@@ -1009,8 +1071,8 @@ class LogNets {
       const Pending& pending = pending_[e];
       if (pending.listing >= 0) {
         auto l = static_cast<std::size_t>(pending.listing);
-        std::get<CheckIn>(events_[e]).traffic =
-            lines_of(listings_[l], numbers[l], counts, reading.uncertain);
+        lines_of(listings_[l], std::get<CheckIn>(events_[e]).traffic, numbers[l], counts,
+                 reading.uncertain);
       }
       if (auto* added = std::get_if<TrafficAdded>(&events_[e]); added && !added->line.empty())
         added_numbers[e] = ++counts[static_cast<int>(*traffic_kind_of(added->line))];
@@ -1045,20 +1107,23 @@ class LogNets {
     }
   }
 
-  std::vector<std::string> lines_of(const Listing& listing, std::vector<int>& numbers,
-                                    std::array<int, 3>& counts, std::array<bool, 3>& uncertain) {
+  // The check-in's lines as settled, each numbered in its list. The check-in still holds the
+  // lines the guess split its summary into, where it was folded with them: they stand
+  // unless a handling settled the split otherwise.
+  void lines_of(const Listing& listing, std::vector<std::string>& lines, std::vector<int>& numbers,
+                std::array<int, 3>& counts, std::array<bool, 3>& uncertain) {
     numbers.assign(listing.starts.size(), 0);
     for (std::size_t i = 0; i < listing.starts.size(); ++i)
       if (listing.decided[i] == Start::open)
         uncertain[static_cast<int>(*kind_at(listing.body, listing.starts[i]))] = true;
-    // The check-in was folded with the lines the guess split its summary into.
-    if (!listing.split_as_guessed()) lists_as_read_ = false;
-    std::vector<std::string> lines;
+    bool as_guessed = listing.split_as_guessed();
+    if (!as_guessed) lists_as_read_ = false;
+    bool kept = as_guessed && !lines.empty();
+    if (!kept) lines.clear();
     listing.each_line([&](std::size_t i, std::string_view line) {
-      lines.emplace_back(line);
+      if (!kept) lines.emplace_back(line);
       numbers[i] = ++counts[static_cast<int>(*traffic_kind_of(line))];
     });
-    return lines;
   }
 
   int number_of(const Item& item, const std::vector<std::vector<int>>& numbers) const {
@@ -1071,17 +1136,19 @@ class LogNets {
 
   LineReader& lines_;
   const TakeNet& take_;
+  const Shapes& shapes_ = shapes();
   std::string record_;  // the lines of the record being read, with their line ends
   long record_line_ = 0;
   bool open_ = false;
   NetParameters net_;
   std::size_t dtg_length_ = dtg_width;
   NetState state_;  // the net as the events read leave it
+  RosterEntry checking_in_;  // the check-in being read, its texts kept from one to the next
   // True while the state's lists are those of the events read: no check-in folded with its
   // summary as one line, none whose lines were settled otherwise than they were folded.
   bool lists_as_read_ = true;
-  std::vector<Listing> listings_;
-  std::vector<Item> items_;
+  Slots<Listing> listings_;
+  Slots<Item> items_;
   std::vector<Event> events_;
   std::size_t events_room_ = 0;   // the most events of a net so far: the next one's room
   std::vector<Pending> pending_;  // one per event
@@ -1095,6 +1162,7 @@ class LogNets {
   TextIndex listings_by_start_;  // each listing under what its items begin with
   std::vector<std::size_t> item_start_lengths_;  // the lengths of those beginnings
   std::vector<int> named_;
+  std::vector<std::size_t> clause_at_;  // where the clause stands in the handling read
   // At a net's end: per listing, each start's item number; per added line's event, its own.
   std::vector<std::vector<int>> numbers_;
   std::vector<int> added_numbers_;

@@ -70,7 +70,14 @@ std::string closing_status(std::string_view dtg) {
   return "* CLOSED STATION " + std::string(dtg) + " ";
 }
 // Appended with no separator: the status line grows by the marker and the DTG each time.
-std::string comment_mark(std::string_view dtg) { return "* Comments " + std::string(dtg); }
+std::string comment_mark(std::string_view dtg) {
+  std::string mark;
+  append_comment_mark(mark, dtg);
+  return mark;
+}
+void append_comment_mark(std::string& status_line, std::string_view dtg) {
+  status_line.append("* Comments ").append(dtg);
+}
 
 namespace {
 
@@ -90,7 +97,12 @@ constexpr std::string_view header_labels[] = {"NET DESIGNATOR - ", "NET CALL - "
 }  // namespace
 
 std::string summary_part(std::string_view line) {
-  return std::string(summary_indent(*traffic_kind_of(line))).append(line);
+  std::string part;
+  append_summary_part(part, line);
+  return part;
+}
+void append_summary_part(std::string& summary, std::string_view line) {
+  summary.append(summary_indent(*traffic_kind_of(line))).append(line);
 }
 
 bool closes_net(std::string_view comment) { return comment.starts_with("NET CLOSED"); }

@@ -18,6 +18,7 @@ std::optional<TrafficKind> traffic_kind_of(std::string_view line);
 std::string_view summary_indent(TrafficKind kind);
 // What a check-in's summary gains for a line it files: the line behind its list's indent.
 std::string summary_part(std::string_view line);
+void append_summary_part(std::string& summary, std::string_view line);
 
 // What handling adds to an item and how its record reads.
 struct HandlingClauses {
@@ -33,6 +34,7 @@ inline constexpr std::string_view summary_end = "   ";
 std::string check_in_status(std::string_view dtg);
 std::string closing_status(std::string_view dtg);
 std::string comment_mark(std::string_view dtg);
+void append_comment_mark(std::string& status_line, std::string_view dtg);
 
 // Where a record's lines go. The log holds them plain (the file's zones, no blank lines); on
 // paper each record stands apart behind blank lines, its lines indented, the identity at the

@@ -56,12 +56,17 @@ NetMatch match_net(const JournalNet& net, std::string_view log_lines,
   Replay r = replay(net);
   NetMatch match{std::move(r.state), {}, r.check_ins, {}};
   std::string_view expected = r.bytes;
-  if (log_lines.size() > expected.size() || expected.substr(0, log_lines.size()) != log_lines ||
-      log_lines.size() < r.before_last)
-    match.fault = mismatch_fault(journal_file, log_lines, expected);
-  else
-    match.missing_log_lines = std::string(expected.substr(log_lines.size()));
+  match.fault = log_mismatch(journal_file, log_lines, expected, r.before_last);
+  if (match.fault.empty()) match.missing_log_lines = std::string(expected.substr(log_lines.size()));
   return match;
+}
+
+std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
+                         std::string_view expected, std::size_t before_last) {
+  if (log_lines.size() > expected.size() || expected.substr(0, log_lines.size()) != log_lines ||
+      log_lines.size() < before_last)
+    return mismatch_fault(journal_file, log_lines, expected);
+  return {};
 }
 
 ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,
@@ -214,28 +219,40 @@ OpenNets find_open_nets(const console::Disk& disk,
                         const std::optional<std::set<std::string>>& known) {
   OpenNets found;
   found.closed_logs_read = known;
+  const std::set<std::string> none;
+  const std::set<std::string>& names_known = known ? *known : none;
+  auto next_known = names_known.begin(), known_end = names_known.end();
   // One listing for the logs and the journals: a year of nets is a long directory.
   for (const console::DirectoryEntry& entry : disk.list("*")) {
     if (entry.is_directory) continue;
     if (console::matches_pattern(entry.name, "*.JNL")) found.journals.push_back(entry.name);
     if (!console::matches_pattern(entry.name, "*.LOG")) continue;
-    // A log known closed is not opened at all.
-    if (known && known->count(entry.name)) {
-      found.closed_logs.insert(entry.name);
+    // A log known closed is not opened at all. The listing is sorted as the names are.
+    while (next_known != known_end && *next_known < entry.name) ++next_known;
+    if (next_known != known_end && *next_known == entry.name) {
+      found.closed_logs.insert(found.closed_logs.end(), entry.name);
       continue;
     }
+    // Taken before the log is read: a net set up in it after that is a change.
+    std::optional<console::FileVersion> version = disk.version(entry.name);
     bool closed = false;
     if (std::optional<OpenNet> net = open_net_of(disk, entry.name, closed))
       found.nets.push_back(std::move(*net));
     if (closed) {
-      found.closed_logs.insert(entry.name);
+      found.closed_logs.insert(found.closed_logs.end(), entry.name);
       found.closed_logs_changed = true;
+      if (version) found.closed_log_versions.emplace(entry.name, *version);
     }
   }
   if (known && known->size() != found.closed_logs.size()) found.closed_logs_changed = true;
   // A directory without closed logs gets no file naming none.
   if (!known && found.closed_logs.empty()) found.closed_logs_changed = false;
   return found;
+}
+
+void name_closed_logs(const console::Disk& disk, const OpenNets& found) {
+  if (found.closed_logs_changed)
+    write_closed_logs(disk, found.closed_logs, found.closed_logs_read, found.closed_log_versions);
 }
 
 std::optional<std::string> newest_open_log(const console::Disk& disk) {

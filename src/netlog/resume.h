@@ -3,6 +3,7 @@
 // the journal's last event (a stop between the journal and the log), which a resume writes
 // first. Nothing here writes a file.
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,6 +59,10 @@ struct NetMatch {
 };
 NetMatch match_net(const JournalNet& net, std::string_view log_lines,
                    std::string_view journal_file);
+// The same check where the replay's bytes are already written: `expected`, of which the
+// events before the last wrote `before_last`. The fault, or empty where the log matches.
+std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
+                         std::string_view expected, std::size_t before_last);
 
 // The plan for a log's last net from the log's and the journal's bytes; `journal` is nothing
 // when the log has no journal.
@@ -97,6 +102,8 @@ struct OpenNets {
   std::optional<std::set<std::string>> closed_logs_read;
   // The directory's journals, listed with the logs (a journal whose log is gone among them).
   std::vector<std::string> journals;
+  // Each log found closed by reading it, with the version it had just before.
+  std::map<std::string, console::FileVersion> closed_log_versions;
   // The first net whose journal stands beside its log and cannot be resumed from: its set-up
   // time cannot be known, so no other net may be taken for the newest while it stands.
   const OpenNet* damaged() const;
@@ -114,6 +121,10 @@ OpenNets find_open_nets(const console::Disk& disk);
 // As above, with what the file of closed logs holds as it was just read.
 OpenNets find_open_nets(const console::Disk& disk,
                         const std::optional<std::set<std::string>>& known);
+
+// Puts what the nets found show in the file of closed logs, when that changes it (as
+// write_closed_logs: only when no other copy holds or changed the file meanwhile).
+void name_closed_logs(const console::Disk& disk, const OpenNets& found);
 
 // The newest open net's log (as OpenNets::newest), or nothing when there is none.
 std::optional<std::string> newest_open_log(const console::Disk& disk);

@@ -613,6 +613,19 @@ class DirectoryStream {
   DIR* stream_;
 };
 
+// Sorted through their places, so that the sort moves numbers instead of names.
+std::vector<DirectoryEntry> sorted_by_name(std::vector<DirectoryEntry> entries) {
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::string_view(entries[a].name) < std::string_view(entries[b].name);
+  });
+  std::vector<DirectoryEntry> sorted;
+  sorted.reserve(entries.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  return sorted;
+}
+
 }  // namespace
 
 std::vector<DirectoryEntry> HostDisk::list(std::string_view pattern) const {
@@ -626,9 +639,7 @@ std::vector<DirectoryEntry> HostDisk::list(std::string_view pattern) const {
     if (matches_pattern(name, pattern)) entries.push_back({std::move(name), directory.is_directory(*entry)});
   }
   if (errno != 0) throw PlatformFault(fault_for_errno(errno), std::string(pattern));
-  std::sort(entries.begin(), entries.end(),
-            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-  return entries;
+  return sorted_by_name(std::move(entries));
 }
 
 std::uint64_t HostDisk::free_bytes() const {

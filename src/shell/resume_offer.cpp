@@ -55,7 +55,7 @@ void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild)
 
 OfferedNet net_to_offer(const console::Disk& disk) {
   netlog::OpenNets found = netlog::find_open_nets(disk);
-  if (found.closed_logs_changed) netlog::write_closed_logs(disk, found.closed_logs, found.closed_logs_read);
+  netlog::name_closed_logs(disk, found);
   std::vector<netlog::LogRebuild> rebuilds = netlog::plan_rebuilt_logs(disk, found);
   OfferedNet offered;
   for (const netlog::OpenNet* closed : found.closed_in_journal())

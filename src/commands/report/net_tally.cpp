@@ -90,6 +90,12 @@ std::pair<int, int> month_of_setup(const console::ClockReading& setup, std::stri
   return month;
 }
 
+std::string_view trimmed_view(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
+}
+
 std::string trimmed(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
@@ -184,17 +190,24 @@ struct Counter {
 
   // Each callsign once; a net control station takes the name of its entry.
   void count_stations() {
-    auto seen = [&](const std::string& call) {
-      return std::find(tally.stations.begin(), tally.stations.end(), call) != tally.stations.end();
+    // The callsigns counted, in order, to look each new one up in.
+    std::vector<std::string_view> counted;
+    auto seen = [&](std::string_view call) {
+      auto at = std::lower_bound(counted.begin(), counted.end(), call);
+      if (at != counted.end() && *at == call) return true;
+      counted.insert(at, call);
+      return false;
     };
+    tally.stations.reserve(static_cast<std::size_t>(state().roster.count()) +
+                           tally.net_controls.size());
     for (int n = 1; n <= state().roster.count(); ++n) {
-      std::string call = trimmed(state().roster.at(n).callsign);
-      if (!call.empty() && !seen(call)) tally.stations.push_back(call);
+      std::string_view call = trimmed_view(state().roster.at(n).callsign);
+      if (!call.empty() && !seen(call)) tally.stations.emplace_back(call);
     }
     for (NetControl& control : tally.net_controls) {
       if (!seen(control.callsign)) tally.stations.push_back(control.callsign);
       for (int n = 1; n <= state().roster.count() && control.name.empty(); ++n)
-        if (trimmed(state().roster.at(n).callsign) == control.callsign)
+        if (trimmed_view(state().roster.at(n).callsign) == control.callsign)
           control.name = known_name(state().roster.at(n).name);
     }
   }
@@ -207,9 +220,11 @@ Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
                       std::pair<int, int> month) {
   constexpr long early_opening_minutes = 15;
   Moment earliest = opened;
+  std::string_view last_read;  // events mostly share their stamp with the one before
   for (const netlog::Event& event : events) {
     std::optional<std::string_view> dtg = netlog::dtg_of(event);
-    if (!dtg) continue;
+    if (!dtg || *dtg == last_read) continue;
+    last_read = *dtg;
     std::optional<Moment> stamp = moment_of(*dtg, month.first, month.second);
     if (!stamp) continue;
     long before = minutes_between(*stamp, opened);
