@@ -594,6 +594,7 @@ class LogNets {
       // The check-in keeps the lines it was folded with while they stand (lines_of).
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
       std::array<int, 3> filed{};
+      check_in->traffic.reserve(listing.starts.size());
       listing.each_line([&](std::size_t, std::string_view line) {
         check_in->traffic.emplace_back(line);
         ++filed[static_cast<std::size_t>(*traffic_kind_of(line))];

@@ -112,18 +112,18 @@ std::string known_name(std::string_view name) {
 // roster's rows and stations are the state's entries as the events leave them.
 struct Counter {
   NetTally tally;
-  netlog::NetState folded;
   // The state the net's events leave: the reader's where it gives one, else the events
   // folded here.
   const netlog::NetState* given = nullptr;
-  const netlog::NetState& state() const { return given ? *given : folded; }
+  std::optional<netlog::NetState> folded;
+  const netlog::NetState& state() const { return given ? *given : *folded; }
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
 
   void take(const netlog::Event& event) {
     count(event);
-    if (!given) netlog::apply(folded, event);
+    if (!given) netlog::apply(*folded, event);
   }
 
   void count(const netlog::Event& event) {
@@ -268,8 +268,10 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   Counter counter;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
-  counter.folded.net = reading.net;
-  if (reading.state) counter.given = &*reading.state;
+  if (reading.state)
+    counter.given = &*reading.state;
+  else
+    counter.folded.emplace().net = reading.net;
   for (const netlog::Event& event : reading.events) counter.take(event);
   counter.finish(with_rows);
   NetTally tally = std::move(counter.tally);
