@@ -75,35 +75,37 @@ class CheckChannel final : public console::ByteChannel {
   bool same() const { return same_ && at_ == expected_.size(); }
 
  protected:
-  // The pieces are short (a field, a blank or two): compared here, eight bytes at a time,
-  // not by a call each.
   void emit(std::string_view bytes) override {
     std::size_t n = bytes.size();
-    if (!same_ || n > expected_.size() - at_) {
-      same_ = false;
-      return;
-    }
-    const char* read = expected_.data() + at_;
-    const char* printed = bytes.data();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, read + i, 8);
-      std::memcpy(&b, printed + i, 8);
-      if (a != b) {
-        same_ = false;
-        return;
-      }
-    }
-    for (; i < n; ++i)
-      if (read[i] != printed[i]) {
-        same_ = false;
-        return;
-      }
-    at_ += n;
+    same_ = same_ && n <= expected_.size() - at_ && equal(expected_.data() + at_, bytes.data(), n);
+    if (same_) at_ += n;
   }
 
  private:
+  // The pieces are short (a field, a blank or two): compared here, a word at a time, not by
+  // a call each. The last word of a piece may overlap the one before.
+  template <class Word>
+  static bool same_word(const char* a, const char* b) {
+    Word x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+  }
+  template <class Word>
+  static bool same_ends(const char* a, const char* b, std::size_t n) {
+    return same_word<Word>(a, b) && same_word<Word>(a + n - sizeof(Word), b + n - sizeof(Word));
+  }
+  static bool equal(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (!same_word<std::uint64_t>(a + i, b + i)) return false;
+      return same_word<std::uint64_t>(a + n - 8, b + n - 8);
+    }
+    if (n >= 4) return same_ends<std::uint32_t>(a, b, n);
+    if (n >= 2) return same_ends<std::uint16_t>(a, b, n);
+    return n == 0 || *a == *b;
+  }
+
   std::string_view expected_;
   std::size_t at_ = 0;
   bool same_ = true;

@@ -31,9 +31,11 @@ int days_in(int year, int month) {
 
 // Days from a fixed origin, for counting across months and years.
 long day_number(int year, int month, int day) {
+  // The days of a common year before each month.
+  constexpr std::array<int, 12> before = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   long y = year - 1;
   long days = y * 365 + y / 4 - y / 100 + y / 400 + day;
-  for (int m = 1; m < month; ++m) days += days_in(year, m);
+  days += before[static_cast<std::size_t>(month - 1)] + (month > 2 && leap(year) ? 1 : 0);
   return days;
 }
 
