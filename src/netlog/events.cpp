@@ -1,6 +1,5 @@
 #include "netlog/events.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "netlog/log_records.h"
@@ -49,8 +48,8 @@ void TrafficHandled::apply_to(NetState& state) const {
   TrafficList& items = state.list(list);
   if (item < 1 || item > items.count()) throw std::out_of_range("no such item");
   std::string& text = items.at(item);
-  const char* clause = handling_clauses(list).item_clause;
-  text.reserve(text.size() + std::strlen(clause) + passed_to.size() + 1 + dtg.size());
+  std::string_view clause = handling_clauses(list).item_clause;
+  text.reserve(text.size() + clause.size() + passed_to.size() + 1 + dtg.size());
   text.append(clause).append(passed_to).append(" ").append(dtg);
 }
 

@@ -757,13 +757,12 @@ class LogNets {
     std::string_view detail = next("a handled-traffic record");
     const HandlingClauses& clauses = handling_clauses(kind);
     find_clause(detail, clauses.log_clause);
-    int item = handled_again(kind, detail);
-    if (item < 0) item = handled_first(kind, detail);
+    int item = handled_item(kind, detail);
     if (item < 0)
-      fail(std::string("expected an item of the list, \"") + clauses.log_clause +
+      fail(std::string("expected an item of the list, \"") + std::string(clauses.log_clause) +
            "\", the station and the DTG");
     Item& handled = items_[static_cast<std::size_t>(item)];
-    std::string_view rest = detail.substr(handled.text.size() + std::strlen(clauses.log_clause));
+    std::string_view rest = detail.substr(handled.text.size() + clauses.log_clause.size());
     std::string_view tail = clauses.line_tail;
     if (rest.size() < tail.size() + dtg_length_ + 1) fail_record("a handled-traffic record");
     std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
@@ -813,30 +812,25 @@ class LogNets {
   }
   void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
 
-  // An item handled before: the detail goes on from its text as it stands; the longest wins,
-  // the first of the same text.
-  int handled_again(TrafficKind kind, std::string_view detail) const {
-    int found = -1;
+  // The item the detail names. First an item handled before: the detail goes on from its
+  // text as it stands; the longest wins, the first of the same text. Else one handled for
+  // the first time: a line added later (the first), or a span of a check-in's summary from
+  // one start to another (or its end) that nothing settled otherwise.
+  int handled_item(TrafficKind kind, std::string_view detail) {
+    int again = -1, added = -1;
     std::size_t length = 0;
     items_before_clause(detail, [&](int i, std::size_t at) {
       const Item& item = items_[static_cast<std::size_t>(i)];
-      if (item.kind != kind || !item.handled) return;
-      if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
-    });
-    return found;
-  }
-
-  // An item handled for the first time: a line added later, or a span of a check-in's
-  // summary from one start to another (or its end) that nothing settled otherwise.
-  int handled_first(TrafficKind kind, std::string_view detail) {
-    std::string_view clause = handling_clauses(kind).log_clause;
-    int added = -1;
-    items_before_clause(detail, [&](int i, std::size_t) {
-      const Item& item = items_[static_cast<std::size_t>(i)];
-      if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
+      if (item.kind != kind) return;
+      if (item.handled) {
+        if (again < 0 || at > length || (at == length && i < again)) again = i, length = at;
+      } else if (item.listing < 0 && (added < 0 || i < added)) {
         added = i;
+      }
     });
+    if (again >= 0) return again;
     if (added >= 0) return added;
+    std::string_view clause = handling_clauses(kind).log_clause;
     for (int l : listings_named(detail)) {
       Listing& listing = listings_[static_cast<std::size_t>(l)];
       std::optional<std::pair<std::size_t, std::size_t>> span =
