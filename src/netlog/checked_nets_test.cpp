@@ -165,5 +165,75 @@ TEST(CheckedNets, AValueNoScreenCouldMakeIsNamedAndTheLogRead) {
                                          5}}));
 }
 
+// A log emptied (or removed and made anew) while its journal stayed: the journal's nets before
+// the one that starts the log again are of a log that is gone, and only what the log holds now
+// is read: from the journal where it matches, else from the log, whatever the nets before were.
+// A gone net whose lines the log holds again byte for byte where it began is those lines' net.
+TEST(CheckedNets, OnlyTheNetsOfALogStartedAnewAreRead) {
+  const std::string lacks = jnl + " does not hold this net";
+  struct Case {
+    const char* what;
+    std::vector<int> gone;  // the stations of each net written before the log was emptied
+    bool first_journalled;  // whether the log's first net since is in the journal
+    std::vector<Net> read;
+  };
+  const std::vector<Case> cases = {
+      {"one net gone", {1}, true, {{from_journal, "", 5}, {from_journal, "", 3}}},
+      {"three nets gone", {4, 3, 5}, true, {{from_journal, "", 5}, {from_journal, "", 3}}},
+      {"gone, then a net the journal lacks", {4, 3}, false,
+       {{from_log, lacks, 5}, {from_journal, "", 3}}},
+      {"a gone net the log holds again", {2, 3}, false,
+       {{from_journal, "", 5}, {from_journal, "", 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files f;
+    for (int stations : c.gone) f.add_net(net_events(stations, true));
+    f.log.clear();
+    f.add_net(net_events(2, true), c.first_journalled);
+    f.add_net(net_events(1, false));
+    EXPECT_EQ(f.read(), c.read);
+  }
+}
+
+// The same nets written again into the emptied log, byte for byte: each read once.
+TEST(CheckedNets, NetsWrittenAgainIntoAnEmptiedLogAreReadOnce) {
+  Files f;
+  for (int time = 0; time < 2; ++time) {
+    f.log.clear();
+    f.add_net(net_events(2, true));
+    f.add_net(net_events(1, true));
+    f.add_net(net_events(3, false));
+  }
+  EXPECT_EQ(f.read(), (std::vector<Net>{{from_journal, "", 5}, {from_journal, "", 4},
+                                        {from_journal, "", 5}}));
+}
+
+// A journal whose last net begins past the log's end is not this log's: the log is read.
+TEST(CheckedNets, AJournalReachingPastTheLogIsNotUsed) {
+  Files f;
+  f.add_net(net_events(4, true));
+  f.add_net(net_events(2, true));
+  Files other;
+  other.add_net(net_events(1, true));
+  f.log = other.log;
+  EXPECT_EQ(f.read(),
+            (std::vector<Net>{{from_log, "the journal " + jnl + " is not this log's", 4}}));
+}
+
+// A header that does not read: its net is not read from the journal, and the net before it
+// holds, as far as the journal knows, the log's bytes up to the next header that reads.
+TEST(CheckedNets, ANetWhoseHeaderDoesNotReadIsReadFromTheLog) {
+  Files f;
+  f.add_net(net_events(2, true));
+  std::size_t second = f.jnl_bytes.size();
+  f.add_net(net_events(3, true));
+  f.add_net(net_events(1, false));
+  f.jnl_bytes.replace(f.jnl_bytes.find("\"version\":1", second), 11, "\"version\":0");
+  const std::string more = jnl + " does not match the log: the log holds lines the journal lacks";
+  EXPECT_EQ(f.read(), (std::vector<Net>{{from_log, more, 5}, {from_log, more, 6},
+                                        {from_journal, "", 3}}));
+}
+
 }  // namespace
 }  // namespace netlog

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "netlog/event_check.h"
+#include "netlog/log_records.h"
 #include "text/cp437.h"
 
 namespace netlog {
@@ -27,30 +32,50 @@ struct BadLine {
 json text(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
 // A journal line as read: the JSON library's tree, or the flat object of the journal's own
-// compact form (flat_journal_line), which needs no tree. The members of either are found by
-// name and their values asked for alike, so that a line reads the same either way.
+// compact form (FlatReader), which needs no tree and leaves its texts in the line. The members
+// of either are found by name and their values asked for alike, so that a line reads the same
+// either way.
 const json* member_named(const json& object, std::string_view name) {
   auto found = object.find(std::string(name));
   return found == object.end() ? nullptr : &*found;
 }
 bool is_text(const json& value) { return value.is_string(); }
-const std::string& text_of(const json& value) { return value.get_ref<const std::string&>(); }
 bool is_whole(const json& value) { return value.is_number_integer(); }
 long long whole_of(const json& value) { return value.get<long long>(); }
 bool is_truth(const json& value) { return value.is_boolean(); }
 bool truth_of(const json& value) { return value.get<bool>(); }
+bool is_tag(const json& value) {
+  return value.is_string() && value.get_ref<const std::string&>() == journal_tag;
+}
+std::optional<std::string> pc_bytes_of(const json& value, std::string& fault) {
+  return console::utf8_to_cp437(value.get_ref<const std::string&>(), fault);
+}
+
+// A text of the compact form. A plain one (printable ASCII, no escape) is its own PC bytes
+// and stays in the line; any other is held with its escapes undone, as UTF-8.
+struct FlatText {
+  std::string_view raw;  // the bytes between the quotes
+  bool plain = true;
+  std::string utf8;  // when not plain; its room kept from line to line
+};
+std::optional<std::string> pc_bytes_of(const FlatText& text, std::string& fault) {
+  if (text.plain) return std::string(text.raw);
+  return console::utf8_to_cp437(text.utf8, fault);
+}
 
 // A member's value in the compact form: a text, a whole number, true or false, or a list of
 // texts; a line holding anything else is read through the tree.
 struct FlatValue {
   enum class Kind { text, whole, truth, texts } kind = Kind::text;
-  std::string text;  // UTF-8, its escapes undone
+  FlatText text;
   long long whole = 0;
-  std::vector<std::string> texts;
+  std::vector<FlatText> texts;  // a list's, the first `used`; the others keep their room
+  std::size_t used = 0;
 };
+// The members of one line, the first `used`; the others keep their room for the next line.
 struct FlatLine {
   std::vector<std::pair<std::string_view, FlatValue>> members;
-  std::size_t used = 0;  // members of this line; the others keep their room for the next
+  std::size_t used = 0;
 };
 const FlatValue* member_named(const FlatLine& object, std::string_view name) {
   for (std::size_t i = 0; i < object.used; ++i)
@@ -58,11 +83,16 @@ const FlatValue* member_named(const FlatLine& object, std::string_view name) {
   return nullptr;
 }
 bool is_text(const FlatValue& value) { return value.kind == FlatValue::Kind::text; }
-const std::string& text_of(const FlatValue& value) { return value.text; }
 bool is_whole(const FlatValue& value) { return value.kind == FlatValue::Kind::whole; }
 long long whole_of(const FlatValue& value) { return value.whole; }
 bool is_truth(const FlatValue& value) { return value.kind == FlatValue::Kind::truth; }
 bool truth_of(const FlatValue& value) { return value.whole != 0; }
+bool is_tag(const FlatValue& value) {
+  return is_text(value) && (value.text.plain ? value.text.raw : value.text.utf8) == journal_tag;
+}
+std::optional<std::string> pc_bytes_of(const FlatValue& value, std::string& fault) {
+  return pc_bytes_of(value.text, fault);
+}
 
 template <class Object>
 const auto& field(const Object& object, std::string_view name) {
@@ -75,7 +105,7 @@ template <class Value>
 std::string text_value(const Value& value, std::string_view name) {
   if (!is_text(value)) throw BadLine{"\"" + std::string(name) + "\" is not a text"};
   std::string fault;
-  std::optional<std::string> bytes = console::utf8_to_cp437(text_of(value), fault);
+  std::optional<std::string> bytes = pc_bytes_of(value, fault);
   if (!bytes) throw BadLine{"\"" + std::string(name) + "\": " + fault};
   return std::move(*bytes);
 }
@@ -306,10 +336,11 @@ void take_lines(const FlatValue& lines, std::string_view name, std::vector<std::
   if (lines.kind != FlatValue::Kind::texts)
     throw BadLine{"\"" + std::string(name) + "\" is not a list"};
   const std::string line_name = std::string(name) + " line";
-  FlatValue line;
-  for (const std::string& text : lines.texts) {
-    line.text = text;
-    value.push_back(text_value(line, line_name));
+  std::string fault;
+  for (std::size_t i = 0; i < lines.used; ++i) {
+    std::optional<std::string> bytes = pc_bytes_of(lines.texts[i], fault);
+    if (!bytes) throw BadLine{"\"" + line_name + "\": " + fault};
+    value.push_back(std::move(*bytes));
   }
 }
 template <class Object>
@@ -342,7 +373,8 @@ Event event_from(std::string_view kind, const Object& o) {
   throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
 }
 
-JournalHeader header_from(const json& o) {
+template <class Object>
+JournalHeader header_from(const Object& o) {
   long long version = whole_field(o, "version", 1, 1LL << 30);
   if (version > journal_format_version)
     throw BadLine{"format version " + std::to_string(version) +
@@ -366,10 +398,39 @@ JournalHeader header_from(const json& o) {
 // line of a journal, and is not parsed.
 constexpr std::size_t max_journal_line = 1 << 20;
 
+// The bytes from the start that are printable ASCII other than '"' and '\\': a text's own
+// bytes, written as they are. Eight at a time: in a word of eight bytes, the lowest byte that
+// has its high bit set, is below a blank, or is '"', '\\' or DEL is the run's end (the
+// borrows of the tests can mark only bytes above the lowest one they find).
+std::size_t plain_run(std::string_view bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  auto zero_byte = [&](std::uint64_t w) { return (w - ones) & ~w & highs; };
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    std::uint64_t ends = (w & highs) | ((w - 0x20 * ones) & ~w & highs) | zero_byte(w ^ ('"' * ones)) |
+                         zero_byte(w ^ ('\\' * ones)) | zero_byte(w ^ (0x7f * ones));
+    if (ends != 0) {
+      int first = std::endian::native == std::endian::little ? std::countr_zero(ends)
+                                                              : std::countl_zero(ends);
+      return at + static_cast<std::size_t>(first) / 8;
+    }
+  }
+  while (at < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[at]);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') break;
+    ++at;
+  }
+  return at;
+}
+
 // Reads a line of the journal's compact form into a flat object: one object of texts, whole
 // numbers, true or false and lists of texts, no blanks, each name once. False for anything
 // else (blanks, other values, a name twice, a fault of any kind), which the JSON library then
 // reads and judges, so that a line reads to the same values and the same faults either way.
+// The line is gone over once; a plain text is not copied, and nothing is allocated once the
+// room of the line before serves.
 class FlatReader {
  public:
   explicit FlatReader(std::string_view line) : s_(line) {}
@@ -389,7 +450,7 @@ class FlatReader {
     return eat('}') && at_ == s_.size();
   }
 
- private:
+ protected:
   bool eat(char c) {
     if (at_ >= s_.size() || s_[at_] != c) return false;
     ++at_;
@@ -430,12 +491,12 @@ class FlatReader {
 
   bool read_texts(FlatValue& value) {
     value.kind = FlatValue::Kind::texts;
-    value.texts.clear();
+    value.used = 0;
     ++at_;
     if (eat(']')) return true;
     do {
-      value.texts.emplace_back();
-      if (!read_text(value.texts.back())) return false;
+      if (value.used == value.texts.size()) value.texts.emplace_back();
+      if (!read_text(value.texts[value.used++])) return false;
     } while (eat(','));
     return eat(']');
   }
@@ -459,9 +520,24 @@ class FlatReader {
     return true;
   }
 
-  bool read_text(std::string& text) {
-    text.clear();
+  // A text: a plain one is left where it stands; at its first escape or byte beyond printable
+  // ASCII, it is read on into the text's own room with its escapes undone.
+  bool read_text(FlatText& text) {
     if (!eat('"')) return false;
+    std::size_t start = at_;
+    at_ += plain_run(s_.substr(at_));
+    if (peek() == '"') {
+      text.raw = s_.substr(start, at_ - start);
+      text.plain = true;
+      ++at_;
+      return true;
+    }
+    text.plain = false;
+    text.utf8.assign(s_.substr(start, at_ - start));
+    return read_text_on(text.utf8);
+  }
+
+  bool read_text_on(std::string& text) {
     for (;;) {
       std::size_t start = at_;
       while (at_ < s_.size()) {
@@ -557,41 +633,265 @@ class FlatReader {
   std::size_t at_ = 0;
 };
 
-// Takes one event line (its object read) into the last net read.
-template <class Object>
-void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state) {
-  if (nets.empty()) throw BadLine{"an event before the journal's header"};
-  std::string kind = text_field(o, "kind");
+// An event line exactly as the writer writes it: the kind's members in the order of their
+// names, each value in the compact form. Such a line is read member after member against the
+// kind's names in that order, each value straight into the event, with nothing looked up by
+// name; an optional member may be missing. False for any other line (another order, another
+// member, a value out of its range, a text without a PC form), which the flat reader then reads
+// as the library does and whose fault it names.
+class WrittenEventReader : FlatReader {
+ public:
+  WrittenEventReader(std::string_view line, FlatText& scratch)
+      : FlatReader(line), scratch_(scratch) {}
+
+  template <class E>
+  struct Step {
+    std::string_view name;
+    bool optional;
+    bool (*read)(WrittenEventReader&, E&);
+  };
+
+  // The members of the kind in the writer's order, its values' readers beside them.
+  template <class E>
+  static const std::vector<Step<E>>& steps() {
+    static const std::vector<Step<E>> steps = [] {
+      std::vector<Step<E>> made;
+      add_steps<E>(made, std::make_index_sequence<std::tuple_size_v<decltype(E::fields())>>{});
+      made.push_back({"kind", false, &read_kind_name<E>});
+      made.push_back({"seq", false, &read_seq<E>});
+      std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+      return made;
+    }();
+    return steps;
+  }
+
+  template <class E>
+  bool read(E& event) {
+    if (!eat('{')) return false;
+    bool first = true;
+    for (const Step<E>& step : steps<E>()) {
+      if (!at_member(step.name, first)) {
+        if (step.optional) continue;
+        return false;
+      }
+      if (!step.read(*this, event)) return false;
+      first = false;
+    }
+    return eat('}') && at_ == s_.size();
+  }
+
+  long long seq() const { return seq_; }
+
+ private:
+  template <class E, std::size_t... I>
+  static void add_steps(std::vector<Step<E>>& steps, std::index_sequence<I...>) {
+    (add_step<E, I>(steps), ...);
+  }
+  template <class E, std::size_t I>
+  static void add_step(std::vector<Step<E>>& steps) {
+    constexpr auto f = std::get<I>(E::fields());
+    using Value = std::remove_cvref_t<decltype(std::declval<E&>().*(f.member))>;
+    if constexpr (std::is_same_v<Value, members::StationIdentity>) {
+      steps.push_back({"callsign", false, &read_part<E, I, &members::StationIdentity::callsign>});
+      steps.push_back({"name", false, &read_part<E, I, &members::StationIdentity::name>});
+      steps.push_back({"location", false, &read_part<E, I, &members::StationIdentity::location>});
+      steps.push_back({"state_zip", false, &read_part<E, I, &members::StationIdentity::state_zip>});
+    } else {
+      constexpr bool optional = std::is_same_v<Value, std::optional<std::string>> ||
+                                std::is_same_v<Value, IdentitySource>;
+      steps.push_back({f.name, optional, &read_field<E, I>});
+    }
+  }
+  template <class E, std::size_t I>
+  static bool read_field(WrittenEventReader& r, E& event) {
+    constexpr auto f = std::get<I>(E::fields());
+    return r.value(event.*(f.member), f.high);
+  }
+  template <class E, std::size_t I, std::string members::StationIdentity::*Part>
+  static bool read_part(WrittenEventReader& r, E& event) {
+    constexpr auto f = std::get<I>(E::fields());
+    return r.text((event.*(f.member)).*Part);
+  }
+  template <class E>
+  static bool read_kind_name(WrittenEventReader& r, E&) {
+    return r.text(r.word_) && r.word_ == E::journal_name;
+  }
+  template <class E>
+  static bool read_seq(WrittenEventReader& r, E&) {
+    FlatValue number;
+    if (peek_is_digit(r) && r.read_whole(number) && number.whole >= 1 && number.whole <= 1LL << 40) {
+      r.seq_ = number.whole;
+      return true;
+    }
+    return false;
+  }
+  static bool peek_is_digit(const WrittenEventReader& r) { return r.peek() >= '1' && r.peek() <= '9'; }
+
+  // `"name":`, after a comma unless it is the first member.
+  bool at_member(std::string_view name, bool first) {
+    std::size_t at = at_;
+    if (!first && (at >= s_.size() || s_[at++] != ',')) return false;
+    if (s_.size() - at < name.size() + 3 || s_[at] != '"' ||
+        std::memcmp(s_.data() + at + 1, name.data(), name.size()) != 0 ||
+        s_[at + 1 + name.size()] != '"' || s_[at + 2 + name.size()] != ':')
+      return false;
+    at_ = at + name.size() + 3;
+    return true;
+  }
+
+  // A text into PC bytes: a plain one as it stands, any other converted.
+  bool text(std::string& out) {
+    if (!read_text(scratch_)) return false;
+    if (scratch_.plain) {
+      out.assign(scratch_.raw);
+      return true;
+    }
+    std::string fault;
+    std::optional<std::string> bytes = console::utf8_to_cp437(scratch_.utf8, fault);
+    if (!bytes) return false;
+    out = std::move(*bytes);
+    return true;
+  }
+  bool value(std::string& out, int) { return text(out); }
+  bool value(std::optional<std::string>& out, int) { return text(out.emplace()); }
+  bool value(int& out, int high) {
+    FlatValue number;
+    if (!peek_is_digit(*this) || !read_whole(number) || number.whole > high) return false;
+    out = static_cast<int>(number.whole);
+    return true;
+  }
+  bool value(bool& out, int) {
+    FlatValue truth;
+    if (!read_value(truth) || truth.kind != FlatValue::Kind::truth) return false;
+    out = truth.whole != 0;
+    return true;
+  }
+  bool value(IdentitySource& out, int) {
+    if (!text(word_) || word_ != "licences") return false;
+    out = IdentitySource::licences;
+    return true;
+  }
+  bool value(TrafficKind& out, int) {
+    if (!text(word_)) return false;
+    for (int i = 0; i < 3; ++i)
+      if (word_ == list_names[i]) {
+        out = static_cast<TrafficKind>(i);
+        return true;
+      }
+    return false;
+  }
+  bool value(std::vector<std::string>& out, int) {
+    if (!eat('[')) return false;
+    if (eat(']')) return true;
+    do {
+      if (!text(out.emplace_back())) return false;
+    } while (eat(','));
+    return eat(']');
+  }
+
+  FlatText& scratch_;
+  std::string word_;
+  long long seq_ = 0;
+};
+
+// The reader of a written event line for each kind, in the variant's order.
+template <class E>
+bool read_written(std::string_view line, FlatText& scratch, Event& event, long long& seq) {
+  E read;
+  WrittenEventReader reader(line, scratch);
+  if (!reader.read(read)) return false;
+  event = std::move(read);
+  seq = reader.seq();
+  return true;
+}
+template <size_t... I>
+constexpr auto make_written_readers(std::index_sequence<I...>) {
+  return std::array<bool (*)(std::string_view, FlatText&, Event&, long long&), sizeof...(I)>{
+      &read_written<std::variant_alternative_t<I, Event>>...};
+}
+constexpr auto written_readers =
+    make_written_readers(std::make_index_sequence<std::variant_size_v<Event>>{});
+
+// The kind the line names; its reader checks that it is the line's "kind" member.
+std::optional<std::size_t> kind_named(std::string_view line) {
+  constexpr std::string_view kind_member = "\"kind\":\"";
+  std::size_t at = line.find(kind_member);
+  if (at == std::string_view::npos) return std::nullopt;
+  at += kind_member.size();
+  std::size_t end = line.find('"', at);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view kind = line.substr(at, end - at);
+  for (std::size_t i = 0; i < event_kind_names.size(); ++i)
+    if (kind == event_kind_names[i]) return i;
+  return std::nullopt;
+}
+
+// Checks an event read and takes it into the last net read, writing its log lines to `log`
+// where there is one.
+void take_read_event(Event&& event, long long seq, std::string_view kind,
+                     std::vector<JournalNet>& nets, NetState& state, console::PrintChannel* log) {
   long long due = static_cast<long long>(nets.back().events.size()) + 1;
-  long long seq = whole_field(o, "seq", 1, 1LL << 40);
   if (seq != due)
     throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
-  Event event = event_from(kind, o);
   if (state.closed) throw BadLine{"an event after the net's close"};
   if (std::string fault = event_fault(state, event); !fault.empty())
-    throw BadLine{"a " + kind + " no screen could have made here: " + fault};
-  netlog::apply(state, event);
+    throw BadLine{"a " + std::string(kind) + " no screen could have made here: " + fault};
+  apply_and_log(state, event, log);
   nets.back().events.push_back(std::move(event));
 }
 
-// Takes one line into the nets read so far. An event line in the compact form the program
-// writes is read without the JSON library's tree; a header and any other line through it.
-void take_line(std::string_view line, std::vector<JournalNet>& nets, NetState& state) {
-  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
-  static thread_local FlatLine flat;
-  if (FlatReader(line).read(flat) && !member_named(flat, "journal"))
-    return take_event(flat, nets, state);
-  json o = json::parse(line, nullptr, false);
-  if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
-  if (o.contains("journal")) {
-    if (!o["journal"].is_string() || o["journal"].get<std::string>() != journal_tag)
-      throw BadLine{"not a TallyNet net journal"};
+// Takes one event line (its object read) into the last net read.
+template <class Object>
+void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state,
+                console::PrintChannel* log) {
+  if (nets.empty()) throw BadLine{"an event before the journal's header"};
+  std::string kind = text_field(o, "kind");
+  long long seq = whole_field(o, "seq", 1, 1LL << 40);
+  long long due = static_cast<long long>(nets.back().events.size()) + 1;
+  if (seq != due)
+    throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
+  take_read_event(event_from(kind, o), seq, kind, nets, state, log);
+}
+
+// An event line as the writer writes it, read straight into its event; false for any other.
+bool take_written_event(std::string_view line, std::vector<JournalNet>& nets, NetState& state,
+                        console::PrintChannel* log) {
+  static thread_local FlatText scratch;
+  if (nets.empty()) return false;
+  std::optional<std::size_t> kind = kind_named(line);
+  Event event;
+  long long seq = 0;
+  if (!kind || !written_readers[*kind](line, scratch, event, seq)) return false;
+  take_read_event(std::move(event), seq, event_kind_names[*kind], nets, state, log);
+  return true;
+}
+
+// Takes one line's object: a header starts a net, any other line is an event of the last.
+template <class Object>
+void take_object(const Object& o, std::vector<JournalNet>& nets, NetState& state,
+                 console::PrintChannel* log) {
+  if (const auto* tag = member_named(o, "journal")) {
+    if (!is_tag(*tag)) throw BadLine{"not a TallyNet net journal"};
     nets.push_back({header_from(o), {}});
     state = {};
     state.net = nets.back().header.net;
     return;
   }
-  take_event(o, nets, state);
+  take_event(o, nets, state, log);
+}
+
+// Takes one line into the nets read so far. A line in the compact form the program writes is
+// read without the JSON library's tree; any other line through it.
+void take_line(std::string_view line, LineParser parser, std::vector<JournalNet>& nets,
+               NetState& state, console::PrintChannel* log) {
+  if (line.size() > max_journal_line) throw BadLine{"longer than any line of a journal"};
+  if (parser == LineParser::written_first && take_written_event(line, nets, state, log)) return;
+  static thread_local FlatLine flat;
+  if (parser != LineParser::general && FlatReader(line).read(flat))
+    return take_object(flat, nets, state, log);
+  json o = json::parse(line, nullptr, false);
+  if (o.is_discarded() || !o.is_object()) throw BadLine{"not a JSON object"};
+  take_object(o, nets, state, log);
 }
 
 }  // namespace
@@ -636,7 +936,7 @@ std::string JournalFold::take(std::string_view line) {
   if (!fault_.empty()) return fault_;
   ++lines_;
   try {
-    take_line(line, nets_, state_);
+    take_line(line, parser_, nets_, state_, log_);
   } catch (const BadLine& bad) {
     fault_ = "line " + std::to_string(lines_) + ": " + bad.what;
   }

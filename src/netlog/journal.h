@@ -11,6 +11,10 @@
 
 #include "netlog/events.h"
 
+namespace console {
+class PrintChannel;
+}
+
 namespace netlog {
 
 inline constexpr int journal_format_version = 1;
@@ -46,11 +50,21 @@ JournalReading read_journal(std::string_view bytes);
 // A journal's lines taken one at a time, each checked as resume checks it: a JSON object of
 // the journal's form, its sequence number the next, its values ones the screens could have
 // made at that point of the net. A line taken is applied to the net's state.
+// How a line is parsed: an event line exactly as the program writes it straight into its
+// event, else a line in the compact form without the JSON library's tree, else by the general
+// JSON parser; the later ones alone serve to check the earlier ones against them. Every way, a
+// line reads to the same values and the same faults.
+enum class LineParser { written_first, compact_first, general };
+
 class JournalFold {
  public:
   // `lines_before`: the journal's lines before the first one taken, so that faults name the
   // line's number in the whole journal.
-  explicit JournalFold(long lines_before = 0) : lines_(lines_before) {}
+  explicit JournalFold(long lines_before = 0, LineParser parser = LineParser::written_first)
+      : lines_(lines_before), parser_(parser) {}
+  // Each event taken from here on also writes its log lines to `log`, as the net control
+  // station's program wrote them (nothing: no lines written).
+  void log_to(console::PrintChannel* log) { log_ = log; }
   // Takes the next line (without its line end); the fault, naming the line's number and
   // what is wrong, is empty when it is taken. After a fault the fold takes nothing more.
   std::string take(std::string_view line);
@@ -65,6 +79,8 @@ class JournalFold {
   std::vector<JournalNet> nets_;
   NetState state_;
   long lines_ = 0;
+  LineParser parser_;
+  console::PrintChannel* log_ = nullptr;
   std::string fault_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "netlog/journal_stream.h"
 #include "netlog/log_records.h"
 #include "netlog/resume.h"
+#include "netlog/testing/random_net.h"
 #include "text/print_channel.h"
 
 namespace netlog {
@@ -479,6 +481,96 @@ TEST(Journal, ACompactLineReadsAsTheLibraryReadsIt) {
   JournalReading reading = read_journal(head + journal_of(events()).substr(head.size()));
   ASSERT_TRUE(reading.ok()) << reading.fault;
   EXPECT_EQ(reading.nets[0].events, events());
+}
+
+// A line spoiled in one of the ways a hand or a disk spoils one: a byte changed, one put in
+// or taken out, a character written as its escape, a number written otherwise, a member twice,
+// the line cut short.
+void spoil(std::string& line, std::mt19937& random) {
+  static const std::vector<std::string> bytes = {
+      " ", "\\", "\"", ",", ":", "{", "}", "[", "]", "\x01", "\x7f", "\xc3", "\xa9", "\xff",
+      "\xe2\x96\x91", "0", "-", ".", "e", "n", "u", "t"};
+  static const std::vector<std::string> numbers = {"1.0", "1e0", "01", "-0", "-1", "0",
+                                                   "99999999999999999999", "true", "null"};
+  auto at = [&](std::size_t size) { return size == 0 ? 0 : random() % size; };
+  std::size_t place = at(line.size());
+  switch (random() % 8) {
+    case 0:
+      if (!line.empty()) line[place] = static_cast<char>(random() % 256);
+      break;
+    case 1:
+      line.insert(place, bytes[at(bytes.size())]);
+      break;
+    case 2:
+      if (!line.empty()) line.erase(place, 1);
+      break;
+    case 3: {  // a character as its escape: the same value where it stands inside a text
+      unsigned char c = line.empty() ? 'x' : static_cast<unsigned char>(line[place]);
+      if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') break;
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", c);
+      line.replace(place, 1, escape);
+      break;
+    }
+    case 4: {  // a number written another way
+      std::size_t digit = line.find_first_of("0123456789", place);
+      if (digit == std::string::npos) break;
+      std::size_t end = line.find_first_not_of("0123456789", digit);
+      line.replace(digit, end - digit, numbers[at(numbers.size())]);
+      break;
+    }
+    case 5:  // a member twice
+      if (line.size() > 1) line.insert(line.size() - 1, random() % 2 ? ",\"seq\":1" : ",\"kind\":\"x\"");
+      break;
+    case 6:
+      line.resize(place);
+      break;
+    default:  // a blank between members
+      if (std::size_t comma = line.find(",\"", place); comma != std::string::npos)
+        line.insert(comma + 1, " ");
+  }
+}
+
+// The journal's compact reader against the general JSON parser: over the lines of random nets
+// of every kind of event and text, as written and with a line or two spoiled, each line is
+// taken with the same fault or none, and the nets read are the same.
+TEST(Journal, TheCompactReaderReadsEveryLineAsTheGeneralParserDoes) {
+  long spoiled_lines = 0, faults = 0;
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    testing::SeededChoices choices(seed);
+    testing::RandomNet net = testing::NetMaker(choices, seed % 4 == 0).make(12);
+    std::vector<std::string> lines{journal_header_line(net.header)};
+    long seq = 0;
+    for (const Event& event : net.events) lines.push_back(journal_event_line(++seq, event));
+    for (std::string& line : lines) line.pop_back();
+    std::mt19937 random(seed);
+    for (int variant = 0; variant < 12; ++variant) {
+      std::vector<std::string> spoilt = lines;
+      for (int n = variant == 0 ? 0 : 1 + static_cast<int>(random() % 2); n > 0; --n) {
+        spoil(spoilt[random() % spoilt.size()], random);
+        ++spoiled_lines;
+      }
+      JournalFold quick(0, LineParser::written_first), general(0, LineParser::general);
+      for (const std::string& line : spoilt) {
+        std::string fault = quick.take(line);
+        ASSERT_EQ(fault, general.take(line)) << "seed " << seed << ": " << line;
+      }
+      faults += !quick.fault().empty();
+      ASSERT_EQ(quick.nets().size(), general.nets().size()) << seed;
+      for (std::size_t i = 0; i < quick.nets().size(); ++i) {
+        EXPECT_EQ(quick.nets()[i].header, general.nets()[i].header) << seed;
+        EXPECT_EQ(quick.nets()[i].events, general.nets()[i].events) << seed;
+      }
+      EXPECT_EQ(quick.state(), general.state()) << seed;
+      if (variant == 0) {
+        EXPECT_EQ(quick.fault(), "") << seed;
+        EXPECT_EQ(quick.nets().at(0).events, net.events) << seed;
+      }
+    }
+  }
+  // The spoiling reaches faults and lines that still read.
+  EXPECT_GT(faults, spoiled_lines / 4);
+  EXPECT_LT(faults, spoiled_lines);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "netlog/journal.h"
 #include "netlog/resume.h"
+#include "text/print_channel.h"
 
 namespace netlog {
 namespace {
@@ -159,75 +160,126 @@ JournalSpan journal_span(LineReader& lines) {
 
 namespace {
 
-// A journal's header line as the first pass finds it: the net's offset in the log, or bad.
-struct HeaderMark {
-  bool good = false;
-  std::uint64_t offset = 0;
+// The log lines a net's events write, into room kept from one net to the next.
+class RoomChannel final : public console::ByteChannel {
+ public:
+  explicit RoomChannel(std::string& bytes) : ByteChannel(0), bytes_(bytes) { bytes_.clear(); }
+
+ protected:
+  void emit(std::string_view bytes) override { bytes_.append(bytes); }
+
+ private:
+  std::string& bytes_;
 };
 
+// Bytes of the log that the journal does not give (it lacks their net, or its net does not
+// match them), to be read from the log with the reason once it is sure that the journal's
+// nets are of the log as it stands.
+struct LogSpan {
+  std::uint64_t start = 0, end = 0;
+  std::string why_not;
+  std::string bytes;  // the bytes, where they were read to be compared; else read again
+};
+
+// The bytes of spans held at once: beyond them a span is read again from the log when its
+// turn comes, so that a journal no net of which matches holds no more than this.
+constexpr std::size_t held_span_bytes = 4 << 20;
+
+// The journal is read once, line by line, and each net handed over as soon as its end in the
+// log is known (at the next header that reads, or at the journal's end) and its events write
+// the log's bytes from where it begins to there. A log emptied and written again (or removed
+// and made anew) starts its nets at an offset not past the net before: the journal's nets
+// before that are of a log that is gone. So the bytes a net of the journal does not match
+// are only held as a span, and read from the log once a net after them matches or the journal
+// ends; a header that starts the log anew drops them. A net of the journal that matches the
+// log's bytes where its header says it begins is the log's.
 class CheckedNets {
  public:
   CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take)
       : files_(files), names_(names), take_(take), log_size_(files.log_size()) {}
 
   void read() {
-    std::string why_not = find_kept_nets();
-    if (!why_not.empty()) return read_log(0, log_size_, why_not);
-    read_log(0, marks_[kept_.front()].offset, names_.journal + " does not hold this net");
-    read_journal_pass();
+    LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
+    lines.keep_torn_last_line();
+    std::string fault;
+    while (std::optional<std::string_view> line = next_line(lines, fault)) {
+      if (is_header(*line)) {
+        begin_net(*line, lines.number());
+      } else if (taking_) {
+        before_last_ = expected_.size();
+        net_->take(*line);
+      }
+    }
+    if (!fault.empty()) return journal_unread(fault);
+    torn_ = !lines.torn().empty();
+    end_of_journal();
   }
 
  private:
-  // The first pass: the header lines only. Gives why the journal cannot be used at all.
-  std::string find_kept_nets() {
-    std::size_t first_kept = 0;
+  // A journal that cannot be read on (a line longer than any of the program's) gives its
+  // fault; a fault of the log's or the taker's goes on up.
+  static std::optional<std::string_view> next_line(LineReader& lines, std::string& fault) {
     try {
-      LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
-      lines.keep_torn_last_line();
-      std::optional<std::uint64_t> last;
-      while (std::optional<std::string_view> line = lines.next()) {
-        if (!is_header(*line)) continue;
-        JournalFold header;
-        HeaderMark mark;
-        if (header.take(*line).empty()) mark = {true, header.nets().front().header.log_offset};
-        // A log emptied and written again starts its nets at offset 0 again: the journal's
-        // nets before that are of a log that is gone.
-        if (mark.good && last && mark.offset <= *last) first_kept = marks_.size();
-        if (mark.good) last = mark.offset;
-        marks_.push_back(mark);
-      }
-      torn_ = !lines.torn().empty();
-    } catch (const ReadFault& fault) {
-      return fault.what();
+      return lines.next();
+    } catch (const ReadFault& read_fault) {
+      fault = read_fault.what();
+      return std::nullopt;
     }
-    place_.assign(marks_.size(), -1);
-    for (std::size_t i = first_kept; i < marks_.size(); ++i) {
-      if (!marks_[i].good) continue;
-      place_[i] = static_cast<long>(kept_.size());
-      kept_.push_back(i);
-    }
-    if (kept_.empty()) return names_.journal + " holds no net of it";
-    if (marks_[kept_.back()].offset > log_size_) return "the journal " + names_.journal + " is not this log's";
-    return {};
   }
 
-  // The second pass: each kept net's lines folded, then checked against its log bytes.
-  void read_journal_pass() {
-    LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
-    lines.keep_torn_last_line();
-    long header = -1;
-    std::optional<JournalFold> fold;
-    while (std::optional<std::string_view> line = lines.next()) {
-      if (is_header(*line)) {
-        finish(header, fold);
-        ++header;
-        fold.reset();
-        if (is_kept(header)) fold.emplace(lines.number() - 1);
-      }
-      if (fold) fold->take(*line);
-      if (fold && is_header(*line)) lend_room(*fold);
+  void begin_net(std::string_view line, long number) {
+    std::optional<JournalFold> next;
+    next.emplace(number - 1);
+    // A header that does not read: its net is not read, and the net before it runs on in
+    // the log to the next header that reads.
+    taking_ = false;
+    if (!next->take(line).empty()) return;
+    std::uint64_t offset = next->nets().front().header.log_offset;
+    if (last_offset_ && offset <= *last_offset_) {
+      started_anew(offset);
+    } else if (net_) {
+      finish(offset, false);
+    } else if (!last_offset_) {
+      hold_span(0, offset, names_.journal + " does not hold this net");
     }
-    finish(header, fold);
+    last_offset_ = offset;
+    net_offset_ = offset;
+    net_ = std::move(next);
+    lend_room(*net_);
+    channel_.emplace(expected_);
+    net_->log_to(&*channel_);
+    before_last_ = 0;
+    taking_ = true;
+  }
+
+  // The journal's nets so far are of a log that is gone, and so is what the log lacked of
+  // them; the log as it stands begins with the net just begun. (A net of the gone log that
+  // matched, byte for byte, the bytes the log holds where it began was handed over as theirs;
+  // those bytes are not read again.)
+  void started_anew(std::uint64_t offset) {
+    net_.reset();
+    spans_.clear();
+    held_bytes_ = 0;
+    hold_span(reported_, offset, names_.journal + " does not hold this net");
+  }
+
+  void end_of_journal() {
+    if (!last_offset_) return read_log(0, log_size_, names_.journal + " holds no net of it");
+    if (*last_offset_ > log_size_ && !handed_) {
+      spans_.clear();
+      return read_log(0, log_size_, "the journal " + names_.journal + " is not this log's");
+    }
+    if (net_) finish(log_size_, true);
+    hand_spans();
+  }
+
+  void journal_unread(const std::string& fault) {
+    if (!handed_) {
+      spans_.clear();
+      return read_log(0, log_size_, fault);
+    }
+    hand_spans();
+    read_log(reported_, log_size_, fault);
   }
 
   // The room of the events the taker left behind serves the net just begun: a net's worth of
@@ -237,39 +289,36 @@ class CheckedNets {
     if (nets.size() == 1 && nets.front().events.empty()) std::swap(nets.front().events, room_);
   }
 
-  bool is_kept(long header) const {
-    return header >= 0 && static_cast<std::size_t>(header) < place_.size() &&
-           place_[static_cast<std::size_t>(header)] >= 0;
-  }
-
-  // The log's bytes of a kept net: from its offset to the next kept net's, or the log's end.
-  std::uint64_t end_of(std::size_t header) const {
-    auto next = static_cast<std::size_t>(place_[header]) + 1;
-    return next == kept_.size() ? log_size_ : marks_[kept_[next]].offset;
-  }
-
-  void finish(long header, std::optional<JournalFold>& fold) {
-    if (!fold) return;
-    auto h = static_cast<std::size_t>(header);
-    std::uint64_t start = marks_[h].offset, end = std::max(start, end_of(h));
-    bool last = h == kept_.back();
+  // The net whose lines were read, its log's bytes running from where it begins to `end`.
+  void finish(std::uint64_t end, bool last) {
+    JournalFold& fold = *net_;
+    std::uint64_t start = net_offset_;
+    end = std::max(start, end);
+    // Bytes handed over already, as a gone net's that matched them, are not read again.
+    if (start < reported_ && end <= reported_) return net_.reset();
     std::string& bytes = log_bytes_;
     bytes.clear();
-    std::string why_not = check_net(*fold, start, end, last, bytes);
-    // The log's bytes of the net, read whole to be compared, are not read again.
-    if (!why_not.empty())
-      return read_log(start, end, why_not, bytes.size() == end - start ? &bytes : nullptr);
-    JournalNet& net = fold->nets().front();
+    std::string why_not = check_net(fold, start, end, last, bytes);
+    if (!why_not.empty()) {
+      hold_span(start, end, why_not, bytes.size() == end - start ? &bytes : nullptr);
+      net_.reset();
+      return;
+    }
+    hand_spans();
+    JournalNet& net = fold.nets().front();
     NetReading reading;
     reading.net = net.header.net;
     reading.source = NetSource::journal;
     reading.events = std::move(net.events);
-    reading.state = std::move(fold->state());
+    reading.state = std::move(fold.state());
     if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
     log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    handed_ = true;
+    reported_ = end;
     take_(std::move(reading));
     room_ = std::move(reading.events);
     room_.clear();
+    net_.reset();
   }
 
   // Why the net cannot be taken from the journal; empty when it can.
@@ -295,11 +344,35 @@ class CheckedNets {
       got += n;
     }
     bytes.resize(got);
-    NetMatch match = match_net(net, bytes, names_.journal);
-    if (!match.fault.empty()) return match.fault;
-    if (last && torn_ && !match.missing_log_lines.empty())
+    // The fold wrote the log's lines of each event as it took it, as replaying the net does.
+    if (std::string fault = log_mismatch(names_.journal, bytes, expected_, before_last_);
+        !fault.empty())
+      return fault;
+    if (last && torn_ && bytes.size() < expected_.size())
       return names_.journal + " ends inside a line, and the log lacks the lines of the event before it";
     return {};
+  }
+
+  void hold_span(std::uint64_t start, std::uint64_t end, std::string why_not,
+                 const std::string* bytes = nullptr) {
+    if (start >= end) return;
+    LogSpan& span = spans_.emplace_back(LogSpan{start, end, std::move(why_not), {}});
+    if (bytes && held_bytes_ + bytes->size() <= held_span_bytes) {
+      span.bytes = *bytes;
+      held_bytes_ += bytes->size();
+    }
+  }
+
+  // The spans held are the log's: each read from the log (or from its bytes held).
+  void hand_spans() {
+    for (LogSpan& span : spans_) {
+      handed_ = true;
+      read_log(span.start, span.end, span.why_not,
+               span.bytes.size() == span.end - span.start ? &span.bytes : nullptr);
+      reported_ = span.end;
+    }
+    spans_.clear();
+    held_bytes_ = 0;
   }
 
   // The nets of the log's bytes from start to end, read from the log (or from its bytes
@@ -328,9 +401,17 @@ class CheckedNets {
   const LogAndJournalNames& names_;
   const TakeNet& take_;
   std::uint64_t log_size_;
-  std::vector<HeaderMark> marks_;
-  std::vector<std::size_t> kept_;  // the headers of the nets the log still holds, in order
-  std::vector<long> place_;         // for each header, its place among them, or -1
+  std::optional<std::uint64_t> last_offset_;  // where the last net whose header read begins
+  std::optional<JournalFold> net_;  // that net, its lines read so far
+  std::uint64_t net_offset_ = 0;
+  bool taking_ = false;  // whether the lines read are that net's
+  std::string expected_;  // the log lines its events write
+  std::optional<RoomChannel> channel_;
+  std::size_t before_last_ = 0;  // those of every event but the last
+  std::vector<LogSpan> spans_;
+  std::size_t held_bytes_ = 0;
+  bool handed_ = false;         // whether any net was handed over
+  std::uint64_t reported_ = 0;  // the end of the log's bytes handed over so far
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
   std::string log_bytes_;  // a net's bytes of the log, in room kept from one net to the next

@@ -112,7 +112,10 @@ struct LogAndJournalNames {
 // writes the log's bytes from where the net begins to where the next begins (as resume
 // checks them: the log may lack the last event's lines, save where the journal's last line
 // is torn, which is not read), else from the log, the reason given as the net's source_note.
-// A line of the log that fits no record throws ReadFault.
+// Each file is read once. A journal's nets before a header that starts the log anew (an offset
+// not past the net before) are of a log that is gone and are not read, save where one matched
+// byte for byte the bytes the log holds where it began: those are its. A line of the log that
+// fits no record throws ReadFault.
 void read_checked_nets(LogAndJournal& files, const LogAndJournalNames& names,
                        const TakeNet& take);
 

@@ -56,12 +56,17 @@ NetMatch match_net(const JournalNet& net, std::string_view log_lines,
   Replay r = replay(net);
   NetMatch match{std::move(r.state), {}, r.check_ins, {}};
   std::string_view expected = r.bytes;
-  if (log_lines.size() > expected.size() || expected.substr(0, log_lines.size()) != log_lines ||
-      log_lines.size() < r.before_last)
-    match.fault = mismatch_fault(journal_file, log_lines, expected);
-  else
-    match.missing_log_lines = std::string(expected.substr(log_lines.size()));
+  match.fault = log_mismatch(journal_file, log_lines, expected, r.before_last);
+  if (match.fault.empty()) match.missing_log_lines = std::string(expected.substr(log_lines.size()));
   return match;
+}
+
+std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
+                         std::string_view expected, std::size_t before_last) {
+  if (log_lines.size() > expected.size() || expected.substr(0, log_lines.size()) != log_lines ||
+      log_lines.size() < before_last)
+    return mismatch_fault(journal_file, log_lines, expected);
+  return {};
 }
 
 ResumeCheck plan_resume(std::string_view log_name, std::string_view log_bytes,

@@ -59,6 +59,10 @@ struct NetMatch {
 };
 NetMatch match_net(const JournalNet& net, std::string_view log_lines,
                    std::string_view journal_file);
+// The same check where the replay's bytes are already written: `expected`, of which the
+// events before the last wrote `before_last`. The fault, or empty where the log matches.
+std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
+                         std::string_view expected, std::size_t before_last);
 
 // The plan for a log's last net from the log's and the journal's bytes; `journal` is nothing
 // when the log has no journal.

@@ -15,6 +15,9 @@ namespace {
 constexpr int short_gap = 3;
 // What a cursor move after an erase costs, about.
 constexpr size_t move_estimate = 4;
+// Columns between a row's first change and its last run of glyphs for which painting that run
+// first may pay.
+constexpr int tail_distance = 5;
 // Rows below the cursor that line feeds reach more cheaply than an absolute move.
 constexpr int line_feed_reach = 4;
 // A landing whose column is not known: only an absolute column move leaves it.
@@ -400,19 +403,40 @@ TerminalPainter::ErasePlace TerminalPainter::erase_place(int row, int earliest, 
   return {column, move};
 }
 
+// Whether the row's cells from the column on are all painted anyway (they differ from those
+// shown) or look as an erase in the attribute leaves them: an erase to the row's end from
+// there takes nothing that would have to be written again.
+bool TerminalPainter::nothing_kept_behind(const Screen& screen, int row, int column,
+                                          const Cell* shown, std::uint8_t attribute) const {
+  const Cell blank{' ', attribute};
+  for (int c = column; c <= screen_columns; ++c) {
+    const Cell& now = screen.cell(row, c);
+    bool kept = looks_same(now, shown[c - 1], codes_.blank_look);
+    if (kept && !looks_same(now, blank, codes_.blank_look)) return false;
+  }
+  return true;
+}
+
 // Blanks a run of cells with the terminal's erase codes when that takes fewer bytes than
 // writing the blanks; gives the number of cells blanked from the column on, 0 when the run is
-// written instead. The erase may start before the column, over blanks that look the same.
-int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column) {
+// written instead. The erase may start before the column, over blanks that look the same, and
+// go on to the row's end where that takes nothing the row keeps (erased_from: its start).
+int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, int column,
+                               const Cell* shown, int& erased_from) {
+  erased_from = 0;
   if (!codes_.erase_line_end.empty() || codes_.erase_chars) {
     int run = blank_run(screen, row, column, codes_.blank_look);
     if (static_cast<size_t>(run) <= move_estimate) return 0;
-    bool to_line_end = column + run > screen_columns && !codes_.erase_line_end.empty();
+    std::uint8_t blank_attribute = screen.cell(row, column).attribute;
+    bool reaches_end = column + run > screen_columns;
+    bool clears_rest = !reaches_end && shown != nullptr && !codes_.erase_line_end.empty() &&
+                       nothing_kept_behind(screen, row, column + run, shown, blank_attribute);
+    bool to_line_end = (reaches_end || clears_rest) && !codes_.erase_line_end.empty();
     std::string erase = to_line_end ? codes_.erase_line_end : call(codes_.erase_chars, run);
     // No move makes the erase shorter than its code and the move after it.
     if (erase.empty() || static_cast<size_t>(run) <= erase.size() + move_estimate) return 0;
-    std::uint8_t blank_attribute = screen.cell(row, column).attribute;
-    ErasePlace place = erase_place(row, erase_reach_back(screen, row, column, blank_attribute), column);
+    ErasePlace place =
+        erase_place(row, erase_reach_back(screen, row, column, blank_attribute), column);
     if (!to_line_end && place.column != column) {
       erase = call(codes_.erase_chars, column + run - place.column);
     }
@@ -428,6 +452,7 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
     out += place.move + attribute + erase;
     row_ = row;
     column_ = place.column;
+    if (clears_rest) erased_from = place.column;
     return run;
   }
   return 0;
@@ -436,12 +461,20 @@ int TerminalPainter::erase_run(std::string& out, const Screen& screen, int row, 
 void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int row,
                                   const Cell* shown) {
   const Cell* now = &screen.cell(row, 1);
+  std::array<Cell, screen_columns> erased_row;  // what the row shows after an erase to its end
   for (int c = 1; c <= screen_columns; ++c) {
     if (shown != nullptr) {
       c = next_difference(now, shown, c, codes_.blank_look);
       if (c > screen_columns) break;
     }
-    if (int erased = erase_run(out, screen, row, c); erased > 0) {
+    int erased_from = 0;
+    if (int erased = erase_run(out, screen, row, c, shown, erased_from); erased > 0) {
+      if (erased_from > 0) {
+        std::copy(shown, shown + screen_columns, erased_row.begin());
+        std::fill(erased_row.begin() + erased_from - 1, erased_row.end(),
+                  Cell{' ', now[c - 1].attribute});
+        shown = erased_row.data();
+      }
       c += erased - 1;
       continue;
     }
@@ -459,7 +492,7 @@ void TerminalPainter::paint_cells(std::string& out, const Screen& screen, int ro
 
 // A row whose changes hold blanks may be shorter to paint after an erase of the row from
 // its first change on: both are made, the shorter is kept.
-void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+void TerminalPainter::paint_row_in_order(std::string& out, const Screen& screen, int row) {
   const Cell* shown = known_ ? shown_[row - 1].data() : nullptr;
   int first = 0, blanks = 0;
   if (shown != nullptr && !codes_.erase_line_end.empty()) {
@@ -512,14 +545,72 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
   attribute_ = attribute_plain;
 }
 
+// The start of the row's last run of changed cells where a line feed and a backspace or two
+// reach it from where the cursor stands, on the row above, and other changes lie before it
+// (as the right border of a box): 0 where there is none.
+int TerminalPainter::tail_in_reach(const Screen& screen, int row) const {
+  if (!known_ || !codes_.line_down_keeps_column || row != row_ + 1 || column_ > screen_columns)
+    return 0;
+  const Cell* now = &screen.cell(row, 1);
+  const Cell* shown = shown_[row - 1].data();
+  auto changed = [&](int c) { return !looks_same(now[c - 1], shown[c - 1], codes_.blank_look); };
+  for (int start = column_; start >= 1 && start >= column_ - 2; --start) {
+    if (!changed(start) || (start > 1 && changed(start - 1))) continue;
+    int end = start;
+    while (end < screen_columns && changed(end + 1)) ++end;
+    bool last = next_difference(now, shown, end + 1, codes_.blank_look) > screen_columns;
+    // A change well before it: going there first and back costs more than the return.
+    bool others = next_difference(now, shown, 1, codes_.blank_look) + tail_distance < start;
+    return last && others ? start : 0;
+  }
+  return 0;
+}
+
+// A row whose last run of changes is in the cursor's reach from the row above may be shorter
+// to paint from that run, then the rest from the row's start: both are made, the shorter is
+// kept (a box's right border, then its left one, and the next row's left one is a line feed
+// and a backspace away).
+void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row) {
+  int tail = tail_in_reach(screen, row);
+  if (tail == 0) {
+    paint_row_in_order(out, screen, row);
+    return;
+  }
+  int row_before = row_, column_before = column_, attribute_before = attribute_;
+  std::string in_order;
+  paint_row_in_order(in_order, screen, row);
+  int row_in_order = row_, column_in_order = column_, attribute_in_order = attribute_;
+  row_ = row_before;
+  column_ = column_before;
+  attribute_ = attribute_before;
+  std::string tail_first;
+  std::array<Cell, screen_columns> with_tail = shown_[row - 1];
+  const Cell* now = &screen.cell(row, 1);
+  for (int c = tail; c <= screen_columns; ++c) {
+    if (looks_same(now[c - 1], with_tail[c - 1], codes_.blank_look)) break;
+    paint_cell(tail_first, screen, row, c);
+    with_tail[c - 1] = now[c - 1];
+  }
+  paint_cells(tail_first, screen, row, with_tail.data());
+  if (tail_first.size() < in_order.size()) {
+    out += tail_first;
+    return;
+  }
+  out += in_order;
+  row_ = row_in_order;
+  column_ = column_in_order;
+  attribute_ = attribute_in_order;
+}
+
 // Blanks the screen from the cell on, in the colours of most of the blanks there.
 void TerminalPainter::erase_below(std::string& out, const Screen& screen, int row, int column) {
   // The screen's last cell shows the colours its blanks mostly have, as a rule.
   const Cell& last = screen.cell(screen_rows, screen_columns);
   std::uint8_t attribute = last.byte == ' ' ? last.attribute : most_blanks_attribute(screen, row);
-  ErasePlace place = erases_from_cursor(screen, row, column, attribute)
-                         ? ErasePlace{column_, ""}
-                         : erase_place(row, erase_reach_back(screen, row, column, attribute), column);
+  ErasePlace place =
+      erases_from_cursor(screen, row, column, attribute)
+          ? ErasePlace{column_, ""}
+          : erase_place(row, erase_reach_back(screen, row, column, attribute), column);
   out += place.move;
   column = place.column;
   if (place.move.empty()) row = row_;

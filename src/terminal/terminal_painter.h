@@ -68,6 +68,8 @@ class TerminalPainter {
   void go_to(std::string& out, const Screen& screen, int row, int column);
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
   void paint_row(std::string& out, const Screen& screen, int row);
+  void paint_row_in_order(std::string& out, const Screen& screen, int row);
+  int tail_in_reach(const Screen& screen, int row) const;
   // Paints the cells of the row that differ from those shown (nullptr: all of them).
   void paint_cells(std::string& out, const Screen& screen, int row, const Cell* shown);
   // A place on the target row that the cursor reaches with a carriage return, line feeds or a
@@ -123,7 +125,10 @@ class TerminalPainter {
   // The fewest bytes that put the cursor there; with a screen, unchanged cells may be written
   // over on the way.
   std::string shortest_move(const Screen* screen, int row, int column) const;
-  int erase_run(std::string& out, const Screen& screen, int row, int column);
+  int erase_run(std::string& out, const Screen& screen, int row, int column, const Cell* shown,
+                int& erased_from);
+  bool nothing_kept_behind(const Screen& screen, int row, int column, const Cell* shown,
+                           std::uint8_t attribute) const;
   int erase_reach_back(const Screen& screen, int row, int column, std::uint8_t attribute) const;
   struct ErasePlace {
     int column;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,120 @@ TEST(TerminalPainter, AnEraseStartsWhereTheCursorStandsOverBlanksShown) {
       model.feed(bytes);
       EXPECT_EQ(model.differences(screen), "") << c.what << " on " << kind.name();
       EXPECT_EQ(bytes, codes(kind).*c.code) << c.what << " on " << kind.name();
+    }
+  }
+}
+
+// Blanks in the middle of a row with nothing kept behind them, only text still to come: the
+// erase goes to the row's end from where the cursor stands, over the blanks shown, instead of
+// writing the blanks or erasing them by count (and no move to them and back).
+TEST(TerminalPainter, AnEraseGoesToTheRowsEndWhereNothingBehindIsKept) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    if (!kind.traits.erases_with_background) continue;
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = in_colours(7, 0);
+    put_at(screen, 5, 1, "NORTH HAVEN");
+    put_at(screen, 5, 20, "???");
+    screen.locate(5, 12);
+    model.feed(painter.paint(screen));
+    put_at(screen, 5, 20, "   ");
+    put_at(screen, 5, 41, "QS 34567");
+    std::string bytes = painter.paint(screen);
+    model.feed(bytes);
+    EXPECT_EQ(model.differences(screen), "") << kind.name();
+    const std::string& erase = codes(kind).erase_line_end;
+    EXPECT_EQ(bytes.substr(0, erase.size()), erase)
+        << kind.name() << ": " << ::testing::PrintToString(bytes);
+    // The erase, a move to the text and the text.
+    EXPECT_LE(bytes.size(), erase.size() + 5 + 8)
+        << kind.name() << ": " << ::testing::PrintToString(bytes);
+  }
+}
+
+// A box's borders down the rows, the cursor behind the right one: where a line feed keeps the
+// column, each row's border under the cursor is painted first, a line feed and a backspace
+// away, and the other border then leaves the cursor above the next row's.
+TEST(TerminalPainter, ABoxsBordersAreReachedDownTheirColumns) {
+  for (const TerminalKind& kind : terminal_kinds()) {
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = in_colours(7, 0);
+    screen.locate(1, 1);
+    model.feed(painter.paint(screen));
+    for (int r = 3; r <= 7; ++r) {
+      put_at(screen, r, 15, "*");
+      put_at(screen, r, 57, "*");
+    }
+    screen.locate(7, 58);
+    std::string bytes = painter.paint(screen);
+    model.feed(bytes);
+    EXPECT_EQ(model.differences(screen), "") << kind.name();
+    const TerminalCodes& c = codes(kind);
+    if (!c.line_down_keeps_column || c.left_one != "\b") continue;
+    // Row 3 from afar, each row below for a line feed, a backspace, a border, a move along
+    // the row and the other border: row by row, left border first, takes four bytes more.
+    size_t line_feeds_and_backspaces = 0;
+    for (size_t at = bytes.find("\n\b*"); at != std::string::npos; at = bytes.find("\n\b*", at + 1))
+      ++line_feeds_and_backspaces;
+    EXPECT_EQ(line_feeds_and_backspaces, 4u)
+        << kind.name() << ": " << ::testing::PrintToString(bytes);
+    EXPECT_LE(bytes.size(), 50u) << kind.name() << ": " << ::testing::PrintToString(bytes);
+  }
+}
+
+// Random screens and random changes of them, as the program's screens change: text written
+// over, shortened and cleared, blanks in other colours, rows cleared to their end, the cursor
+// anywhere. Whatever way the painter chooses, the model terminal shows each screen exactly.
+TEST(TerminalPainter, RandomChangesAreShownOnEveryKindOfTerminal) {
+  std::mt19937 random(2027);
+  auto number = [&](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random);
+  };
+  auto text = [&](int length) {
+    static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?*<>-:, ";
+    std::string made;
+    for (int i = 0; i < length; ++i)
+      made += letters[static_cast<size_t>(number(0, int(letters.size()) - 1))];
+    return made;
+  };
+  auto change = [&](Screen& screen) {
+    for (int i = number(1, 12); i > 0; --i) {
+      int row = number(1, screen_rows), column = number(1, screen_columns);
+      int length = number(1, screen_columns - column + 1);
+      int colours = number(0, 9);
+      if (colours == 0) screen.set_colours(number(0, 15), number(0, 7));
+      switch (number(0, 4)) {
+        case 0:
+          put_at(screen, row, column, text(std::min(length, 12)));
+          break;
+        case 1:
+          put_at(screen, row, column, std::string(static_cast<size_t>(length), ' '));
+          break;
+        case 2:
+          put_at(screen, row, 1, std::string(screen_columns, ' '));
+          break;
+        case 3:
+          put_at(screen, row, 15, "*");
+          put_at(screen, row, 57, "*");
+          break;
+        default:
+          put_at(screen, row, column, std::string(static_cast<size_t>(std::min(length, 3)), ' '));
+          break;
+      }
+      if (colours == 0) screen.set_colours(7, 0);
+    }
+    screen.locate(number(1, screen_rows), number(1, screen_columns));
+  };
+  for (const TerminalKind& kind : terminal_kinds()) {
+    TerminalPainter painter(codes(kind));
+    TerminalModel model(kind);
+    Screen screen = number(0, 1) ? roster_page() : main_menu();
+    model.feed(painter.paint(screen));
+    for (int step = 0; step < 300; ++step) {
+      change(screen);
+      model.feed(painter.paint(screen));
+      ASSERT_EQ(model.differences(screen), "") << "step " << step << " on " << kind.name();
     }
   }
 }
