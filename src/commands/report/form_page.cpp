@@ -56,9 +56,13 @@ class Grid {
     }
   }
   // Each line up to the page's last that holds anything, without its trailing blanks.
-  void lines(std::string& out) const {
+  // `nul_free` where no text put a NUL byte (which drawing leaves out) on the page.
+  void lines(std::string& out, bool nul_free = false) const {
     int last = page_lines;
     while (last > 0 && blank(last)) --last;
+    if constexpr (std::is_same_v<Cell, char>) {
+      if (nul_free) return byte_lines(out, last);
+    }
     for (int l = 1; l <= last; ++l) {
       const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
       int end = page_columns;
@@ -76,6 +80,20 @@ class Grid {
   }
 
  private:
+  // The lines of a grid of bytes without NUL, each copied whole into the room made for all.
+  void byte_lines(std::string& out, int last) const {
+    std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(last * (page_columns + 1)));
+    char* to = out.data() + start;
+    for (int l = 1; l <= last; ++l) {
+      const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
+      int end = page_columns;
+      while (end > 0 && line[end - 1] == ' ') --end;
+      to = std::copy_n(line, end, to);
+      *to++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+  }
   static void append_cell(std::string& out, char c) { out += c; }
   static void append_cell(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -105,16 +123,33 @@ void draw_on(Grid<Cell>& grid, const FormPage& page) {
   for (const PageText& t : page.texts) grid.text(t);
 }
 
-template <class Cell>
-void draw_page(const FormPage& page, std::string& out) {
-  Grid<Cell> grid;
-  draw_on(grid, page);
-  grid.lines(out);
+// What a page's texts hold that decides how it is drawn.
+struct TextKinds {
+  bool ascii = true;     // every byte ASCII: a grid of bytes
+  bool nul_free = true;  // no NUL byte to leave out of its line
+
+  void add(std::string_view text) {
+    bool high = false, nul = false;
+    for (char c : text) {
+      high |= static_cast<unsigned char>(c) >= 0x80;
+      nul |= c == 0;
+    }
+    ascii = ascii && !high;
+    nul_free = nul_free && !nul;
+  }
+};
+
+TextKinds kinds_of(const FormPage& page) {
+  TextKinds kinds;
+  for (const PageText& t : page.texts) kinds.add(t.text);
+  return kinds;
 }
 
-bool ascii_texts(const FormPage& page) {
-  return std::all_of(page.texts.begin(), page.texts.end(),
-                     [](const PageText& t) { return is_ascii(t.text); });
+template <class Cell>
+void draw_page(const FormPage& page, std::string& out, bool nul_free) {
+  Grid<Cell> grid;
+  draw_on(grid, page);
+  grid.lines(out, nul_free);
 }
 
 // The shared page drawn once on a grid of its kind, then copied for each page drawn.
@@ -123,7 +158,7 @@ struct SharedGrid {
   std::unique_ptr<Grid<Cell>> shared, page;
 
   template <class Texts>
-  void draw(const FormPage& shared_page, const Texts& texts, std::string& out) {
+  void draw(const FormPage& shared_page, const Texts& texts, bool nul_free, std::string& out) {
     if (!shared) {
       shared = std::make_unique<Grid<Cell>>();
       draw_on(*shared, shared_page);
@@ -131,7 +166,7 @@ struct SharedGrid {
     }
     *page = *shared;
     for (const auto& t : texts) page->text(t.line, t.column, t.text);
-    page->lines(out);
+    page->lines(out, nul_free);
   }
 };
 
@@ -155,12 +190,19 @@ void FormLayout::labelled(const std::string& label, std::string_view value) {
   }
 }
 
-void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string_view>& texts,
                        bool label) {
   for (size_t i = 0; i < texts.size(); ++i)
-    if (!texts[i].empty()) text(bars[i] + 2, texts[i], label);
+    if (!texts[i].empty()) text(bars[i] + 2, std::string(texts[i]), label);
   for (int bar : bars) page_.bars.push_back({bar, line_, line_});
   next();
+}
+
+void place(FormPage& page, const FormPage& part, int lines) {
+  for (PageRule r : part.rules) page.rules.push_back({r.line + lines, r.from, r.to});
+  for (PageBar b : part.bars) page.bars.push_back({b.column, b.from + lines, b.to + lines});
+  for (const PageText& t : part.texts)
+    page.texts.push_back({t.line + lines, t.column, t.text, t.label});
 }
 
 struct SharedPageDrawing::Grids {
@@ -169,26 +211,31 @@ struct SharedPageDrawing::Grids {
 };
 
 SharedPageDrawing::SharedPageDrawing(const FormPage& shared)
-    : shared_(shared),
-      shared_ascii_(ascii_texts(shared)),
-      ascii_(shared_ascii_),
-      grids_(std::make_unique<Grids>()) {}
+    : shared_(shared), grids_(std::make_unique<Grids>()) {
+  TextKinds kinds = kinds_of(shared);
+  shared_ascii_ = ascii_ = kinds.ascii;
+  shared_nul_free_ = nul_free_ = kinds.nul_free;
+}
 
 SharedPageDrawing::~SharedPageDrawing() = default;
 
 void SharedPageDrawing::text(int line, int column, std::string_view text) {
   texts_.push_back({line, column, text});
-  if (ascii_ && !is_ascii(text)) ascii_ = false;
+  TextKinds kinds{ascii_, nul_free_};
+  kinds.add(text);
+  ascii_ = kinds.ascii;
+  nul_free_ = kinds.nul_free;
 }
 
 void SharedPageDrawing::draw(std::string& out) {
   if (ascii_) {
-    grids_->bytes.draw(shared_, texts_, out);
+    grids_->bytes.draw(shared_, texts_, nul_free_, out);
   } else {
-    grids_->characters.draw(shared_, texts_, out);
+    grids_->characters.draw(shared_, texts_, nul_free_, out);
   }
   texts_.clear();
   ascii_ = shared_ascii_;
+  nul_free_ = shared_nul_free_;
 }
 
 std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
@@ -200,10 +247,11 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
 void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& text) {
   for (size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) text += "\f";
-    if (ascii_texts(pages[p])) {
-      draw_page<char>(pages[p], text);
+    TextKinds kinds = kinds_of(pages[p]);
+    if (kinds.ascii) {
+      draw_page<char>(pages[p], text, kinds.nul_free);
     } else {
-      draw_page<char32_t>(pages[p], text);
+      draw_page<char32_t>(pages[p], text, kinds.nul_free);
     }
   }
 }
@@ -237,9 +285,16 @@ bool one_ascii_line(std::string_view text, size_t width) {
 
 // Whether two blanks stand side by side.
 bool blanks_run(std::string_view text) {
-  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
-    if (at + 1 < text.size() && text[at + 1] == ' ') return true;
+  for (std::size_t at = 1; at < text.size(); ++at)
+    if (text[at] == ' ' && text[at - 1] == ' ') return true;
   return false;
+}
+
+// Where the word from `at` ends: at the next blank or the text's end. Words are short, so
+// a byte at a time costs less than a call to search.
+std::size_t word_end_of(std::string_view text, std::size_t at) {
+  while (at < text.size() && text[at] != ' ') ++at;
+  return at;
 }
 
 void squeeze_blanks(std::string& text) {
@@ -276,7 +331,7 @@ void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_
                                                length);
   };
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t word_end = std::min(text.find(' ', at), text.size());
+    std::size_t word_end = word_end_of(text, at);
     std::size_t word_columns = ascii ? word_end - at : 0;
     for (std::size_t c = at; !ascii && c < word_end;) {
       auto [columns, length] = character(c);

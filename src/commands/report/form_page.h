@@ -45,13 +45,16 @@ class FormLayout {
   void rule();
   void labelled(const std::string& label, std::string_view value);
   // Texts at the columns given, "|" before each and after the last, on one line.
-  void cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+  void cells(const std::vector<int>& bars, const std::vector<std::string_view>& texts,
              bool label = false);
 
  private:
   FormPage& page_;
   int line_;
 };
+
+// The part's rules, bars and texts moved down `lines` lines, after the page's own.
+void place(FormPage& page, const FormPage& part, int lines);
 
 // The pages as text in UTF-8: each page's lines up to its last one that holds anything, each
 // without trailing blanks, a form feed between pages; the last page ends with its last line.
@@ -80,8 +83,10 @@ class SharedPageDrawing {
     std::string_view text;
   };
   const FormPage& shared_;
-  bool shared_ascii_;
-  bool ascii_;
+  // Whether every text is ASCII, and whether none holds a NUL byte: the shared page's, and
+  // with the page's own.
+  bool shared_ascii_ = true, ascii_ = true;
+  bool shared_nul_free_ = true, nul_free_ = true;
   std::vector<Text> texts_;
   std::unique_ptr<Grids> grids_;
 };

@@ -1,6 +1,8 @@
 #include "commands/report/ics214.h"
 
 #include <algorithm>
+#include <span>
+#include <unordered_map>
 
 #include "commands/command_fault.h"
 #include "commands/report/form_text.h"
@@ -12,74 +14,76 @@ namespace {
 
 std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
-  return std::string(text.substr(start, text.find_last_not_of(' ') + 1 - start));
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
 // A table's columns: the widths of its cells, and the column of the bar before each.
 struct Table {
-  std::vector<int> widths;
-  std::vector<std::string> headings;
-  std::vector<int> bars() const {
-    std::vector<int> at{1};
-    for (int width : widths) at.push_back(at.back() + width + 3);
-    return at;
+  Table(std::vector<int> cell_widths, std::vector<std::string_view> cell_headings)
+      : widths(std::move(cell_widths)), headings(std::move(cell_headings)), bars{1} {
+    for (int width : widths) bars.push_back(bars.back() + width + 3);
   }
+  std::vector<int> widths;
+  std::vector<std::string_view> headings;
+  std::vector<int> bars;
 };
 const Table resources{{9, 12, 24, 22}, {"Call Sign", "Name", "Location", "State/ZIP"}};
 const Table activities{{12, 61}, {"Date/Time", "Notable Activities"}};
 constexpr int min_body_lines = 10;
 
 // One line of the body, the two tables one below the other: a section's title, the rules
-// around a table's headings, or one line of a row.
+// around a table's headings, or one line of a row; its texts are parts of the rows' own.
 struct BodyLine {
   enum class Kind { title, rule, headings, cells } kind = Kind::cells;
   const Table* table = nullptr;
-  std::vector<std::string> texts;
+  std::vector<std::string_view> texts;
 };
 
-void section(std::vector<BodyLine>& body, const std::string& title, const Table& table,
-             const std::vector<std::vector<std::string>>& rows) {
+// The rows' texts are squeezed where they stand, and the body's lines point into them.
+void section(std::vector<BodyLine>& body, std::string_view title, const Table& table,
+             std::vector<std::vector<std::string>>& rows) {
   body.push_back({BodyLine::Kind::title, &table, {title}});
   body.push_back({BodyLine::Kind::rule, &table, {}});
   body.push_back({BodyLine::Kind::headings, &table, table.headings});
   body.push_back({BodyLine::Kind::rule, &table, {}});
-  for (const std::vector<std::string>& row : rows) {
-    std::vector<std::vector<std::string>> parts;
+  std::vector<std::vector<std::string_view>> parts(table.widths.size());
+  for (std::vector<std::string>& row : rows) {
     size_t height = 1;
     for (size_t c = 0; c < row.size(); ++c) {
-      parts.push_back(wrap_text(row[c], static_cast<size_t>(table.widths[c])));
-      height = std::max(height, parts.back().size());
+      parts[c].clear();
+      squeeze_blanks(row[c]);
+      wrap_squeezed(row[c], static_cast<size_t>(table.widths[c]), parts[c]);
+      height = std::max(height, parts[c].size());
     }
     for (size_t i = 0; i < height; ++i) {
-      BodyLine line{BodyLine::Kind::cells, &table, std::vector<std::string>(row.size())};
+      BodyLine& line = body.emplace_back(
+          BodyLine{BodyLine::Kind::cells, &table, std::vector<std::string_view>(row.size())});
       for (size_t c = 0; c < row.size(); ++c)
         if (i < parts[c].size()) line.texts[c] = parts[c][i];
-      body.push_back(std::move(line));
     }
   }
 }
 
-// The stations of the net, each once with its identity as the roster left it; a net
-// control station that never checked in has its callsign alone.
-std::vector<std::vector<std::string>> resource_rows(const netlog::NetReading& reading,
+// The stations of the net, each once with its identity as the roster left it (the last
+// entry of its callsign); a net control station that never checked in has its callsign alone.
+std::vector<std::vector<std::string>> resource_rows(const netlog::NetState& state,
                                                     const NetTally& tally) {
-  netlog::NetState state;
-  state.net = reading.net;
-  for (const netlog::Event& event : reading.events) netlog::apply(state, event);
+  std::unordered_map<std::string_view, int> last_entry;
+  for (int n = 1; n <= state.roster.count(); ++n)
+    last_entry[trimmed(state.roster.at(n).callsign)] = n;
   std::vector<std::vector<std::string>> rows;
   for (const std::string& call : tally.stations) {
-    std::vector<std::string> row{utf8(call), "", "", ""};
-    for (int n = state.roster.count(); n >= 1; --n) {
-      const netlog::RosterEntry& e = state.roster.at(n);
-      if (trimmed(e.callsign) != call) continue;
-      row = {utf8(call), utf8(trimmed(e.name)), utf8(trimmed(e.location)),
-             utf8(trimmed(e.state_zip))};
-      break;
+    auto found = last_entry.find(call);
+    if (found == last_entry.end()) {
+      rows.push_back({utf8(call), "", "", ""});
+      continue;
     }
-    rows.push_back(std::move(row));
+    const netlog::RosterEntry& e = state.roster.at(found->second);
+    rows.push_back({utf8(call), utf8(trimmed(e.name)), utf8(trimmed(e.location)),
+                    utf8(trimmed(e.state_zip))});
   }
   return rows;
 }
@@ -105,11 +109,11 @@ bool notable(NetRow::Kind kind) {
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // "10 DEC 2330Z": each event's date counted on from the opening's.
-std::vector<std::vector<std::string>> activity_rows(const netlog::NetReading& reading,
+std::vector<std::vector<std::string>> activity_rows(std::span<const NetRow> net_rows,
                                                     const NetTally& tally) {
   std::vector<std::vector<std::string>> rows;
   std::optional<Moment> last = tally.opened;
-  for (const NetRow& row : rows_of_net(reading)) {
+  for (const NetRow& row : net_rows) {
     if (!notable(row.kind)) continue;
     std::string when = row.time;
     if (last && !row.dtg.empty()) {
@@ -140,61 +144,71 @@ void head(FormLayout& page, const NetTally& tally, const Ics214Options& options)
   page.rule();
 }
 
-void foot(FormLayout& page, const NetTally& tally, const Ics214Options& options, size_t number,
-          size_t pages) {
+// Blocks 8 on, the page's number last.
+void foot(FormLayout& page, const NetTally& tally, const Ics214Options& options,
+          const std::string& number) {
   page.rule();
   preparer_lines(page, "8. Prepared By: ", options.prepared_by, options.position, tally);
   page.labelled("   Date/Time: ",
                 prepared_time(tally, options.prepared_utc, options.prepared_local));
-  page.labelled("   Page ", std::to_string(number) + " of " + std::to_string(pages));
+  page.labelled("   Page ", number);
   page.rule();
 }
 
-int lines_of(void (*part)(FormLayout&, const NetTally&, const Ics214Options&),
-             const NetTally& tally, const Ics214Options& options) {
+// The head or the foot laid out from a first line of its own.
+struct Part {
   FormPage page;
-  FormLayout layout(page);
-  part(layout, tally, options);
-  return layout.line() - 1;
+  int lines = 0;
+};
+template <class Lay>
+Part part_of(Lay&& lay) {
+  Part part;
+  FormLayout layout(part.page);
+  lay(layout);
+  part.lines = layout.line() - 1;
+  return part;
 }
+
+// A line of a page: one of the body's, or a table's title again where the table runs on.
+struct PageLine {
+  const BodyLine* line;
+  bool continued = false;
+};
 
 // The body's lines in pages of `room`; a table that runs on to the next page gets its title
 // and headings there again.
-std::vector<std::vector<BodyLine>> paged(const std::vector<BodyLine>& body, size_t room) {
-  std::vector<std::vector<BodyLine>> pages(1);
+std::vector<std::vector<PageLine>> paged(const std::vector<BodyLine>& body, size_t room) {
+  std::vector<std::vector<PageLine>> pages(1);
   const BodyLine* title = nullptr;
-  for (size_t i = 0; i < body.size(); ++i) {
-    const BodyLine& line = body[i];
+  for (const BodyLine& line : body) {
     if (line.kind == BodyLine::Kind::title) title = &line;
     // A title keeps its rules, headings and first row with it.
     size_t keep = line.kind == BodyLine::Kind::title ? 5 : 1;
     if (pages.back().size() + keep > room) {
       pages.emplace_back();
       if (line.kind == BodyLine::Kind::cells) {
-        BodyLine again = *title;
-        again.texts[0] += " (continued)";
-        pages.back().push_back(again);
-        for (size_t h = 1; h <= 3; ++h)
-          pages.back().push_back(body[static_cast<size_t>(title - body.data()) + h]);
+        pages.back().push_back({title, true});
+        for (size_t h = 1; h <= 3; ++h) pages.back().push_back({title + h});
       }
     }
-    pages.back().push_back(line);
+    pages.back().push_back({&line});
   }
   return pages;
 }
 
-FormPage page_of(const std::vector<BodyLine>& lines, int room, const NetTally& tally,
-                 const Ics214Options& options, size_t number, size_t pages) {
-  FormPage page;
-  FormLayout layout(page);
-  head(layout, tally, options);
+// The page of the lines between the head, laid out once for the net, and the foot.
+FormPage page_of(const std::vector<PageLine>& lines, int room, const Part& top,
+                 const Part& bottom) {
+  FormPage page = top.page;
+  FormLayout layout(page, top.lines + 1);
   int body_top = layout.line();
-  for (const BodyLine& line : lines) {
-    std::vector<int> bars = line.table->bars();
+  for (const PageLine& at : lines) {
+    const BodyLine& line = *at.line;
+    const std::vector<int>& bars = line.table->bars;
     switch (line.kind) {
       case BodyLine::Kind::title:
         if (layout.line() > body_top) layout.rule();
-        layout.text(3, line.texts[0], true);
+        layout.text(3, std::string(line.texts[0]) + (at.continued ? " (continued)" : ""), true);
         layout.next();
         break;
       case BodyLine::Kind::rule:
@@ -209,8 +223,7 @@ FormPage page_of(const std::vector<BodyLine>& lines, int room, const NetTally& t
         break;
     }
   }
-  FormLayout bottom(page, body_top + room);
-  foot(bottom, tally, options, number, pages);
+  place(page, bottom.page, body_top + room - 1);
   page.bars.push_back({1, 2, page_lines});
   page.bars.push_back({page_columns, 2, page_lines});
   return page;
@@ -220,22 +233,33 @@ FormPage page_of(const std::vector<BodyLine>& lines, int room, const NetTally& t
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options) {
-  int around = lines_of(head, tally, options) +
-               lines_of([](FormLayout& l, const NetTally& t, const Ics214Options& o) {
-                 foot(l, t, o, 1, 1);
-               }, tally, options);
+  NetRows rows;
+  return ics214_pages(reading, tally, options, rows);
+}
+
+std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
+                                   const Ics214Options& options, NetRows& net_rows) {
+  Part top = part_of([&](FormLayout& l) { head(l, tally, options); });
+  auto foot_of = [&](const std::string& number) {
+    return part_of([&](FormLayout& l) { foot(l, tally, options, number); });
+  };
+  int around = top.lines + foot_of("").lines;
   if (around + min_body_lines > page_lines)
     throw CommandFault(
         "the incident, name, position or agency is too long for the form's page");
   // A title after the first has a rule above it: one line more than the body counts.
   int room = page_lines - around - 1;
+  std::span<NetRow> rows = net_rows.rows_of(reading);
+  std::vector<std::vector<std::string>> stations = resource_rows(net_rows.state(), tally);
+  std::vector<std::vector<std::string>> activity = activity_rows(rows, tally);
   std::vector<BodyLine> body;
-  section(body, "6. Resources Assigned", resources, resource_rows(reading, tally));
-  section(body, "7. Activity Log", activities, activity_rows(reading, tally));
-  std::vector<std::vector<BodyLine>> lines = paged(body, static_cast<size_t>(room));
+  section(body, "6. Resources Assigned", resources, stations);
+  section(body, "7. Activity Log", activities, activity);
+  std::vector<std::vector<PageLine>> lines = paged(body, static_cast<size_t>(room));
   std::vector<FormPage> pages;
   for (size_t p = 0; p < lines.size(); ++p)
-    pages.push_back(page_of(lines[p], room + 1, tally, options, p + 1, lines.size()));
+    pages.push_back(page_of(lines[p], room + 1, top,
+                            foot_of(std::to_string(p + 1) + " of " + std::to_string(lines.size()))));
   return pages;
 }
 

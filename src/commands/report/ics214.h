@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/report/form_page.h"
+#include "commands/report/net_rows.h"
 #include "commands/report/net_tally.h"
 
 namespace commands {
@@ -24,6 +25,9 @@ struct Ics214Options {
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options);
+// The same, the net's rows made in the room `rows` kept from the net before.
+std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
+                                   const Ics214Options& options, NetRows& rows);
 
 // The pages as text, in UTF-8, a form feed between pages.
 std::string ics214_form(const netlog::NetReading& reading, const NetTally& tally,

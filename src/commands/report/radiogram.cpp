@@ -88,8 +88,8 @@ FormPage radiogram_page(const Radiogram& r, size_t number, size_t pages) {
   size_t height = 1;
   for (const auto& v : values) height = std::max(height, v.size());
   for (size_t i = 0; i < height; ++i) {
-    std::vector<std::string> texts;
-    for (const auto& v : values) texts.push_back(i < v.size() ? v[i] : "");
+    std::vector<std::string_view> texts;
+    for (const auto& v : values) texts.push_back(i < v.size() ? std::string_view(v[i]) : "");
     layout.cells(bars, texts);
   }
   for (int bar : bars) page.bars.push_back({bar, layout.line(), layout.line()});

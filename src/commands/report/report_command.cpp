@@ -282,7 +282,7 @@ class Ics309Writer final : public PagesWriter {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    if (csv_) return out(ics309_csv_rows(reading, tally));
+    if (csv_) return output.add_by([&](std::string& bytes) { ics309_csv_rows(reading, rows_, bytes); });
     if (pdf_wanted()) return pages_out(ics309_pages(reading, tally, options_));
     text_out([&](std::string& bytes) { drawing_.draw(reading, tally, options_, bytes); });
   }
@@ -290,6 +290,7 @@ class Ics309Writer final : public PagesWriter {
  private:
   Ics309Options options_;
   Ics309Drawing drawing_;
+  NetRows rows_;
   bool csv_;
 };
 
@@ -300,11 +301,12 @@ class Ics214Writer final : public PagesWriter {
         options_{options.incident, options.prepared_by,       options.position,
                  options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    pages_out(ics214_pages(reading, tally, options_));
+    pages_out(ics214_pages(reading, tally, options_, rows_));
   }
 
  private:
   Ics214Options options_;
+  NetRows rows_;
 };
 
 class RadiogramWriter final : public Writer {
