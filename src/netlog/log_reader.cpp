@@ -75,35 +75,37 @@ class CheckChannel final : public console::ByteChannel {
   bool same() const { return same_ && at_ == expected_.size(); }
 
  protected:
-  // The pieces are short (a field, a blank or two): compared here, eight bytes at a time,
-  // not by a call each.
   void emit(std::string_view bytes) override {
     std::size_t n = bytes.size();
-    if (!same_ || n > expected_.size() - at_) {
-      same_ = false;
-      return;
-    }
-    const char* read = expected_.data() + at_;
-    const char* printed = bytes.data();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, read + i, 8);
-      std::memcpy(&b, printed + i, 8);
-      if (a != b) {
-        same_ = false;
-        return;
-      }
-    }
-    for (; i < n; ++i)
-      if (read[i] != printed[i]) {
-        same_ = false;
-        return;
-      }
-    at_ += n;
+    same_ = same_ && n <= expected_.size() - at_ && equal(expected_.data() + at_, bytes.data(), n);
+    if (same_) at_ += n;
   }
 
  private:
+  // The pieces are short (a field, a blank or two): compared here, a word at a time, not by
+  // a call each. The last word of a piece may overlap the one before.
+  template <class Word>
+  static bool same_word(const char* a, const char* b) {
+    Word x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+  }
+  template <class Word>
+  static bool same_ends(const char* a, const char* b, std::size_t n) {
+    return same_word<Word>(a, b) && same_word<Word>(a + n - sizeof(Word), b + n - sizeof(Word));
+  }
+  static bool equal(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (!same_word<std::uint64_t>(a + i, b + i)) return false;
+      return same_word<std::uint64_t>(a + n - 8, b + n - 8);
+    }
+    if (n >= 4) return same_ends<std::uint32_t>(a, b, n);
+    if (n >= 2) return same_ends<std::uint16_t>(a, b, n);
+    return n == 0 || *a == *b;
+  }
+
   std::string_view expected_;
   std::size_t at_ = 0;
   bool same_ = true;
@@ -594,6 +596,7 @@ class LogNets {
       // The check-in keeps the lines it was folded with while they stand (lines_of).
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
       std::array<int, 3> filed{};
+      check_in->traffic.reserve(listing.starts.size());
       listing.each_line([&](std::size_t, std::string_view line) {
         check_in->traffic.emplace_back(line);
         ++filed[static_cast<std::size_t>(*traffic_kind_of(line))];
@@ -754,13 +757,12 @@ class LogNets {
     std::string_view detail = next("a handled-traffic record");
     const HandlingClauses& clauses = handling_clauses(kind);
     find_clause(detail, clauses.log_clause);
-    int item = handled_again(kind, detail);
-    if (item < 0) item = handled_first(kind, detail);
+    int item = handled_item(kind, detail);
     if (item < 0)
-      fail(std::string("expected an item of the list, \"") + clauses.log_clause +
+      fail(std::string("expected an item of the list, \"") + std::string(clauses.log_clause) +
            "\", the station and the DTG");
     Item& handled = items_[static_cast<std::size_t>(item)];
-    std::string_view rest = detail.substr(handled.text.size() + std::strlen(clauses.log_clause));
+    std::string_view rest = detail.substr(handled.text.size() + clauses.log_clause.size());
     std::string_view tail = clauses.line_tail;
     if (rest.size() < tail.size() + dtg_length_ + 1) fail_record("a handled-traffic record");
     std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
@@ -810,30 +812,25 @@ class LogNets {
   }
   void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
 
-  // An item handled before: the detail goes on from its text as it stands; the longest wins,
-  // the first of the same text.
-  int handled_again(TrafficKind kind, std::string_view detail) const {
-    int found = -1;
+  // The item the detail names. First an item handled before: the detail goes on from its
+  // text as it stands; the longest wins, the first of the same text. Else one handled for
+  // the first time: a line added later (the first), or a span of a check-in's summary from
+  // one start to another (or its end) that nothing settled otherwise.
+  int handled_item(TrafficKind kind, std::string_view detail) {
+    int again = -1, added = -1;
     std::size_t length = 0;
     items_before_clause(detail, [&](int i, std::size_t at) {
       const Item& item = items_[static_cast<std::size_t>(i)];
-      if (item.kind != kind || !item.handled) return;
-      if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
-    });
-    return found;
-  }
-
-  // An item handled for the first time: a line added later, or a span of a check-in's
-  // summary from one start to another (or its end) that nothing settled otherwise.
-  int handled_first(TrafficKind kind, std::string_view detail) {
-    std::string_view clause = handling_clauses(kind).log_clause;
-    int added = -1;
-    items_before_clause(detail, [&](int i, std::size_t) {
-      const Item& item = items_[static_cast<std::size_t>(i)];
-      if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
+      if (item.kind != kind) return;
+      if (item.handled) {
+        if (again < 0 || at > length || (at == length && i < again)) again = i, length = at;
+      } else if (item.listing < 0 && (added < 0 || i < added)) {
         added = i;
+      }
     });
+    if (again >= 0) return again;
     if (added >= 0) return added;
+    std::string_view clause = handling_clauses(kind).log_clause;
     for (int l : listings_named(detail)) {
       Listing& listing = listings_[static_cast<std::size_t>(l)];
       std::optional<std::pair<std::size_t, std::size_t>> span =
