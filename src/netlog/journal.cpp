@@ -132,7 +132,7 @@ bool bool_field(const Object& object, std::string_view name) {
   return truth_of(value);
 }
 
-constexpr const char* list_names[] = {"priority", "routine", "contacts"};
+constexpr std::string_view list_names[] = {"priority", "routine", "contacts"};
 
 template <class Object>
 TrafficKind list_field(const Object& object, std::string_view member) {
@@ -714,7 +714,8 @@ class WrittenEventReader : FlatReader {
   }
   template <class E>
   static bool read_kind_name(WrittenEventReader& r, E&) {
-    return r.text(r.word_) && r.word_ == E::journal_name;
+    std::string_view kind;
+    return r.word(kind) && kind == E::journal_name;
   }
   template <class E>
   static bool read_seq(WrittenEventReader& r, E&) {
@@ -738,6 +739,14 @@ class WrittenEventReader : FlatReader {
     for (std::size_t i = 0; i < name.size(); ++i)
       if (s_[at + 1 + i] != name[i]) return false;
     at_ = at + name.size() + 3;
+    return true;
+  }
+
+  // A word of the journal's own (a kind, a list's name), plain; any other is left to the flat
+  // reader, and so is a word written with escapes.
+  bool word(std::string_view& out) {
+    if (!read_text(scratch_) || !scratch_.plain) return false;
+    out = scratch_.raw;
     return true;
   }
 
@@ -769,14 +778,16 @@ class WrittenEventReader : FlatReader {
     return true;
   }
   bool value(IdentitySource& out, int) {
-    if (!text(word_) || word_ != "licences") return false;
+    std::string_view from;
+    if (!word(from) || from != "licences") return false;
     out = IdentitySource::licences;
     return true;
   }
   bool value(TrafficKind& out, int) {
-    if (!text(word_)) return false;
+    std::string_view list;
+    if (!word(list)) return false;
     for (int i = 0; i < 3; ++i)
-      if (word_ == list_names[i]) {
+      if (list == list_names[i]) {
         out = static_cast<TrafficKind>(i);
         return true;
       }
@@ -792,24 +803,27 @@ class WrittenEventReader : FlatReader {
   }
 
   FlatText& scratch_;
-  std::string word_;
   long long seq_ = 0;
 };
 
-// The reader of a written event line for each kind, in the variant's order.
+// The reader of a written event line for each kind, in the variant's order: it reads the
+// event in place at the end of the net's events, and takes it out again where the line is not
+// as written.
 template <class E>
-bool read_written(std::string_view line, FlatText& scratch, Event& event, long long& seq) {
-  E read;
+bool read_written(std::string_view line, FlatText& scratch, std::vector<Event>& events,
+                  long long& seq) {
   WrittenEventReader reader(line, scratch);
-  if (!reader.read(read)) return false;
-  event = std::move(read);
+  if (!reader.read(std::get<E>(events.emplace_back(std::in_place_type<E>)))) {
+    events.pop_back();
+    return false;
+  }
   seq = reader.seq();
   return true;
 }
 template <size_t... I>
 constexpr auto make_written_readers(std::index_sequence<I...>) {
-  return std::array<bool (*)(std::string_view, FlatText&, Event&, long long&), sizeof...(I)>{
-      &read_written<std::variant_alternative_t<I, Event>>...};
+  return std::array<bool (*)(std::string_view, FlatText&, std::vector<Event>&, long long&),
+                    sizeof...(I)>{&read_written<std::variant_alternative_t<I, Event>>...};
 }
 constexpr auto written_readers =
     make_written_readers(std::make_index_sequence<std::variant_size_v<Event>>{});
@@ -830,18 +844,25 @@ std::optional<std::size_t> kind_named(std::string_view line) {
   return std::nullopt;
 }
 
-// Checks an event read and takes it into the last net read, writing its log lines to `log`
-// where there is one.
-void take_read_event(Event&& event, long long seq, std::string_view kind,
-                     std::vector<JournalNet>& nets, NetState& state, console::PrintChannel* log) {
-  long long due = static_cast<long long>(nets.back().events.size()) + 1;
+// Checks the event read last into the last net's events and applies it, writing its log
+// lines to `log` where there is one; one that cannot be taken is taken out again.
+void take_read_event(long long seq, std::string_view kind, std::vector<JournalNet>& nets,
+                     NetState& state, console::PrintChannel* log) {
+  std::vector<Event>& events = nets.back().events;
+  const Event& event = events.back();
+  std::string fault;
+  long long due = static_cast<long long>(events.size());
   if (seq != due)
-    throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
-  if (state.closed) throw BadLine{"an event after the net's close"};
-  if (std::string fault = event_fault(state, event); !fault.empty())
-    throw BadLine{"a " + std::string(kind) + " no screen could have made here: " + fault};
+    fault = "sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due";
+  else if (state.closed)
+    fault = "an event after the net's close";
+  else if (std::string why = event_fault(state, event); !why.empty())
+    fault = "a " + std::string(kind) + " no screen could have made here: " + why;
+  if (!fault.empty()) {
+    events.pop_back();
+    throw BadLine{fault};
+  }
   apply_and_log(state, event, log);
-  nets.back().events.push_back(std::move(event));
 }
 
 // Takes one event line (its object read) into the last net read.
@@ -854,7 +875,8 @@ void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state,
   long long due = static_cast<long long>(nets.back().events.size()) + 1;
   if (seq != due)
     throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
-  take_read_event(event_from(kind, o), seq, kind, nets, state, log);
+  nets.back().events.push_back(event_from(kind, o));
+  take_read_event(seq, kind, nets, state, log);
 }
 
 // An event line as the writer writes it, read straight into its event; false for any other.
@@ -863,10 +885,9 @@ bool take_written_event(std::string_view line, std::vector<JournalNet>& nets, Ne
   static thread_local FlatText scratch;
   if (nets.empty()) return false;
   std::optional<std::size_t> kind = kind_named(line);
-  Event event;
   long long seq = 0;
-  if (!kind || !written_readers[*kind](line, scratch, event, seq)) return false;
-  take_read_event(std::move(event), seq, event_kind_names[*kind], nets, state, log);
+  if (!kind || !written_readers[*kind](line, scratch, nets.back().events, seq)) return false;
+  take_read_event(seq, event_kind_names[*kind], nets, state, log);
   return true;
 }
 

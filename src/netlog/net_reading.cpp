@@ -1,7 +1,6 @@
 #include "netlog/net_reading.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -172,7 +171,9 @@ long line_ends(std::string_view bytes) {
     std::uint64_t w;
     std::memcpy(&w, bytes.data() + at, 8);
     w ^= lfs;
-    count += std::popcount(~(((w & lows) + lows) | w | lows));
+    // The marks summed by a multiplication: a count of bits would be a call on most machines.
+    std::uint64_t marks = ~(((w & lows) + lows) | w | lows) >> 7;
+    count += static_cast<long>((marks * 0x0101010101010101) >> 56);
   }
   return count + static_cast<long>(std::count(bytes.begin() + static_cast<long>(at), bytes.end(), '\n'));
 }
