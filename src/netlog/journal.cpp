@@ -644,11 +644,57 @@ class WrittenEventReader : FlatReader {
   WrittenEventReader(std::string_view line, FlatText& scratch)
       : FlatReader(line), scratch_(scratch) {}
 
+  // A member's name as it stands in the line, `"name":` (with the comma before it where it is
+  // not the first), matched eight bytes at a time.
+  class Mark {
+   public:
+    Mark() = default;
+    explicit Mark(std::string_view token) : size_(token.size()) {
+      std::array<char, 8 * words_most> padded{};
+      token.copy(padded.data(), std::min(token.size(), padded.size()));
+      for (std::size_t i = 0; i < words_most; ++i) std::memcpy(&words_[i], padded.data() + 8 * i, 8);
+      if (size_ >= 8) std::memcpy(&tail_, token.data() + size_ - 8, 8);
+      mask_ = size_ >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size_)) - 1;
+      if (std::endian::native != std::endian::little) mask_ = ~std::uint64_t{0} << (64 - 8 * std::min<std::size_t>(size_, 8));
+    }
+    // Whether the bytes from `at` begin with it.
+    bool begins(std::string_view bytes, std::size_t at) const {
+      std::size_t left = bytes.size() - at;
+      if (left < size_ || size_ > 8 * words_most) return false;
+      const char* p = bytes.data() + at;
+      if (left < 8) {
+        for (std::size_t i = 0; i < size_; ++i)
+          if (p[i] != reinterpret_cast<const char*>(words_.data())[i]) return false;
+        return true;
+      }
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if ((w & mask_) != (words_[0] & mask_)) return false;
+      for (std::size_t i = 1; 8 * (i + 1) <= size_; ++i) {
+        std::memcpy(&w, p + 8 * i, 8);
+        if (w != words_[i]) return false;
+      }
+      if (size_ > 8 && size_ % 8 != 0) {
+        std::memcpy(&w, p + size_ - 8, 8);
+        if (w != tail_) return false;
+      }
+      return true;
+    }
+    std::size_t size() const { return size_; }
+
+   private:
+    static constexpr std::size_t words_most = 4;  // a name of up to 28 letters
+    std::array<std::uint64_t, words_most> words_{};
+    std::uint64_t tail_ = 0, mask_ = 0;
+    std::size_t size_ = 0;
+  };
+
   template <class E>
   struct Step {
     std::string_view name;
     bool optional;
     bool (*read)(WrittenEventReader&, E&);
+    Mark first{}, later{};  // the name as the first member, and after a comma
   };
 
   // The members of the kind in the writer's order, its values' readers beside them.
@@ -660,6 +706,11 @@ class WrittenEventReader : FlatReader {
       made.push_back({"kind", false, &read_kind_name<E>});
       made.push_back({"seq", false, &read_seq<E>});
       std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+      for (Step<E>& step : made) {
+        const std::string token = "\"" + std::string(step.name) + "\":";
+        step.first = Mark(token);
+        step.later = Mark("," + token);
+      }
       return made;
     }();
     return steps;
@@ -670,10 +721,12 @@ class WrittenEventReader : FlatReader {
     if (!eat('{')) return false;
     bool first = true;
     for (const Step<E>& step : steps<E>()) {
-      if (!at_member(step.name, first)) {
+      const Mark& mark = first ? step.first : step.later;
+      if (!mark.begins(s_, at_)) {
         if (step.optional) continue;
         return false;
       }
+      at_ += mark.size();
       if (!step.read(*this, event)) return false;
       first = false;
     }
@@ -727,20 +780,6 @@ class WrittenEventReader : FlatReader {
     return false;
   }
   static bool peek_is_digit(const WrittenEventReader& r) { return r.peek() >= '1' && r.peek() <= '9'; }
-
-  // `"name":`, after a comma unless it is the first member.
-  bool at_member(std::string_view name, bool first) {
-    std::size_t at = at_;
-    if (!first && (at >= s_.size() || s_[at++] != ',')) return false;
-    if (s_.size() - at < name.size() + 3 || s_[at] != '"' || s_[at + 1 + name.size()] != '"' ||
-        s_[at + 2 + name.size()] != ':')
-      return false;
-    // A name is a few letters: compared here, as a call to compare them costs more.
-    for (std::size_t i = 0; i < name.size(); ++i)
-      if (s_[at + 1 + i] != name[i]) return false;
-    at_ = at + name.size() + 3;
-    return true;
-  }
 
   // A word of the journal's own (a kind, a list's name), plain; any other is left to the flat
   // reader, and so is a word written with escapes.
