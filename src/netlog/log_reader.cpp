@@ -456,14 +456,9 @@ class LogNets {
 
   void read() {
     while (std::optional<std::string_view> line = next_line()) {
-      if (opens_net(*line)) {
-        hand_over();
-        open_net(*line);
-      } else if (!open_) {
+      if (!open_ && !opens_net(*line))
         fail("expected the check-in of entry 1, the net control station, that opens a net");
-      } else {
-        read_record(*line);
-      }
+      read_record(*line);  // the check-in of entry 1 opens the next net
     }
     hand_over();
   }
@@ -630,7 +625,12 @@ class LogNets {
 
   bool read_check_in(std::string_view line) {
     std::optional<int> n = numbered_identity(line, checking_in_);
-    if (n) check_in(*n, checking_in_);
+    if (n == 1) {
+      hand_over();
+      open_net(line);
+    } else if (n) {
+      check_in(*n, checking_in_);
+    }
     return n.has_value();
   }
   bool read_roger(std::string_view line) {
