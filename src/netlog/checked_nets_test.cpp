@@ -2,6 +2,7 @@
 // the log's bytes of the net, else from the log with the reason; every net of the log read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,6 +208,27 @@ TEST(CheckedNets, NetsWrittenAgainIntoAnEmptiedLogAreReadOnce) {
   }
   EXPECT_EQ(f.read(), (std::vector<Net>{{from_journal, "", 5}, {from_journal, "", 4},
                                         {from_journal, "", 5}}));
+}
+
+// A line of the log that fits no record, in a net read from the log after nets read from the
+// journal, is named by its line in the whole log.
+TEST(CheckedNets, ALogFaultAfterNetsFromTheJournalNamesItsLineInTheLog) {
+  for (int stations : {1, 2, 5}) {
+    SCOPED_TRACE(stations);
+    Files f;
+    f.add_net(net_events(stations, true));
+    f.add_net(net_events(3, true));
+    f.add_net(net_events(1, false));
+    long before = static_cast<long>(std::count(f.log.begin(), f.log.end(), '\n'));
+    f.log += "NOT A RECORD\r\n";
+    try {
+      f.read();
+      FAIL() << "read";
+    } catch (const ReadFault& fault) {
+      std::string what = fault.what();
+      EXPECT_EQ(what.substr(0, what.find(':')), log_name + " line " + std::to_string(before + 1));
+    }
+  }
 }
 
 // A journal whose last net begins past the log's end is not this log's: the log is read.

@@ -731,10 +731,12 @@ class WrittenEventReader : FlatReader {
   bool at_member(std::string_view name, bool first) {
     std::size_t at = at_;
     if (!first && (at >= s_.size() || s_[at++] != ',')) return false;
-    if (s_.size() - at < name.size() + 3 || s_[at] != '"' ||
-        std::memcmp(s_.data() + at + 1, name.data(), name.size()) != 0 ||
-        s_[at + 1 + name.size()] != '"' || s_[at + 2 + name.size()] != ':')
+    if (s_.size() - at < name.size() + 3 || s_[at] != '"' || s_[at + 1 + name.size()] != '"' ||
+        s_[at + 2 + name.size()] != ':')
       return false;
+    // A name is a few letters: compared here, as a call to compare them costs more.
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (s_[at + 1 + i] != name[i]) return false;
     at_ = at + name.size() + 3;
     return true;
   }
@@ -743,7 +745,7 @@ class WrittenEventReader : FlatReader {
   bool text(std::string& out) {
     if (!read_text(scratch_)) return false;
     if (scratch_.plain) {
-      out.assign(scratch_.raw);
+      out = std::string(scratch_.raw);
       return true;
     }
     std::string fault;
@@ -814,7 +816,9 @@ constexpr auto written_readers =
 
 // The kind the line names; its reader checks that it is the line's "kind" member.
 std::optional<std::size_t> kind_named(std::string_view line) {
-  constexpr std::string_view kind_member = "\"kind\":\"";
+  // Looked for from its letter, which few bytes of a line are, where every name and text
+  // starts with a quote.
+  constexpr std::string_view kind_member = "kind\":\"";
   std::size_t at = line.find(kind_member);
   if (at == std::string_view::npos) return std::nullopt;
   at += kind_member.size();

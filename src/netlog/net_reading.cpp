@@ -1,6 +1,8 @@
 #include "netlog/net_reading.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "netlog/journal.h"
@@ -160,6 +162,21 @@ JournalSpan journal_span(LineReader& lines) {
 
 namespace {
 
+// The LFs among the bytes, eight at a time: in each word, a byte's high bit is set where the
+// byte is LF and nowhere else.
+long line_ends(std::string_view bytes) {
+  constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, lfs = 0x0a0a0a0a0a0a0a0a;
+  long count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    w ^= lfs;
+    count += std::popcount(~(((w & lows) + lows) | w | lows));
+  }
+  return count + static_cast<long>(std::count(bytes.begin() + static_cast<long>(at), bytes.end(), '\n'));
+}
+
 // The log lines a net's events write, into room kept from one net to the next.
 class RoomChannel final : public console::ByteChannel {
  public:
@@ -193,13 +210,31 @@ constexpr std::size_t held_span_bytes = 4 << 20;
 // are only held as a span, and read from the log once a net after them matches or the journal
 // ends; a header that starts the log anew drops them. A net of the journal that matches the
 // log's bytes where its header says it begins is the log's.
+// The room a reading keeps from one log to the next, so that --totals over a thousand logs
+// asks for it once: a net's worth given back and asked for again costs more than its reading.
+struct ReadingRoom {
+  std::string journal_lines;  // the journal's reader's
+  std::string expected;
+  std::string log_bytes;
+  std::vector<Event> events;
+};
+
 class CheckedNets {
  public:
-  CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take)
-      : files_(files), names_(names), take_(take), log_size_(files.log_size()) {}
+  CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take,
+              ReadingRoom& room)
+      : files_(files), names_(names), take_(take), log_size_(files.log_size()),
+        expected_(room.expected), log_bytes_(room.log_bytes), room_(room.events),
+        lines_room_(room.journal_lines) {}
 
   void read() {
     LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
+    lines.give_room(std::move(lines_room_));
+    struct GiveBack {
+      LineReader& lines;
+      std::string& room;
+      ~GiveBack() { room = lines.take_room(); }
+    } give_back{lines, lines_room_};
     lines.keep_torn_last_line();
     std::string fault;
     while (std::optional<std::string_view> line = next_line(lines, fault)) {
@@ -312,7 +347,7 @@ class CheckedNets {
     reading.events = std::move(net.events);
     reading.state = std::move(fold.state());
     if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
-    log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    log_lines_ += line_ends(bytes);
     handed_ = true;
     reported_ = end;
     take_(std::move(reading));
@@ -405,7 +440,7 @@ class CheckedNets {
   std::optional<JournalFold> net_;  // that net, its lines read so far
   std::uint64_t net_offset_ = 0;
   bool taking_ = false;  // whether the lines read are that net's
-  std::string expected_;  // the log lines its events write
+  std::string& expected_;  // the log lines its events write
   std::optional<RoomChannel> channel_;
   std::size_t before_last_ = 0;  // those of every event but the last
   std::vector<LogSpan> spans_;
@@ -414,15 +449,17 @@ class CheckedNets {
   std::uint64_t reported_ = 0;  // the end of the log's bytes handed over so far
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
-  std::string log_bytes_;  // a net's bytes of the log, in room kept from one net to the next
-  std::vector<Event> room_;  // no events: the room a net's events had
+  std::string& log_bytes_;  // a net's bytes of the log, in room kept from one net to the next
+  std::vector<Event>& room_;  // no events: the room a net's events had
+  std::string& lines_room_;
 };
 
 }  // namespace
 
 void read_checked_nets(LogAndJournal& files, const LogAndJournalNames& names,
                        const TakeNet& take) {
-  CheckedNets(files, names, take).read();
+  static thread_local ReadingRoom room;
+  CheckedNets(files, names, take, room).read();
 }
 
 }  // namespace netlog

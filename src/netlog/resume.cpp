@@ -212,21 +212,17 @@ std::vector<const OpenNet*> OpenNets::closed_in_journal() const {
 }
 
 OpenNets find_open_nets(const console::Disk& disk) {
-  return find_open_nets(disk, read_closed_logs(disk));
-}
-
-OpenNets find_open_nets(const console::Disk& disk,
-                        const std::optional<std::set<std::string>>& known) {
   OpenNets found;
-  found.closed_logs_read = known;
+  found.closed_logs_read = read_closed_logs(disk);
+  const std::optional<std::set<std::string>>& known = found.closed_logs_read;
   const std::set<std::string> none;
   const std::set<std::string>& names_known = known ? *known : none;
   auto next_known = names_known.begin(), known_end = names_known.end();
   // One listing for the logs and the journals: a year of nets is a long directory.
   for (const console::DirectoryEntry& entry : disk.list("*")) {
     if (entry.is_directory) continue;
-    if (console::matches_pattern(entry.name, "*.JNL")) found.journals.push_back(entry.name);
-    if (!console::matches_pattern(entry.name, "*.LOG")) continue;
+    if (entry.name.ends_with(".JNL")) found.journals.push_back(entry.name);
+    if (!entry.name.ends_with(".LOG")) continue;
     // A log known closed is not opened at all. The listing is sorted as the names are.
     while (next_known != known_end && *next_known < entry.name) ++next_known;
     if (next_known != known_end && *next_known == entry.name) {

@@ -392,7 +392,8 @@ std::string HostDisk::host_name(std::string_view name) const {
 
 std::vector<std::optional<FileVersion>> HostDisk::versions(
     const std::vector<std::string>& names) const {
-  Descriptor directory(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A handle that only finds names: a directory that may be searched but not read will do.
+  Descriptor directory(::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() < 0) return Disk::versions(names);
   std::vector<std::optional<FileVersion>> found;
   found.reserve(names.size());

@@ -6,14 +6,12 @@
 #include <type_traits>
 
 #include "commands/report/utf8_text.h"
+#include "text/byte_runs.h"
 
 namespace commands {
 namespace {
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool is_ascii(std::string_view text) { return console::ascii_and_nul(text).ascii; }
 
 // One page as cells; a wide character's second cell holds 0. A page of ASCII texts alone
 // keeps a byte a cell, any other a character a cell. The cells live in the grid itself and
@@ -129,13 +127,9 @@ struct TextKinds {
   bool nul_free = true;  // no NUL byte to leave out of its line
 
   void add(std::string_view text) {
-    bool high = false, nul = false;
-    for (char c : text) {
-      high |= static_cast<unsigned char>(c) >= 0x80;
-      nul |= c == 0;
-    }
-    ascii = ascii && !high;
-    nul_free = nul_free && !nul;
+    console::AsciiAndNul bytes = console::ascii_and_nul(text);
+    ascii = ascii && bytes.ascii;
+    nul_free = nul_free && !bytes.nul;
   }
 };
 
@@ -283,13 +277,6 @@ bool one_ascii_line(std::string_view text, size_t width) {
   return is_ascii(text);
 }
 
-// Whether two blanks stand side by side.
-bool blanks_run(std::string_view text) {
-  for (std::size_t at = 1; at < text.size(); ++at)
-    if (text[at] == ' ' && text[at - 1] == ' ') return true;
-  return false;
-}
-
 // Where the word from `at` ends: at the next blank or the text's end. Words are short, so
 // a byte at a time costs less than a call to search.
 std::size_t word_end_of(std::string_view text, std::size_t at) {
@@ -298,7 +285,7 @@ std::size_t word_end_of(std::string_view text, std::size_t at) {
 }
 
 void squeeze_blanks(std::string& text) {
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !blanks_run(text)))
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !console::blanks_side_by_side(text)))
     return;  // as it stands
   std::size_t kept = 0;
   for (char c : text) {

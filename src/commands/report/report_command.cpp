@@ -259,11 +259,21 @@ class PagesWriter : public Writer {
     if (pdf_.wanted()) return pdf_.add(std::move(pages));
     text_out([&](std::string& bytes) { draw_pages_as_text(pages, bytes); });
   }
-  // A net's form drawn as text straight behind the bytes before it.
+  // A net's form drawn as text straight behind the bytes before it; a net whose form cannot
+  // be drawn leaves nothing of it, its form feed neither.
   template <class Draw>
   void text_out(Draw&& draw) {
-    if (forms_++ > 0) out("\f");
-    output.add_by(draw);
+    output.add_by([&](std::string& bytes) {
+      size_t before = bytes.size();
+      if (forms_ > 0) bytes += '\f';
+      try {
+        draw(bytes);
+      } catch (...) {
+        bytes.resize(before);
+        throw;
+      }
+    });
+    ++forms_;
   }
 
  private:
