@@ -311,7 +311,8 @@ class Ics214Writer final : public PagesWriter {
         options_{options.incident, options.prepared_by,       options.position,
                  options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    pages_out(ics214_pages(reading, tally, options_, rows_));
+    if (pdf_wanted()) return pages_out(ics214_pages(reading, tally, options_, rows_));
+    text_out([&](std::string& bytes) { ics214_text(reading, tally, options_, rows_, bytes); });
   }
 
  private:
