@@ -456,14 +456,9 @@ class LogNets {
 
   void read() {
     while (std::optional<std::string_view> line = next_line()) {
-      if (opens_net(*line)) {
-        hand_over();
-        open_net(*line);
-      } else if (!open_) {
+      if (!open_ && !opens_net(*line))
         fail("expected the check-in of entry 1, the net control station, that opens a net");
-      } else {
-        read_record(*line);
-      }
+      read_record(*line);  // the check-in of entry 1 opens the next net
     }
     hand_over();
   }
@@ -554,6 +549,8 @@ class LogNets {
                    write_header(out, net_);
                  },
                  "the net's opening");
+    for (IdentityLine& shown : identity_lines_) shown.current = false;
+    keep_identity_line(1);
     push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
     file_comment_shape(1);
   }
@@ -622,6 +619,15 @@ class LogNets {
     state_.routine_list = {};
     state_.contacts_list = {};
   }
+  // The check-in record of entry n begins with the line its member list line is: the entry's
+  // number and identity as the identity line's writer prints them, which the record's check
+  // has just compared. Kept until a correction changes the identity, so that the member list
+  // is compared with it instead of being written again.
+  void keep_identity_line(int n) {
+    IdentityLine& shown = identity_lines_[static_cast<std::size_t>(n)];
+    shown.line.assign(record_, 0, record_.find("\r\n") + 2);
+    shown.current = true;
+  }
   const NetRoster& roster() const { return state_.roster; }
   int roster_size() const { return state_.roster.count(); }
 
@@ -630,7 +636,12 @@ class LogNets {
 
   bool read_check_in(std::string_view line) {
     std::optional<int> n = numbered_identity(line, checking_in_);
-    if (n) check_in(*n, checking_in_);
+    if (n == 1) {
+      hand_over();
+      open_net(line);
+    } else if (n) {
+      check_in(*n, checking_in_);
+    }
     return n.has_value();
   }
   bool read_roger(std::string_view line) {
@@ -736,6 +747,7 @@ class LogNets {
       fail_record("a check-in record");
     check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
         "a check-in record");
+    keep_identity_line(n);
     Listing& listing = listings_.add();
     listing.entry = n;
     listing.item_start.assign(entry.callsign).append(" ");
@@ -974,6 +986,7 @@ class LogNets {
       fail("entry " + std::to_string(number->value) + " has not checked in");
     int n = number->value;
     push(CallsignCorrected{n, *identity});
+    identity_lines_[static_cast<std::size_t>(n)].current = false;
     file_comment_shape(n);
     if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
@@ -991,10 +1004,14 @@ class LogNets {
     for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
-      if (!writes(with_line_end(*line), [&](console::PrintChannel& out) {
-            print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
-          }))
-        fail("expected entry " + std::to_string(n) + " of the member list");
+      const IdentityLine& shown = identity_lines_[static_cast<std::size_t>(n)];
+      bool as_written =
+          shown.current ? with_line_end(*line) == shown.line
+                        : writes(with_line_end(*line), [&](console::PrintChannel& out) {
+                            print_identity_line(out, {.number = n, .gap = NumberGap::full_stop},
+                                                roster().at(n));
+                          });
+      if (!as_written) fail("expected entry " + std::to_string(n) + " of the member list");
     }
     open_ = false;
   }
@@ -1141,6 +1158,11 @@ class LogNets {
   std::size_t dtg_length_ = dtg_width;
   NetState state_;  // the net as the events read leave it
   RosterEntry checking_in_;  // the check-in being read, its texts kept from one to the next
+  struct IdentityLine {
+    std::string line;  // with its line end
+    bool current = false;
+  };
+  std::array<IdentityLine, roster_capacity + 1> identity_lines_;  // by entry number
   // True while the state's lists are those of the events read: no check-in folded with its
   // summary as one line, none whose lines were settled otherwise than they were folded.
   bool lists_as_read_ = true;

@@ -25,6 +25,18 @@ class Grid {
   void rule(const PageRule& r) {
     for (int c = r.from; c <= r.to; ++c) put(r.line, c, c == r.from || c == r.to ? '+' : '-');
   }
+  // A rule drawn on a line where the shared grid holds bars alone: a bar it crosses becomes
+  // "+", as the bar drawn over the rule would make it.
+  void rule_under_bars(const PageRule& r, const Grid& shared) {
+    for (int c = r.from; c <= r.to; ++c) {
+      bool bar = shared.cell(r.line, c) == Cell('|');
+      put(r.line, c, c == r.from || c == r.to || bar ? '+' : '-');
+    }
+  }
+  Cell cell(int line, int column) const {
+    if (line < 1 || line > page_lines || column < 1 || column > page_columns) return 0;
+    return cells_[static_cast<std::size_t>((line - 1) * page_columns + column - 1)];
+  }
   void bar(const PageBar& b) {
     for (int l = b.from; l <= b.to; ++l) {
       Cell& cell = at(l, b.column);
@@ -152,13 +164,17 @@ struct SharedGrid {
   std::unique_ptr<Grid<Cell>> shared, page;
 
   template <class Texts>
-  void draw(const FormPage& shared_page, const Texts& texts, bool nul_free, std::string& out) {
+  void draw(const FormPage& shared_page, const std::vector<PageRule>& rules,
+            const std::vector<PageBar>& bars, const Texts& texts, bool nul_free,
+            std::string& out) {
     if (!shared) {
       shared = std::make_unique<Grid<Cell>>();
       draw_on(*shared, shared_page);
       page = std::make_unique<Grid<Cell>>();
     }
     *page = *shared;
+    for (const PageRule& r : rules) page->rule_under_bars(r, *shared);
+    for (const PageBar& b : bars) page->bar(b);
     for (const auto& t : texts) page->text(t.line, t.column, t.text);
     page->lines(out, nul_free);
   }
@@ -184,7 +200,7 @@ void FormLayout::labelled(const std::string& label, std::string_view value) {
   }
 }
 
-void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string_view>& texts,
+void FormLayout::cells(const std::vector<int>& bars, std::span<const std::string_view> texts,
                        bool label) {
   for (size_t i = 0; i < texts.size(); ++i)
     if (!texts[i].empty()) text(bars[i] + 2, std::string(texts[i]), label);
@@ -205,13 +221,37 @@ struct SharedPageDrawing::Grids {
 };
 
 SharedPageDrawing::SharedPageDrawing(const FormPage& shared)
-    : shared_(shared), grids_(std::make_unique<Grids>()) {
+    : shared_(shared),
+      text_lines_(page_lines + 1),
+      rule_lines_(page_lines + 1),
+      grids_(std::make_unique<Grids>()) {
   TextKinds kinds = kinds_of(shared);
   shared_ascii_ = ascii_ = kinds.ascii;
   shared_nul_free_ = nul_free_ = kinds.nul_free;
+  for (const PageText& t : shared.texts)
+    if (t.line >= 1 && t.line <= page_lines) text_lines_[static_cast<size_t>(t.line)] = true;
+  for (const PageRule& r : shared.rules)
+    if (r.line >= 1 && r.line <= page_lines) rule_lines_[static_cast<size_t>(r.line)] = true;
 }
 
 SharedPageDrawing::~SharedPageDrawing() = default;
+
+bool SharedPageDrawing::holds_shared(int line, bool rules_too) const {
+  if (line < 1 || line > page_lines) return false;
+  auto at = static_cast<size_t>(line);
+  return text_lines_[at] || (rules_too && rule_lines_[at]);
+}
+
+void SharedPageDrawing::rule(const PageRule& rule) {
+  rules_.push_back(rule);
+  whole_ = whole_ || holds_shared(rule.line, true);
+}
+
+void SharedPageDrawing::bar(const PageBar& bar) {
+  bars_.push_back(bar);
+  for (int line = std::max(bar.from, 1); !whole_ && line <= std::min(bar.to, page_lines); ++line)
+    whole_ = holds_shared(line, false);
+}
 
 void SharedPageDrawing::text(int line, int column, std::string_view text) {
   texts_.push_back({line, column, text});
@@ -222,12 +262,21 @@ void SharedPageDrawing::text(int line, int column, std::string_view text) {
 }
 
 void SharedPageDrawing::draw(std::string& out) {
-  if (ascii_) {
-    grids_->bytes.draw(shared_, texts_, nul_free_, out);
+  if (whole_) {
+    FormPage page = shared_;
+    page.rules.insert(page.rules.end(), rules_.begin(), rules_.end());
+    page.bars.insert(page.bars.end(), bars_.begin(), bars_.end());
+    for (const Text& t : texts_) page.texts.push_back({t.line, t.column, std::string(t.text)});
+    draw_pages_as_text({page}, out);
+  } else if (ascii_) {
+    grids_->bytes.draw(shared_, rules_, bars_, texts_, nul_free_, out);
   } else {
-    grids_->characters.draw(shared_, texts_, nul_free_, out);
+    grids_->characters.draw(shared_, rules_, bars_, texts_, nul_free_, out);
   }
+  rules_.clear();
+  bars_.clear();
   texts_.clear();
+  whole_ = false;
   ascii_ = shared_ascii_;
   nul_free_ = shared_nul_free_;
 }
@@ -285,7 +334,8 @@ std::size_t word_end_of(std::string_view text, std::size_t at) {
 }
 
 void squeeze_blanks(std::string& text) {
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !console::blanks_side_by_side(text)))
+  if (text.empty() ||
+      (text.front() != ' ' && text.back() != ' ' && !console::blanks_side_by_side(text)))
     return;  // as it stands
   std::size_t kept = 0;
   for (char c : text) {

@@ -1,6 +1,7 @@
 #include "commands/report/ics214.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <unordered_map>
 
@@ -39,7 +40,10 @@ constexpr int min_body_lines = 10;
 struct BodyLine {
   enum class Kind { title, rule, headings, cells } kind = Kind::cells;
   const Table* table = nullptr;
-  std::vector<std::string_view> texts;
+  std::array<std::string_view, 4> cells{};  // as many as the table has columns
+  std::span<const std::string_view> texts() const {
+    return std::span(cells).first(kind == Kind::title ? 1 : table->widths.size());
+  }
 };
 
 // The rows' texts are squeezed where they stand, and the body's lines point into them.
@@ -47,7 +51,8 @@ void section(std::vector<BodyLine>& body, std::string_view title, const Table& t
              std::vector<std::vector<std::string>>& rows) {
   body.push_back({BodyLine::Kind::title, &table, {title}});
   body.push_back({BodyLine::Kind::rule, &table, {}});
-  body.push_back({BodyLine::Kind::headings, &table, table.headings});
+  BodyLine& headings = body.emplace_back(BodyLine{BodyLine::Kind::headings, &table, {}});
+  std::copy(table.headings.begin(), table.headings.end(), headings.cells.begin());
   body.push_back({BodyLine::Kind::rule, &table, {}});
   std::vector<std::vector<std::string_view>> parts(table.widths.size());
   for (std::vector<std::string>& row : rows) {
@@ -59,10 +64,9 @@ void section(std::vector<BodyLine>& body, std::string_view title, const Table& t
       height = std::max(height, parts[c].size());
     }
     for (size_t i = 0; i < height; ++i) {
-      BodyLine& line = body.emplace_back(
-          BodyLine{BodyLine::Kind::cells, &table, std::vector<std::string_view>(row.size())});
+      BodyLine& line = body.emplace_back(BodyLine{BodyLine::Kind::cells, &table, {}});
       for (size_t c = 0; c < row.size(); ++c)
-        if (i < parts[c].size()) line.texts[c] = parts[c][i];
+        if (i < parts[c].size()) line.cells[c] = parts[c][i];
     }
   }
 }
@@ -196,37 +200,97 @@ std::vector<std::vector<PageLine>> paged(const std::vector<BodyLine>& body, size
   return pages;
 }
 
-// The page of the lines between the head, laid out once for the net, and the foot.
-FormPage page_of(const std::vector<PageLine>& lines, int room, const Part& top,
-                 const Part& bottom) {
-  FormPage page = top.page;
-  FormLayout layout(page, top.lines + 1);
-  int body_top = layout.line();
-  for (const PageLine& at : lines) {
-    const BodyLine& line = *at.line;
+// The body's rules, bars and texts put on a page laid out for paper, or on the page its
+// pages share.
+struct IntoPage {
+  FormPage& page;
+  void rule(const PageRule& r) { page.rules.push_back(r); }
+  void bar(const PageBar& b) { page.bars.push_back(b); }
+  void text(int line, int column, std::string_view text, bool label) {
+    page.texts.push_back({line, column, std::string(text), label});
+  }
+};
+struct OntoShared {
+  SharedPageDrawing& drawing;
+  void rule(const PageRule& r) { drawing.rule(r); }
+  void bar(const PageBar& b) { drawing.bar(b); }
+  void text(int line, int column, std::string_view text, bool) {
+    drawing.text(line, column, text);
+  }
+};
+
+// A page's lines of the body from its first line on; `continued` holds a title that runs on.
+template <class Page>
+void body_of(Page& page, const std::vector<PageLine>& lines, int body_top,
+             std::string& continued) {
+  int at = body_top;
+  for (const PageLine& page_line : lines) {
+    const BodyLine& line = *page_line.line;
     const std::vector<int>& bars = line.table->bars;
     switch (line.kind) {
-      case BodyLine::Kind::title:
-        if (layout.line() > body_top) layout.rule();
-        layout.text(3, std::string(line.texts[0]) + (at.continued ? " (continued)" : ""), true);
-        layout.next();
+      case BodyLine::Kind::title: {
+        if (at > body_top) page.rule({at++, 1, page_columns});
+        std::string_view title = line.cells[0];
+        if (page_line.continued) title = continued.assign(title).append(" (continued)");
+        page.text(at++, 3, title, true);
         break;
+      }
       case BodyLine::Kind::rule:
-        for (int bar : bars) page.bars.push_back({bar, layout.line(), layout.line()});
-        layout.rule();
+        for (int bar : bars) page.bar({bar, at, at});
+        page.rule({at++, 1, page_columns});
         break;
       case BodyLine::Kind::headings:
-        layout.cells(bars, line.texts, true);
+      case BodyLine::Kind::cells: {
+        std::span<const std::string_view> texts = line.texts();
+        for (size_t i = 0; i < texts.size(); ++i)
+          if (!texts[i].empty())
+            page.text(at, bars[i] + 2, texts[i], line.kind == BodyLine::Kind::headings);
+        for (int bar : bars) page.bar({bar, at, at});
+        ++at;
         break;
-      case BodyLine::Kind::cells:
-        layout.cells(bars, line.texts);
-        break;
+      }
     }
   }
-  place(page, bottom.page, body_top + room - 1);
+}
+
+// A net's form laid out: the head and foot (its page's number blank), and the body's lines
+// in pages, parts of the rows' texts that it holds.
+struct Laid {
+  Part top, bottom;
+  int body_top = 0, foot_at = 0;  // the lines the body and the foot begin on
+  std::vector<std::vector<std::string>> stations, activity;
+  std::vector<BodyLine> body;
+  std::vector<std::vector<PageLine>> pages;
+};
+
+void lay_out(Laid& laid, const netlog::NetReading& reading, const NetTally& tally,
+             const Ics214Options& options, NetRows& net_rows) {
+  laid.top = part_of([&](FormLayout& l) { head(l, tally, options); });
+  laid.bottom = part_of([&](FormLayout& l) { foot(l, tally, options, ""); });
+  int around = laid.top.lines + laid.bottom.lines;
+  if (around + min_body_lines > page_lines)
+    throw CommandFault(
+        "the incident, name, position or agency is too long for the form's page");
+  // A title after the first has a rule above it: one line more than the body counts.
+  int room = page_lines - around - 1;
+  laid.body_top = laid.top.lines + 1;
+  laid.foot_at = laid.body_top + room + 1;
+  std::span<NetRow> rows = net_rows.rows_of(reading);
+  laid.stations = resource_rows(net_rows.state(), tally);
+  laid.activity = activity_rows(rows, tally);
+  section(laid.body, "6. Resources Assigned", resources, laid.stations);
+  section(laid.body, "7. Activity Log", activities, laid.activity);
+  laid.pages = paged(laid.body, static_cast<size_t>(room));
+}
+
+std::string page_number(size_t number, size_t pages) {
+  return std::to_string(number) + " of " + std::to_string(pages);
+}
+
+// The frame down both sides, from the first rule to the last.
+void frame(FormPage& page) {
   page.bars.push_back({1, 2, page_lines});
   page.bars.push_back({page_columns, 2, page_lines});
-  return page;
 }
 
 }  // namespace
@@ -239,33 +303,48 @@ std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetT
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options, NetRows& net_rows) {
-  Part top = part_of([&](FormLayout& l) { head(l, tally, options); });
-  auto foot_of = [&](const std::string& number) {
-    return part_of([&](FormLayout& l) { foot(l, tally, options, number); });
-  };
-  int around = top.lines + foot_of("").lines;
-  if (around + min_body_lines > page_lines)
-    throw CommandFault(
-        "the incident, name, position or agency is too long for the form's page");
-  // A title after the first has a rule above it: one line more than the body counts.
-  int room = page_lines - around - 1;
-  std::span<NetRow> rows = net_rows.rows_of(reading);
-  std::vector<std::vector<std::string>> stations = resource_rows(net_rows.state(), tally);
-  std::vector<std::vector<std::string>> activity = activity_rows(rows, tally);
-  std::vector<BodyLine> body;
-  section(body, "6. Resources Assigned", resources, stations);
-  section(body, "7. Activity Log", activities, activity);
-  std::vector<std::vector<PageLine>> lines = paged(body, static_cast<size_t>(room));
-  std::vector<FormPage> pages;
-  for (size_t p = 0; p < lines.size(); ++p)
-    pages.push_back(page_of(lines[p], room + 1, top,
-                            foot_of(std::to_string(p + 1) + " of " + std::to_string(lines.size()))));
+  Laid laid;
+  lay_out(laid, reading, tally, options, net_rows);
+  std::vector<FormPage> pages(laid.pages.size());
+  std::string continued;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    pages[p] = laid.top.page;
+    IntoPage into{pages[p]};
+    body_of(into, laid.pages[p], laid.body_top, continued);
+    // The foot's last text is the page's number.
+    laid.bottom.page.texts.back().text = page_number(p + 1, pages.size());
+    place(pages[p], laid.bottom.page, laid.foot_at - 1);
+    frame(pages[p]);
+  }
   return pages;
+}
+
+void ics214_text(const netlog::NetReading& reading, const NetTally& tally,
+                 const Ics214Options& options, NetRows& rows, std::string& out) {
+  Laid laid;
+  lay_out(laid, reading, tally, options, rows);
+  FormPage shared = laid.top.page;
+  place(shared, laid.bottom.page, laid.foot_at - 1);
+  frame(shared);
+  const PageText& number = laid.bottom.page.texts.back();
+  SharedPageDrawing drawing(shared);
+  OntoShared onto{drawing};
+  std::string continued;
+  for (size_t p = 0; p < laid.pages.size(); ++p) {
+    if (p > 0) out += '\f';
+    body_of(onto, laid.pages[p], laid.body_top, continued);
+    std::string numbered = page_number(p + 1, laid.pages.size());
+    drawing.text(number.line + laid.foot_at - 1, number.column, numbered);
+    drawing.draw(out);
+  }
 }
 
 std::string ics214_form(const netlog::NetReading& reading, const NetTally& tally,
                         const Ics214Options& options) {
-  return draw_pages_as_text(ics214_pages(reading, tally, options));
+  std::string text;
+  NetRows rows;
+  ics214_text(reading, tally, options, rows, text);
+  return text;
 }
 
 }  // namespace commands

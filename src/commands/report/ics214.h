@@ -29,6 +29,10 @@ std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetT
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options, NetRows& rows);
 
+// The pages as text appended to `out`, the net's rows made in the room `rows` kept.
+void ics214_text(const netlog::NetReading& reading, const NetTally& tally,
+                 const Ics214Options& options, NetRows& rows, std::string& out);
+
 // The pages as text, in UTF-8, a form feed between pages.
 std::string ics214_form(const netlog::NetReading& reading, const NetTally& tally,
                         const Ics214Options& options);

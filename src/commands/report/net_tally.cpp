@@ -218,15 +218,16 @@ struct Counter {
 
 // A net opened in the quarter hour before the time typed stamps its first events before that
 // time (111859Z for 111900Z): the net's minutes count from the earliest of them.
-Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
-                      std::pair<int, int> month) {
+// The stamps read as day, hour and minutes of the opening's month, whose text orders them as
+// their times do: one that does not stand before the opening's text is not before it.
+Moment earliest_stamp(const std::vector<netlog::Event>& events, std::string_view opening,
+                      Moment opened, std::pair<int, int> month) {
   constexpr long early_opening_minutes = 15;
+  const std::string_view opening_time = opening.substr(0, 6);
   Moment earliest = opened;
-  std::string_view last_read;  // events mostly share their stamp with the one before
   for (const netlog::Event& event : events) {
     std::optional<std::string_view> dtg = netlog::dtg_of(event);
-    if (!dtg || *dtg == last_read) continue;
-    last_read = *dtg;
+    if (!dtg || dtg->substr(0, 6) >= opening_time) continue;
     std::optional<Moment> stamp = moment_of(*dtg, month.first, month.second);
     if (!stamp) continue;
     long before = minutes_between(*stamp, opened);
@@ -289,7 +290,7 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   if (!month) return tally;
   tally.opened = moment_of(reading.net.opening_dtg, month->first, month->second);
   if (!tally.opened) return tally;
-  tally.opened = earliest_stamp(reading.events, *tally.opened, *month);
+  tally.opened = earliest_stamp(reading.events, reading.net.opening_dtg, *tally.opened, *month);
   if (!tally.closing_dtg) return tally;
   tally.closed = later_moment(*tally.closing_dtg, *tally.opened);
   return tally;
