@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <tuple>
 #include <type_traits>
@@ -409,11 +409,12 @@ std::size_t plain_run(std::string_view bytes) {
   for (; at + 8 <= bytes.size(); at += 8) {
     std::uint64_t w;
     std::memcpy(&w, bytes.data() + at, 8);
-    std::uint64_t ends = (w & highs) | ((w - 0x20 * ones) & ~w & highs) | zero_byte(w ^ ('"' * ones)) |
-                         zero_byte(w ^ ('\\' * ones)) | zero_byte(w ^ (0x7f * ones));
+    std::uint64_t ends = (w & highs) | ((w - 0x20 * ones) & ~w & highs) |
+                         zero_byte(w ^ ('"' * ones)) | zero_byte(w ^ ('\\' * ones)) |
+                         zero_byte(w ^ (0x7f * ones));
     if (ends != 0) {
       int first = std::endian::native == std::endian::little ? std::countr_zero(ends)
-                                                              : std::countl_zero(ends);
+                                                             : std::countl_zero(ends);
       return at + static_cast<std::size_t>(first) / 8;
     }
   }
@@ -652,10 +653,12 @@ class WrittenEventReader : FlatReader {
     explicit Mark(std::string_view token) : size_(token.size()) {
       std::array<char, 8 * words_most> padded{};
       token.copy(padded.data(), std::min(token.size(), padded.size()));
-      for (std::size_t i = 0; i < words_most; ++i) std::memcpy(&words_[i], padded.data() + 8 * i, 8);
+      for (std::size_t i = 0; i < words_most; ++i)
+        std::memcpy(&words_[i], padded.data() + 8 * i, 8);
       if (size_ >= 8) std::memcpy(&tail_, token.data() + size_ - 8, 8);
       mask_ = size_ >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size_)) - 1;
-      if (std::endian::native != std::endian::little) mask_ = ~std::uint64_t{0} << (64 - 8 * std::min<std::size_t>(size_, 8));
+      if (std::endian::native != std::endian::little)
+        mask_ = ~std::uint64_t{0} << (64 - 8 * std::min<std::size_t>(size_, 8));
     }
     // Whether the bytes from `at` begin with it.
     bool begins(std::string_view bytes, std::size_t at) const {
@@ -705,7 +708,8 @@ class WrittenEventReader : FlatReader {
       add_steps<E>(made, std::make_index_sequence<std::tuple_size_v<decltype(E::fields())>>{});
       made.push_back({"kind", false, &read_kind_name<E>});
       made.push_back({"seq", false, &read_seq<E>});
-      std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+      std::sort(made.begin(), made.end(),
+                [](const auto& a, const auto& b) { return a.name < b.name; });
       for (Step<E>& step : made) {
         const std::string token = "\"" + std::string(step.name) + "\":";
         step.first = Mark(token);
@@ -773,13 +777,16 @@ class WrittenEventReader : FlatReader {
   template <class E>
   static bool read_seq(WrittenEventReader& r, E&) {
     FlatValue number;
-    if (peek_is_digit(r) && r.read_whole(number) && number.whole >= 1 && number.whole <= 1LL << 40) {
+    if (peek_is_digit(r) && r.read_whole(number) && number.whole >= 1 &&
+        number.whole <= 1LL << 40) {
       r.seq_ = number.whole;
       return true;
     }
     return false;
   }
-  static bool peek_is_digit(const WrittenEventReader& r) { return r.peek() >= '1' && r.peek() <= '9'; }
+  static bool peek_is_digit(const WrittenEventReader& r) {
+    return r.peek() >= '1' && r.peek() <= '9';
+  }
 
   // A word of the journal's own (a kind, a list's name), plain; any other is left to the flat
   // reader, and so is a word written with escapes.

@@ -176,7 +176,8 @@ long line_ends(std::string_view bytes) {
     std::uint64_t marks = ~(((w & lows) + lows) | w | lows) >> 7;
     count += static_cast<long>((marks * 0x0101010101010101) >> 56);
   }
-  return count + static_cast<long>(std::count(bytes.begin() + static_cast<long>(at), bytes.end(), '\n'));
+  return count +
+         static_cast<long>(std::count(bytes.begin() + static_cast<long>(at), bytes.end(), '\n'));
 }
 
 // Bytes in room kept from one net to the next, taken in without the checks a string's append
@@ -259,8 +260,13 @@ class CheckedNets {
  public:
   CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take,
               ReadingRoom& room)
-      : files_(files), names_(names), take_(take), log_size_(files.log_size()),
-        expected_(room.expected), log_bytes_(room.log_bytes), room_(room.events),
+      : files_(files),
+        names_(names),
+        take_(take),
+        log_size_(files.log_size()),
+        expected_(room.expected),
+        log_bytes_(room.log_bytes),
+        room_(room.events),
         lines_room_(room.journal_lines) {}
 
   void read() {
@@ -474,10 +480,10 @@ class CheckedNets {
   const TakeNet& take_;
   std::uint64_t log_size_;
   std::optional<std::uint64_t> last_offset_;  // where the last net whose header read begins
-  std::optional<JournalFold> net_;  // that net, its lines read so far
+  std::optional<JournalFold> net_;            // that net, its lines read so far
   std::uint64_t net_offset_ = 0;
   bool taking_ = false;  // whether the lines read are that net's
-  ByteRoom& expected_;  // the log lines its events write
+  ByteRoom& expected_;   // the log lines its events write
   std::optional<RoomChannel> channel_;
   std::size_t before_last_ = 0;  // those of every event but the last
   std::vector<LogSpan> spans_;
@@ -486,7 +492,7 @@ class CheckedNets {
   std::uint64_t reported_ = 0;  // the end of the log's bytes handed over so far
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
-  ByteRoom& log_bytes_;  // a net's bytes of the log, in room kept from one net to the next
+  ByteRoom& log_bytes_;       // a net's bytes of the log, in room kept from one net to the next
   std::vector<Event>& room_;  // no events: the room a net's events had
   std::string& lines_room_;
 };
