@@ -334,7 +334,8 @@ std::size_t word_end_of(std::string_view text, std::size_t at) {
 }
 
 void squeeze_blanks(std::string& text) {
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !console::blanks_side_by_side(text)))
+  if (text.empty() ||
+      (text.front() != ' ' && text.back() != ' ' && !console::blanks_side_by_side(text)))
     return;  // as it stands
   std::size_t kept = 0;
   for (char c : text) {

@@ -90,7 +90,8 @@ TEST(FormPages, AnAsciiPageDrawsAsAPageOfCharacters) {
   wide.texts.push_back({70, 1, "\xC3\x89"});
   EXPECT_EQ(draw_pages_as_text({page, page}), draw_pages_as_text({wide, wide}));
   // A page without a NUL byte has its lines copied whole.
-  std::erase_if(page.texts, [](const PageText& t) { return t.text.find('\0') != std::string::npos; });
+  std::erase_if(page.texts,
+                [](const PageText& t) { return t.text.find('\0') != std::string::npos; });
   wide = page;
   wide.texts.push_back({70, 1, "\xC3\x89"});
   EXPECT_EQ(draw_pages_as_text({page, page}), draw_pages_as_text({wide, wide}));

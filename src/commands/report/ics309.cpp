@@ -219,7 +219,8 @@ std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetT
   std::vector<FormPage> pages(paged.page_ends.size());
   size_t first = 0;
   for (size_t p = 0; p < pages.size(); ++p) {
-    Frame frame = frame_page(pages[p], top, foot_part(tally, options, page_number(p + 1, pages.size())), room);
+    Frame frame = frame_page(pages[p], top,
+                             foot_part(tally, options, page_number(p + 1, pages.size())), room);
     size_t at = frame.row_texts_at;
     for (size_t i = first; i < paged.page_ends[p]; ++i)
       at = cells(pages[p], at, frame.first_row_line + static_cast<int>(i - first), paged.lines[i]);

@@ -292,7 +292,8 @@ class Ics309Writer final : public PagesWriter {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    if (csv_) return output.add_by([&](std::string& bytes) { ics309_csv_rows(reading, rows_, bytes); });
+    if (csv_)
+      return output.add_by([&](std::string& bytes) { ics309_csv_rows(reading, rows_, bytes); });
     if (pdf_wanted()) return pages_out(ics309_pages(reading, tally, options_));
     text_out([&](std::string& bytes) { drawing_.draw(reading, tally, options_, bytes); });
   }
