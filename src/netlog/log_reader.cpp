@@ -584,7 +584,7 @@ class LogNets {
   // split stands. Where the lists lack room for those lines it is folded with its summary as
   // one line, and the lists are not the net's.
   // A handling names its item's number only at the net's end and changes only its item's
-  // text, whatever came after it: it is folded then (fold_handlings).
+  // text, whatever came after it: it is folded then (fold_handling).
   void fold(Event& event, const Pending& pending) {
     if (std::holds_alternative<TrafficHandled>(event)) return;
     try {
@@ -746,7 +746,7 @@ class LogNets {
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
     check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
-        "a check-in record");
+                 "a check-in record");
     keep_identity_line(n);
     Listing& listing = listings_.add();
     listing.entry = n;
@@ -946,7 +946,7 @@ class LogNets {
     if (!dtg) fail_record("a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
     check_record([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); },
-        "a station-closing record");
+                 "a station-closing record");
   }
 
   void add(std::string_view dtg_text) {
@@ -991,7 +991,7 @@ class LogNets {
     if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
     check_record([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); },
-        "a mistaken-entry record");
+                 "a mistaken-entry record");
   }
 
   // The close record and the member list behind it; a log cut inside the list keeps the
@@ -1028,7 +1028,7 @@ class LogNets {
     std::string dtg(rest.substr(rest.size() - dtg_length_));
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
     check_record([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); },
-        "a hand-over record");
+                 "a hand-over record");
     push(NcsHandedOver{std::move(callsign), std::move(dtg)});
   }
 

@@ -13,8 +13,6 @@
 namespace commands {
 namespace {
 
-std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
-
 std::string_view trimmed(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
@@ -48,13 +46,13 @@ struct BodyLine {
 
 // The rows' texts are squeezed where they stand, and the body's lines point into them.
 void section(std::vector<BodyLine>& body, std::string_view title, const Table& table,
-             std::vector<std::vector<std::string>>& rows) {
+             std::span<std::vector<std::string>> rows) {
   body.push_back({BodyLine::Kind::title, &table, {title}});
   body.push_back({BodyLine::Kind::rule, &table, {}});
   BodyLine& headings = body.emplace_back(BodyLine{BodyLine::Kind::headings, &table, {}});
   std::copy(table.headings.begin(), table.headings.end(), headings.cells.begin());
   body.push_back({BodyLine::Kind::rule, &table, {}});
-  std::vector<std::vector<std::string_view>> parts(table.widths.size());
+  std::array<std::vector<std::string_view>, 4> parts;
   for (std::vector<std::string>& row : rows) {
     size_t height = 1;
     for (size_t c = 0; c < row.size(); ++c) {
@@ -71,25 +69,47 @@ void section(std::vector<BodyLine>& body, std::string_view title, const Table& t
   }
 }
 
+// A table's rows made net after net in the room the rows before left.
+class TableRows {
+ public:
+  void clear() { used_ = 0; }
+  // The next row of `cells` cells, each empty.
+  std::vector<std::string>& next(size_t cells) {
+    if (used_ == rows_.size()) rows_.emplace_back();
+    std::vector<std::string>& row = rows_[used_++];
+    row.resize(cells);
+    for (std::string& cell : row) cell.clear();
+    return row;
+  }
+  std::span<std::vector<std::string>> rows() { return std::span(rows_).first(used_); }
+
+ private:
+  std::vector<std::vector<std::string>> rows_;
+  size_t used_ = 0;
+};
+
+void add_utf8(std::string& cell, std::string_view bytes) {
+  console::append_cp437_as_utf8(cell, bytes);
+}
+
 // The stations of the net, each once with its identity as the roster left it (the last
 // entry of its callsign); a net control station that never checked in has its callsign alone.
-std::vector<std::vector<std::string>> resource_rows(const netlog::NetState& state,
-                                                    const NetTally& tally) {
-  std::unordered_map<std::string_view, int> last_entry;
+void resource_rows(const netlog::NetState& state, const NetTally& tally, TableRows& rows,
+                   std::unordered_map<std::string_view, int>& last_entry) {
+  last_entry.clear();
   for (int n = 1; n <= state.roster.count(); ++n)
     last_entry[trimmed(state.roster.at(n).callsign)] = n;
-  std::vector<std::vector<std::string>> rows;
+  rows.clear();
   for (const std::string& call : tally.stations) {
+    std::vector<std::string>& row = rows.next(4);
+    add_utf8(row[0], call);
     auto found = last_entry.find(call);
-    if (found == last_entry.end()) {
-      rows.push_back({utf8(call), "", "", ""});
-      continue;
-    }
+    if (found == last_entry.end()) continue;
     const netlog::RosterEntry& e = state.roster.at(found->second);
-    rows.push_back({utf8(call), utf8(trimmed(e.name)), utf8(trimmed(e.location)),
-                    utf8(trimmed(e.state_zip))});
+    add_utf8(row[1], trimmed(e.name));
+    add_utf8(row[2], trimmed(e.location));
+    add_utf8(row[3], trimmed(e.state_zip));
   }
-  return rows;
 }
 
 bool notable(NetRow::Kind kind) {
@@ -113,25 +133,30 @@ bool notable(NetRow::Kind kind) {
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // "10 DEC 2330Z": each event's date counted on from the opening's.
-std::vector<std::vector<std::string>> activity_rows(std::span<const NetRow> net_rows,
-                                                    const NetTally& tally) {
-  std::vector<std::vector<std::string>> rows;
+void activity_rows(std::span<const NetRow> net_rows, const NetTally& tally, TableRows& rows) {
+  rows.clear();
   std::optional<Moment> last = tally.opened;
   for (const NetRow& row : net_rows) {
     if (!notable(row.kind)) continue;
-    std::string when = row.time;
+    std::vector<std::string>& cells = rows.next(2);
+    std::string& when = cells[0];
+    when = row.time;
     if (last && !row.dtg.empty()) {
       if (std::optional<Moment> at = later_moment(row.dtg, *last)) {
         last = at;
-        when = two_digits(at->day) + " " +
-               std::string(month_names[static_cast<size_t>(at->month - 1)]) + " " + row.time;
+        when.assign(two_digits(at->day))
+            .append(" ")
+            .append(month_names[static_cast<size_t>(at->month - 1)])
+            .append(" ")
+            .append(row.time);
       }
     }
-    bool passed = row.kind == NetRow::Kind::traffic_handled;
-    rows.push_back({when, passed ? row.message + ", " + row.from + " TO " + row.to
-                                 : row.from + ": " + row.message});
+    if (row.kind == NetRow::Kind::traffic_handled) {
+      cells[1].append(row.message).append(", ").append(row.from).append(" TO ").append(row.to);
+    } else {
+      cells[1].append(row.from).append(": ").append(row.message);
+    }
   }
-  return rows;
 }
 
 void head(FormLayout& page, const NetTally& tally, const Ics214Options& options) {
@@ -254,17 +279,28 @@ void body_of(Page& page, const std::vector<PageLine>& lines, int body_top,
 }
 
 // A net's form laid out: the head and foot (its page's number blank), and the body's lines
-// in pages, parts of the rows' texts that it holds.
+// in pages, parts of the rows' texts that the room holds.
 struct Laid {
   Part top, bottom;
   int body_top = 0, foot_at = 0;  // the lines the body and the foot begin on
-  std::vector<std::vector<std::string>> stations, activity;
-  std::vector<BodyLine> body;
   std::vector<std::vector<PageLine>> pages;
 };
 
+}  // namespace
+
+struct Ics214Room::Tables {
+  TableRows stations, activity;
+  std::unordered_map<std::string_view, int> last_entry;
+  std::vector<BodyLine> body;
+};
+
+Ics214Room::Ics214Room() : tables(std::make_unique<Tables>()) {}
+Ics214Room::~Ics214Room() = default;
+
+namespace {
+
 void lay_out(Laid& laid, const netlog::NetReading& reading, const NetTally& tally,
-             const Ics214Options& options, NetRows& net_rows) {
+             const Ics214Options& options, Ics214Room& room) {
   laid.top = part_of([&](FormLayout& l) { head(l, tally, options); });
   laid.bottom = part_of([&](FormLayout& l) { foot(l, tally, options, ""); });
   int around = laid.top.lines + laid.bottom.lines;
@@ -272,15 +308,17 @@ void lay_out(Laid& laid, const netlog::NetReading& reading, const NetTally& tall
     throw CommandFault(
         "the incident, name, position or agency is too long for the form's page");
   // A title after the first has a rule above it: one line more than the body counts.
-  int room = page_lines - around - 1;
+  int body_room = page_lines - around - 1;
   laid.body_top = laid.top.lines + 1;
-  laid.foot_at = laid.body_top + room + 1;
-  std::span<NetRow> rows = net_rows.rows_of(reading);
-  laid.stations = resource_rows(net_rows.state(), tally);
-  laid.activity = activity_rows(rows, tally);
-  section(laid.body, "6. Resources Assigned", resources, laid.stations);
-  section(laid.body, "7. Activity Log", activities, laid.activity);
-  laid.pages = paged(laid.body, static_cast<size_t>(room));
+  laid.foot_at = laid.body_top + body_room + 1;
+  std::span<NetRow> rows = room.rows.rows_of(reading);
+  Ics214Room::Tables& tables = *room.tables;
+  resource_rows(room.rows.state(), tally, tables.stations, tables.last_entry);
+  activity_rows(rows, tally, tables.activity);
+  tables.body.clear();
+  section(tables.body, "6. Resources Assigned", resources, tables.stations.rows());
+  section(tables.body, "7. Activity Log", activities, tables.activity.rows());
+  laid.pages = paged(tables.body, static_cast<size_t>(body_room));
 }
 
 std::string page_number(size_t number, size_t pages) {
@@ -297,14 +335,14 @@ void frame(FormPage& page) {
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options) {
-  NetRows rows;
-  return ics214_pages(reading, tally, options, rows);
+  Ics214Room room;
+  return ics214_pages(reading, tally, options, room);
 }
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
-                                   const Ics214Options& options, NetRows& net_rows) {
+                                   const Ics214Options& options, Ics214Room& room) {
   Laid laid;
-  lay_out(laid, reading, tally, options, net_rows);
+  lay_out(laid, reading, tally, options, room);
   std::vector<FormPage> pages(laid.pages.size());
   std::string continued;
   for (size_t p = 0; p < pages.size(); ++p) {
@@ -320,9 +358,9 @@ std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetT
 }
 
 void ics214_text(const netlog::NetReading& reading, const NetTally& tally,
-                 const Ics214Options& options, NetRows& rows, std::string& out) {
+                 const Ics214Options& options, Ics214Room& room, std::string& out) {
   Laid laid;
-  lay_out(laid, reading, tally, options, rows);
+  lay_out(laid, reading, tally, options, room);
   FormPage shared = laid.top.page;
   place(shared, laid.bottom.page, laid.foot_at - 1);
   frame(shared);
@@ -342,8 +380,8 @@ void ics214_text(const netlog::NetReading& reading, const NetTally& tally,
 std::string ics214_form(const netlog::NetReading& reading, const NetTally& tally,
                         const Ics214Options& options) {
   std::string text;
-  NetRows rows;
-  ics214_text(reading, tally, options, rows, text);
+  Ics214Room room;
+  ics214_text(reading, tally, options, room, text);
   return text;
 }
 

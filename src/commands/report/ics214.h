@@ -5,6 +5,7 @@
 // handled, stations closed, the net resumed and closed) with their dates and times, running
 // on from page to page; who prepared it, with a signature line; the page.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,22 @@ struct Ics214Options {
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options);
-// The same, the net's rows made in the room `rows` kept from the net before.
-std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
-                                   const Ics214Options& options, NetRows& rows);
+// What the form keeps from one net to the next: the room of its rows and their tables' texts.
+struct Ics214Room {
+  Ics214Room();
+  ~Ics214Room();
+  struct Tables;
+  NetRows rows;
+  std::unique_ptr<Tables> tables;
+};
 
-// The pages as text appended to `out`, the net's rows made in the room `rows` kept.
+// The same, made in the room kept from the net before.
+std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
+                                   const Ics214Options& options, Ics214Room& room);
+
+// The pages as text appended to `out`, made in the room kept from the net before.
 void ics214_text(const netlog::NetReading& reading, const NetTally& tally,
-                 const Ics214Options& options, NetRows& rows, std::string& out);
+                 const Ics214Options& options, Ics214Room& room, std::string& out);
 
 // The pages as text, in UTF-8, a form feed between pages.
 std::string ics214_form(const netlog::NetReading& reading, const NetTally& tally,

@@ -312,13 +312,13 @@ class Ics214Writer final : public PagesWriter {
         options_{options.incident, options.prepared_by,       options.position,
                  options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    if (pdf_wanted()) return pages_out(ics214_pages(reading, tally, options_, rows_));
-    text_out([&](std::string& bytes) { ics214_text(reading, tally, options_, rows_, bytes); });
+    if (pdf_wanted()) return pages_out(ics214_pages(reading, tally, options_, room_));
+    text_out([&](std::string& bytes) { ics214_text(reading, tally, options_, room_, bytes); });
   }
 
  private:
   Ics214Options options_;
-  NetRows rows_;
+  Ics214Room room_;
 };
 
 class RadiogramWriter final : public Writer {
