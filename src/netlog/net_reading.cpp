@@ -187,6 +187,7 @@ class ByteRoom {
   std::string_view bytes() const { return {data_.get(), size_}; }
   void clear() { size_ = 0; }
   void append(std::string_view bytes) {
+    if (bytes.empty()) return;  // no room yet may be no pointer at all
     if (bytes.size() > capacity_ - size_) grow(size_ + bytes.size());
     std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
