@@ -181,9 +181,13 @@ TEST(CheckedNets, OnlyTheNetsOfALogStartedAnewAreRead) {
   const std::vector<Case> cases = {
       {"one net gone", {1}, true, {{from_journal, "", 5}, {from_journal, "", 3}}},
       {"three nets gone", {4, 3, 5}, true, {{from_journal, "", 5}, {from_journal, "", 3}}},
-      {"gone, then a net the journal lacks", {4, 3}, false,
+      {"gone, then a net the journal lacks",
+       {4, 3},
+       false,
        {{from_log, lacks, 5}, {from_journal, "", 3}}},
-      {"a gone net the log holds again", {2, 3}, false,
+      {"a gone net the log holds again",
+       {2, 3},
+       false,
        {{from_journal, "", 5}, {from_journal, "", 3}}},
   };
   for (const Case& c : cases) {
@@ -206,8 +210,8 @@ TEST(CheckedNets, NetsWrittenAgainIntoAnEmptiedLogAreReadOnce) {
     f.add_net(net_events(1, true));
     f.add_net(net_events(3, false));
   }
-  EXPECT_EQ(f.read(), (std::vector<Net>{{from_journal, "", 5}, {from_journal, "", 4},
-                                        {from_journal, "", 5}}));
+  EXPECT_EQ(f.read(), (std::vector<Net>{
+                          {from_journal, "", 5}, {from_journal, "", 4}, {from_journal, "", 5}}));
 }
 
 // A line of the log that fits no record, in a net read from the log after nets read from the
@@ -253,8 +257,8 @@ TEST(CheckedNets, ANetWhoseHeaderDoesNotReadIsReadFromTheLog) {
   f.add_net(net_events(1, false));
   f.jnl_bytes.replace(f.jnl_bytes.find("\"version\":1", second), 11, "\"version\":0");
   const std::string more = jnl + " does not match the log: the log holds lines the journal lacks";
-  EXPECT_EQ(f.read(), (std::vector<Net>{{from_log, more, 5}, {from_log, more, 6},
-                                        {from_journal, "", 3}}));
+  EXPECT_EQ(f.read(),
+            (std::vector<Net>{{from_log, more, 5}, {from_log, more, 6}, {from_journal, "", 3}}));
 }
 
 }  // namespace

@@ -57,8 +57,16 @@ std::string ncs_of(const NetTally& net) {
 
 void Totals::add(const NetTally& net, std::string_view log) {
   if (logs_.empty() || logs_.back() != log) logs_.emplace_back(log);
-  Session s{utf8(net.net.net_call), date_of(net), ncs_of(net), logs_.size() - 1, net.opened,
-            net.qni(), net.listed(), net.qtc(), net.contacts_made(), net.qtr()};
+  Session s{utf8(net.net.net_call),
+            date_of(net),
+            ncs_of(net),
+            logs_.size() - 1,
+            net.opened,
+            net.qni(),
+            net.listed(),
+            net.qtc(),
+            net.contacts_made(),
+            net.qtr()};
   Sum& sum = sums_[s.call];
   ++sum.sessions;
   sum.qni += s.qni;
