@@ -23,17 +23,16 @@ NCS_CPUS=0 runs the net control station's program on processor 0 alone (run the 
 A follower's roster page holds four stations: a station that opens a new page is timed at
 the net control station only."""
 import argparse
-import fcntl
 import os
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+from pty_program import start_on_pty
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COMMAND_LINE = b"Quit/Help>"
@@ -57,24 +56,7 @@ class Terminal:
     """A program on a pseudo-terminal of 80x25; its output kept to be searched."""
 
     def __init__(self, argv, workdir, cpus=None):
-        master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "STY")}
-        env.update(TERM="xterm-256color", LC_ALL="C.UTF-8")
-        self.pid = os.fork()
-        if self.pid == 0:
-            os.close(master)
-            os.setsid()
-            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-            for fd in (0, 1, 2):
-                os.dup2(slave, fd)
-            os.close(slave)
-            os.chdir(workdir)
-            if cpus:
-                os.sched_setaffinity(0, cpus)
-            os.execve(argv[0], argv, env)
-        os.close(slave)
-        self.master = master
+        self.pid, self.master = start_on_pty(argv, workdir, "xterm-256color", cpus=cpus)
         self.seen = b""
         self.name = " ".join(argv[1:2]) or argv[0]
 

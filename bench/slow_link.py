@@ -14,16 +14,15 @@ colours). --rate 0 sends at full speed (for byte counts); --in-tmux runs the pro
 inside tmux, which erases in the background colour; --capture FILE keeps every byte the
 program wrote in FILE.TYPE."""
 import argparse
-import fcntl
 import os
 import select
 import shutil
 import signal
-import struct
 import sys
 import tempfile
-import termios
 import time
+
+from pty_program import start_on_pty, set_size
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -34,34 +33,14 @@ class Link:
     def __init__(self, program, workdir, term, in_tmux, rate, capture):
         self.rate = rate
         self.capture = open(capture, "wb") if capture else None
-        master, slave = os.openpty()
-        self.set_size(slave, 25, 80)
-        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "STY")}
-        env.update(TERM=term, LC_ALL="C.UTF-8")
-        if in_tmux:
-            env["TMUX"] = "/tmp/tmux-0/default,1,0"
+        env = {"TMUX": "/tmp/tmux-0/default,1,0"} if in_tmux else {}
         self.started = time.monotonic()
-        self.pid = os.fork()
-        if self.pid == 0:
-            os.close(master)
-            os.setsid()
-            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-            for fd in (0, 1, 2):
-                os.dup2(slave, fd)
-            os.close(slave)
-            os.chdir(workdir)
-            os.execve(program, [program], env)
-        os.close(slave)
-        self.master = master
+        self.pid, self.master = start_on_pty([program], workdir, term, env=env)
         self.sent = 0
-
-    @staticmethod
-    def set_size(fd, rows, columns):
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def resize(self, rows, columns):
         # Setting the size on the master side signals the program's process group.
-        self.set_size(self.master, rows, columns)
+        set_size(self.master, rows, columns)
 
     def key(self, text):
         os.write(self.master, text.encode())

@@ -8,10 +8,14 @@ close. Each directory is started once before the timing, so that the file of clo
 stands as it does at every start-up but the first; then the directories take turns, RUNS
 times each, and the medians are printed side by side with their ratio to the one log's.
 
-    bench/startup_time.py [--runs 100] [--report-files PATH] [path/to/tallynet]
+    bench/startup_time.py [--runs 100] [--report-files PATH] [path/to/tallynet]...
+
+Given several programs (an older build beside this one), they take turns too, each with
+its own rows.
 
 The wall time runs from the fork to the screen's text; the processor time is the program's
-own (user and system) until it is killed there. Needs the build with -DTALLYNET_BENCH=ON
+own (user and system) until it is killed there. Last, the offer alone is timed by
+open_nets_bench when it is built. Needs the build with -DTALLYNET_BENCH=ON
 (build/bench/report_files)."""
 import argparse
 import os
@@ -88,13 +92,13 @@ def start_once(program, workdir, wanted):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("program", nargs="?", default=os.path.join(REPO, "build", "tallynet"))
+    parser.add_argument("programs", nargs="*", default=[os.path.join(REPO, "build", "tallynet")])
     parser.add_argument("--runs", type=int, default=100)
     parser.add_argument("--report-files",
                         default=os.path.join(REPO, "build", "bench", "report_files"))
     args = parser.parse_args()
-    program = os.path.abspath(args.program)
-    for path in (program, args.report_files):
+    programs = [os.path.abspath(p) for p in args.programs]
+    for path in programs + [args.report_files]:
         if not os.access(path, os.X_OK):
             sys.exit(f"startup_time.py: {path}: no program there")
     work = tempfile.mkdtemp(prefix="tallynet-startup.")
@@ -103,21 +107,40 @@ def main():
         cases = [("1 closed log", dirs["one"], MAIN_MENU),
                  (f"{LOGS} closed logs", dirs["closed"], MAIN_MENU),
                  (f"{LOGS} logs, {OPEN_NETS} open (offer)", dirs["open"], OFFER)]
-        for _, workdir, wanted in cases:
-            start_once(program, workdir, wanted)
-        times = {name: [] for name, _, _ in cases}
+        for program in programs:
+            for _, workdir, wanted in cases:
+                start_once(program, workdir, wanted)
+        times = {(program, name): [] for program in programs for name, _, _ in cases}
         for _ in range(args.runs):
-            for name, workdir, wanted in cases:
-                times[name].append(start_once(program, workdir, wanted))
+            for program in programs:
+                for name, workdir, wanted in cases:
+                    times[program, name].append(start_once(program, workdir, wanted))
     finally:
         shutil.rmtree(work)
-    base = statistics.median(wall for wall, _ in times[cases[0][0]])
     print(f"start-up to the first screen, median of {args.runs} (wall, then processor time):")
-    for name, _, _ in cases:
-        wall = statistics.median(w for w, _ in times[name])
-        cpu = statistics.median(c for _, c in times[name])
-        print(f"  {name:<30} {wall:7.2f} ms  {cpu:6.2f} ms cpu  {wall / base:5.2f} x")
+    for program in programs:
+        if len(programs) > 1:
+            print(f" {program}")
+        base = statistics.median(wall for wall, _ in times[program, cases[0][0]])
+        for name, _, _ in cases:
+            wall = statistics.median(w for w, _ in times[program, name])
+            cpu = statistics.median(c for _, c in times[program, name])
+            print(f"  {name:<30} {wall:7.2f} ms  {cpu:6.2f} ms cpu  {wall / base:5.2f} x")
+    offer_alone(os.path.join(os.path.dirname(args.report_files), "open_nets_bench"))
     return 0
+
+
+def offer_alone(bench):
+    """The offer by itself, in the program's own process (open_nets_bench), when it is built."""
+    if not os.access(bench, os.X_OK):
+        return
+    out = subprocess.run([bench, "--benchmark_filter=offer_with_closed_logs_named",
+                          "--benchmark_format=csv"], capture_output=True, text=True, check=True)
+    print("the offer alone (open_nets_bench, logs/open nets: CPU time):")
+    for line in out.stdout.splitlines():
+        if line.startswith('"offer_'):
+            fields = line.split(",")
+            print(f"  {fields[0].strip(chr(34)).split('/', 1)[1]:<30} {float(fields[3]):7.2f} {fields[4]}")
 
 
 if __name__ == "__main__":

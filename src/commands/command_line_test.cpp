@@ -187,14 +187,15 @@ TEST(ResumeTarget, ReadsEachFileOnce) {
   ResumeTarget target = find_resume_target(disk, resume);
   EXPECT_EQ(target.fault, "");
   EXPECT_EQ(target.log_name, "N1310086.LOG");
-  EXPECT_EQ(target.rebuilt, std::vector<std::string>{"N1310086.LOG: the log rebuilt from its journal"});
+  EXPECT_EQ(target.rebuilt,
+            std::vector<std::string>{"N1310086.LOG: the log rebuilt from its journal"});
   ASSERT_TRUE(target.plan);
   EXPECT_EQ(target.plan->log_bytes, newest.log.size());
   EXPECT_EQ(memory.read("N1310086.LOG"), newest.log);
   const std::vector<std::pair<std::string, int>> reads = {
-      {"CLOSED.NTS", 1},   {"N1010086.LOG", 0}, {"N1010086.JNL", 0}, {"N1110086.LOG", 0},
-      {"N1110086.JNL", 0}, {"N1210086.LOG", 1}, {"N1210086.JNL", 1}, {"N1310086.LOG", 1},
-      {"N1310086.JNL", 1}};
+      {"CLOSED.NTS", 1},   {"N1010086.LOG", 0}, {"N1010086.JNL", 0},
+      {"N1110086.LOG", 0}, {"N1110086.JNL", 0}, {"N1210086.LOG", 1},
+      {"N1210086.JNL", 1}, {"N1310086.LOG", 1}, {"N1310086.JNL", 1}};
   for (const auto& [name, times] : reads) EXPECT_EQ(disk.reads_of(name), times) << name;
 }
 

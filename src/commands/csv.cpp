@@ -106,13 +106,47 @@ std::string unguarded_cell(std::string_view cell) {
   return std::string(cell);
 }
 
+namespace {
+
+// csv_field(guarded_cell(text)) appended, without building either.
+void append_csv_cell(std::string& out, std::string_view text) {
+  bool guard = formula_like(text);  // a text to guard begins with no blank
+  bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (quoted) out += '"';
+  if (guard) out += '\'';
+  if (!quoted) {
+    out.append(text);
+    return;
+  }
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+template <class Fields>
+void append_row(std::string& out, const Fields& fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) out += ',';
+    first = false;
+    append_csv_cell(out, field);
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
 std::string csv_row(const std::vector<std::string>& fields) {
   std::string row;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) row += ',';
-    row += csv_field(guarded_cell(fields[i]));
-  }
-  return row + "\r\n";
+  append_row(row, fields);
+  return row;
+}
+
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields) {
+  append_row(out, fields);
 }
 
 }  // namespace commands

@@ -2,6 +2,7 @@
 // quotes or line ends between double quotes, a quote inside one doubled. Reading is done
 // by libcsv in its strict mode; every row keeps the line it began on, for messages.
 #pragma once
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,5 +37,7 @@ std::string unguarded_cell(std::string_view cell);
 
 // The fields as one CSV row ended by CR LF, each a guarded cell.
 std::string csv_row(const std::vector<std::string>& fields);
+// The same row appended to `out`.
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> fields);
 
 }  // namespace commands

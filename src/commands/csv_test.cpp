@@ -79,10 +79,15 @@ TEST(Csv, CellsThatReadAsFormulasAreGuarded) {
       {"A=B", "A=B"},
       {" =X", " =X"},
       {"", ""},
+      {"=A ", "'=A "},  // guarded, then quoted for its last blank
+      {"-1,2", "'-1,2"},
+      {"=\"Q\"", "'=\"Q\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(guarded_cell(c.text), c.cell) << c.text;
     EXPECT_EQ(unguarded_cell(c.cell), c.text) << c.cell;
+    // A row writes each cell at once, as the guarded cell made a field.
+    EXPECT_EQ(csv_row({c.text, "X"}), csv_field(c.cell) + ",X\r\n") << c.text;
   }
   EXPECT_EQ(csv_row({"=1+2", "-", "OK"}), "'=1+2,'-,OK\r\n");
 }

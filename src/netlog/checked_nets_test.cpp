@@ -2,6 +2,7 @@
 // the log's bytes of the net, else from the log with the reason; every net of the log read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -180,9 +181,13 @@ TEST(CheckedNets, OnlyTheNetsOfALogStartedAnewAreRead) {
   const std::vector<Case> cases = {
       {"one net gone", {1}, true, {{from_journal, "", 5}, {from_journal, "", 3}}},
       {"three nets gone", {4, 3, 5}, true, {{from_journal, "", 5}, {from_journal, "", 3}}},
-      {"gone, then a net the journal lacks", {4, 3}, false,
+      {"gone, then a net the journal lacks",
+       {4, 3},
+       false,
        {{from_log, lacks, 5}, {from_journal, "", 3}}},
-      {"a gone net the log holds again", {2, 3}, false,
+      {"a gone net the log holds again",
+       {2, 3},
+       false,
        {{from_journal, "", 5}, {from_journal, "", 3}}},
   };
   for (const Case& c : cases) {
@@ -205,8 +210,29 @@ TEST(CheckedNets, NetsWrittenAgainIntoAnEmptiedLogAreReadOnce) {
     f.add_net(net_events(1, true));
     f.add_net(net_events(3, false));
   }
-  EXPECT_EQ(f.read(), (std::vector<Net>{{from_journal, "", 5}, {from_journal, "", 4},
-                                        {from_journal, "", 5}}));
+  EXPECT_EQ(f.read(), (std::vector<Net>{
+                          {from_journal, "", 5}, {from_journal, "", 4}, {from_journal, "", 5}}));
+}
+
+// A line of the log that fits no record, in a net read from the log after nets read from the
+// journal, is named by its line in the whole log.
+TEST(CheckedNets, ALogFaultAfterNetsFromTheJournalNamesItsLineInTheLog) {
+  for (int stations : {1, 2, 5}) {
+    SCOPED_TRACE(stations);
+    Files f;
+    f.add_net(net_events(stations, true));
+    f.add_net(net_events(3, true));
+    f.add_net(net_events(1, false));
+    long before = static_cast<long>(std::count(f.log.begin(), f.log.end(), '\n'));
+    f.log += "NOT A RECORD\r\n";
+    try {
+      f.read();
+      FAIL() << "read";
+    } catch (const ReadFault& fault) {
+      std::string what = fault.what();
+      EXPECT_EQ(what.substr(0, what.find(':')), log_name + " line " + std::to_string(before + 1));
+    }
+  }
 }
 
 // A journal whose last net begins past the log's end is not this log's: the log is read.
@@ -231,8 +257,8 @@ TEST(CheckedNets, ANetWhoseHeaderDoesNotReadIsReadFromTheLog) {
   f.add_net(net_events(1, false));
   f.jnl_bytes.replace(f.jnl_bytes.find("\"version\":1", second), 11, "\"version\":0");
   const std::string more = jnl + " does not match the log: the log holds lines the journal lacks";
-  EXPECT_EQ(f.read(), (std::vector<Net>{{from_log, more, 5}, {from_log, more, 6},
-                                        {from_journal, "", 3}}));
+  EXPECT_EQ(f.read(),
+            (std::vector<Net>{{from_log, more, 5}, {from_log, more, 6}, {from_journal, "", 3}}));
 }
 
 }  // namespace

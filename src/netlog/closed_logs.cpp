@@ -100,7 +100,8 @@ std::optional<Entries> read_entries(const console::Disk& disk) {
   if (!listed) return std::nullopt;
   Entries known;
   for (std::size_t i = 0; i < listed->names.size(); ++i)
-    if (listed->known(i)) known.emplace_hint(known.end(), std::move(listed->names[i]), listed->stamps[i]);
+    if (listed->known(i))
+      known.emplace_hint(known.end(), std::move(listed->names[i]), listed->stamps[i]);
   return known;
 }
 
@@ -162,7 +163,8 @@ void remember_closed_log(const console::Disk& disk, std::string_view log_name) {
     std::optional<Entries> entries = read_entries(disk);
     // A missing file stays missing: the next start-up makes it from every log.
     if (!lock || !entries || entries->count(log_name)) return;
-    entries->emplace(std::string(log_name), disk.version(log_name).value_or(console::FileVersion{}));
+    entries->emplace(std::string(log_name),
+                     disk.version(log_name).value_or(console::FileVersion{}));
     disk.replace_atomically(closed_logs_file, bytes_of(*entries));
   } catch (const console::PlatformFault&) {
   }

@@ -47,7 +47,10 @@ void CheckIn::apply_to(NetState& state) const {
 void TrafficHandled::apply_to(NetState& state) const {
   TrafficList& items = state.list(list);
   if (item < 1 || item > items.count()) throw std::out_of_range("no such item");
-  items.at(item).append(handling_clauses(list).item_clause).append(passed_to).append(" ").append(dtg);
+  std::string& text = items.at(item);
+  std::string_view clause = handling_clauses(list).item_clause;
+  text.reserve(text.size() + clause.size() + passed_to.size() + 1 + dtg.size());
+  text.append(clause).append(passed_to).append(" ").append(dtg);
 }
 
 void Comment::apply_to(NetState& state) const {

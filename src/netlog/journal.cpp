@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <tuple>
 #include <type_traits>
@@ -132,7 +132,7 @@ bool bool_field(const Object& object, std::string_view name) {
   return truth_of(value);
 }
 
-constexpr const char* list_names[] = {"priority", "routine", "contacts"};
+constexpr std::string_view list_names[] = {"priority", "routine", "contacts"};
 
 template <class Object>
 TrafficKind list_field(const Object& object, std::string_view member) {
@@ -409,11 +409,12 @@ std::size_t plain_run(std::string_view bytes) {
   for (; at + 8 <= bytes.size(); at += 8) {
     std::uint64_t w;
     std::memcpy(&w, bytes.data() + at, 8);
-    std::uint64_t ends = (w & highs) | ((w - 0x20 * ones) & ~w & highs) | zero_byte(w ^ ('"' * ones)) |
-                         zero_byte(w ^ ('\\' * ones)) | zero_byte(w ^ (0x7f * ones));
+    std::uint64_t ends = (w & highs) | ((w - 0x20 * ones) & ~w & highs) |
+                         zero_byte(w ^ ('"' * ones)) | zero_byte(w ^ ('\\' * ones)) |
+                         zero_byte(w ^ (0x7f * ones));
     if (ends != 0) {
       int first = std::endian::native == std::endian::little ? std::countr_zero(ends)
-                                                              : std::countl_zero(ends);
+                                                             : std::countl_zero(ends);
       return at + static_cast<std::size_t>(first) / 8;
     }
   }
@@ -644,11 +645,59 @@ class WrittenEventReader : FlatReader {
   WrittenEventReader(std::string_view line, FlatText& scratch)
       : FlatReader(line), scratch_(scratch) {}
 
+  // A member's name as it stands in the line, `"name":` (with the comma before it where it is
+  // not the first), matched eight bytes at a time.
+  class Mark {
+   public:
+    Mark() = default;
+    explicit Mark(std::string_view token) : size_(token.size()) {
+      std::array<char, 8 * words_most> padded{};
+      token.copy(padded.data(), std::min(token.size(), padded.size()));
+      for (std::size_t i = 0; i < words_most; ++i)
+        std::memcpy(&words_[i], padded.data() + 8 * i, 8);
+      if (size_ >= 8) std::memcpy(&tail_, token.data() + size_ - 8, 8);
+      mask_ = size_ >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size_)) - 1;
+      if (std::endian::native != std::endian::little)
+        mask_ = ~std::uint64_t{0} << (64 - 8 * std::min<std::size_t>(size_, 8));
+    }
+    // Whether the bytes from `at` begin with it.
+    bool begins(std::string_view bytes, std::size_t at) const {
+      std::size_t left = bytes.size() - at;
+      if (left < size_ || size_ > 8 * words_most) return false;
+      const char* p = bytes.data() + at;
+      if (left < 8) {
+        for (std::size_t i = 0; i < size_; ++i)
+          if (p[i] != reinterpret_cast<const char*>(words_.data())[i]) return false;
+        return true;
+      }
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if ((w & mask_) != (words_[0] & mask_)) return false;
+      for (std::size_t i = 1; 8 * (i + 1) <= size_; ++i) {
+        std::memcpy(&w, p + 8 * i, 8);
+        if (w != words_[i]) return false;
+      }
+      if (size_ > 8 && size_ % 8 != 0) {
+        std::memcpy(&w, p + size_ - 8, 8);
+        if (w != tail_) return false;
+      }
+      return true;
+    }
+    std::size_t size() const { return size_; }
+
+   private:
+    static constexpr std::size_t words_most = 4;  // a name of up to 28 letters
+    std::array<std::uint64_t, words_most> words_{};
+    std::uint64_t tail_ = 0, mask_ = 0;
+    std::size_t size_ = 0;
+  };
+
   template <class E>
   struct Step {
     std::string_view name;
     bool optional;
     bool (*read)(WrittenEventReader&, E&);
+    Mark first{}, later{};  // the name as the first member, and after a comma
   };
 
   // The members of the kind in the writer's order, its values' readers beside them.
@@ -659,7 +708,13 @@ class WrittenEventReader : FlatReader {
       add_steps<E>(made, std::make_index_sequence<std::tuple_size_v<decltype(E::fields())>>{});
       made.push_back({"kind", false, &read_kind_name<E>});
       made.push_back({"seq", false, &read_seq<E>});
-      std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+      std::sort(made.begin(), made.end(),
+                [](const auto& a, const auto& b) { return a.name < b.name; });
+      for (Step<E>& step : made) {
+        const std::string token = "\"" + std::string(step.name) + "\":";
+        step.first = Mark(token);
+        step.later = Mark("," + token);
+      }
       return made;
     }();
     return steps;
@@ -670,10 +725,12 @@ class WrittenEventReader : FlatReader {
     if (!eat('{')) return false;
     bool first = true;
     for (const Step<E>& step : steps<E>()) {
-      if (!at_member(step.name, first)) {
+      const Mark& mark = first ? step.first : step.later;
+      if (!mark.begins(s_, at_)) {
         if (step.optional) continue;
         return false;
       }
+      at_ += mark.size();
       if (!step.read(*this, event)) return false;
       first = false;
     }
@@ -714,28 +771,28 @@ class WrittenEventReader : FlatReader {
   }
   template <class E>
   static bool read_kind_name(WrittenEventReader& r, E&) {
-    return r.text(r.word_) && r.word_ == E::journal_name;
+    std::string_view kind;
+    return r.word(kind) && kind == E::journal_name;
   }
   template <class E>
   static bool read_seq(WrittenEventReader& r, E&) {
     FlatValue number;
-    if (peek_is_digit(r) && r.read_whole(number) && number.whole >= 1 && number.whole <= 1LL << 40) {
+    if (peek_is_digit(r) && r.read_whole(number) && number.whole >= 1 &&
+        number.whole <= 1LL << 40) {
       r.seq_ = number.whole;
       return true;
     }
     return false;
   }
-  static bool peek_is_digit(const WrittenEventReader& r) { return r.peek() >= '1' && r.peek() <= '9'; }
+  static bool peek_is_digit(const WrittenEventReader& r) {
+    return r.peek() >= '1' && r.peek() <= '9';
+  }
 
-  // `"name":`, after a comma unless it is the first member.
-  bool at_member(std::string_view name, bool first) {
-    std::size_t at = at_;
-    if (!first && (at >= s_.size() || s_[at++] != ',')) return false;
-    if (s_.size() - at < name.size() + 3 || s_[at] != '"' ||
-        std::memcmp(s_.data() + at + 1, name.data(), name.size()) != 0 ||
-        s_[at + 1 + name.size()] != '"' || s_[at + 2 + name.size()] != ':')
-      return false;
-    at_ = at + name.size() + 3;
+  // A word of the journal's own (a kind, a list's name), plain; any other is left to the flat
+  // reader, and so is a word written with escapes.
+  bool word(std::string_view& out) {
+    if (!read_text(scratch_) || !scratch_.plain) return false;
+    out = scratch_.raw;
     return true;
   }
 
@@ -743,7 +800,7 @@ class WrittenEventReader : FlatReader {
   bool text(std::string& out) {
     if (!read_text(scratch_)) return false;
     if (scratch_.plain) {
-      out.assign(scratch_.raw);
+      out = std::string(scratch_.raw);
       return true;
     }
     std::string fault;
@@ -767,14 +824,16 @@ class WrittenEventReader : FlatReader {
     return true;
   }
   bool value(IdentitySource& out, int) {
-    if (!text(word_) || word_ != "licences") return false;
+    std::string_view from;
+    if (!word(from) || from != "licences") return false;
     out = IdentitySource::licences;
     return true;
   }
   bool value(TrafficKind& out, int) {
-    if (!text(word_)) return false;
+    std::string_view list;
+    if (!word(list)) return false;
     for (int i = 0; i < 3; ++i)
-      if (word_ == list_names[i]) {
+      if (list == list_names[i]) {
         out = static_cast<TrafficKind>(i);
         return true;
       }
@@ -790,31 +849,36 @@ class WrittenEventReader : FlatReader {
   }
 
   FlatText& scratch_;
-  std::string word_;
   long long seq_ = 0;
 };
 
-// The reader of a written event line for each kind, in the variant's order.
+// The reader of a written event line for each kind, in the variant's order: it reads the
+// event in place at the end of the net's events, and takes it out again where the line is not
+// as written.
 template <class E>
-bool read_written(std::string_view line, FlatText& scratch, Event& event, long long& seq) {
-  E read;
+bool read_written(std::string_view line, FlatText& scratch, std::vector<Event>& events,
+                  long long& seq) {
   WrittenEventReader reader(line, scratch);
-  if (!reader.read(read)) return false;
-  event = std::move(read);
+  if (!reader.read(std::get<E>(events.emplace_back(std::in_place_type<E>)))) {
+    events.pop_back();
+    return false;
+  }
   seq = reader.seq();
   return true;
 }
 template <size_t... I>
 constexpr auto make_written_readers(std::index_sequence<I...>) {
-  return std::array<bool (*)(std::string_view, FlatText&, Event&, long long&), sizeof...(I)>{
-      &read_written<std::variant_alternative_t<I, Event>>...};
+  return std::array<bool (*)(std::string_view, FlatText&, std::vector<Event>&, long long&),
+                    sizeof...(I)>{&read_written<std::variant_alternative_t<I, Event>>...};
 }
 constexpr auto written_readers =
     make_written_readers(std::make_index_sequence<std::variant_size_v<Event>>{});
 
 // The kind the line names; its reader checks that it is the line's "kind" member.
 std::optional<std::size_t> kind_named(std::string_view line) {
-  constexpr std::string_view kind_member = "\"kind\":\"";
+  // Looked for from its letter, which few bytes of a line are, where every name and text
+  // starts with a quote.
+  constexpr std::string_view kind_member = "kind\":\"";
   std::size_t at = line.find(kind_member);
   if (at == std::string_view::npos) return std::nullopt;
   at += kind_member.size();
@@ -826,18 +890,25 @@ std::optional<std::size_t> kind_named(std::string_view line) {
   return std::nullopt;
 }
 
-// Checks an event read and takes it into the last net read, writing its log lines to `log`
-// where there is one.
-void take_read_event(Event&& event, long long seq, std::string_view kind,
-                     std::vector<JournalNet>& nets, NetState& state, console::PrintChannel* log) {
-  long long due = static_cast<long long>(nets.back().events.size()) + 1;
+// Checks the event read last into the last net's events and applies it, writing its log
+// lines to `log` where there is one; one that cannot be taken is taken out again.
+void take_read_event(long long seq, std::string_view kind, std::vector<JournalNet>& nets,
+                     NetState& state, console::PrintChannel* log) {
+  std::vector<Event>& events = nets.back().events;
+  const Event& event = events.back();
+  std::string fault;
+  long long due = static_cast<long long>(events.size());
   if (seq != due)
-    throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
-  if (state.closed) throw BadLine{"an event after the net's close"};
-  if (std::string fault = event_fault(state, event); !fault.empty())
-    throw BadLine{"a " + std::string(kind) + " no screen could have made here: " + fault};
+    fault = "sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due";
+  else if (state.closed)
+    fault = "an event after the net's close";
+  else if (std::string why = event_fault(state, event); !why.empty())
+    fault = "a " + std::string(kind) + " no screen could have made here: " + why;
+  if (!fault.empty()) {
+    events.pop_back();
+    throw BadLine{fault};
+  }
   apply_and_log(state, event, log);
-  nets.back().events.push_back(std::move(event));
 }
 
 // Takes one event line (its object read) into the last net read.
@@ -850,7 +921,8 @@ void take_event(const Object& o, std::vector<JournalNet>& nets, NetState& state,
   long long due = static_cast<long long>(nets.back().events.size()) + 1;
   if (seq != due)
     throw BadLine{"sequence " + std::to_string(seq) + " where " + std::to_string(due) + " was due"};
-  take_read_event(event_from(kind, o), seq, kind, nets, state, log);
+  nets.back().events.push_back(event_from(kind, o));
+  take_read_event(seq, kind, nets, state, log);
 }
 
 // An event line as the writer writes it, read straight into its event; false for any other.
@@ -859,10 +931,9 @@ bool take_written_event(std::string_view line, std::vector<JournalNet>& nets, Ne
   static thread_local FlatText scratch;
   if (nets.empty()) return false;
   std::optional<std::size_t> kind = kind_named(line);
-  Event event;
   long long seq = 0;
-  if (!kind || !written_readers[*kind](line, scratch, event, seq)) return false;
-  take_read_event(std::move(event), seq, event_kind_names[*kind], nets, state, log);
+  if (!kind || !written_readers[*kind](line, scratch, nets.back().events, seq)) return false;
+  take_read_event(seq, event_kind_names[*kind], nets, state, log);
   return true;
 }
 

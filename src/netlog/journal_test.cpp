@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -488,10 +488,10 @@ TEST(Journal, ACompactLineReadsAsTheLibraryReadsIt) {
 // the line cut short.
 void spoil(std::string& line, std::mt19937& random) {
   static const std::vector<std::string> bytes = {
-      " ", "\\", "\"", ",", ":", "{", "}", "[", "]", "\x01", "\x7f", "\xc3", "\xa9", "\xff",
-      "\xe2\x96\x91", "0", "-", ".", "e", "n", "u", "t"};
-  static const std::vector<std::string> numbers = {"1.0", "1e0", "01", "-0", "-1", "0",
-                                                   "99999999999999999999", "true", "null"};
+      " ",    "\\",   "\"",           ",", ":", "{", "}", "[", "]", "\x01", "\x7f", "\xc3",
+      "\xa9", "\xff", "\xe2\x96\x91", "0", "-", ".", "e", "n", "u", "t"};
+  static const std::vector<std::string> numbers = {
+      "1.0", "1e0", "01", "-0", "-1", "0", "99999999999999999999", "true", "null"};
   auto at = [&](std::size_t size) { return size == 0 ? 0 : random() % size; };
   std::size_t place = at(line.size());
   switch (random() % 8) {
@@ -520,7 +520,8 @@ void spoil(std::string& line, std::mt19937& random) {
       break;
     }
     case 5:  // a member twice
-      if (line.size() > 1) line.insert(line.size() - 1, random() % 2 ? ",\"seq\":1" : ",\"kind\":\"x\"");
+      if (line.size() > 1)
+        line.insert(line.size() - 1, random() % 2 ? ",\"seq\":1" : ",\"kind\":\"x\"");
       break;
     case 6:
       line.resize(place);

@@ -75,35 +75,37 @@ class CheckChannel final : public console::ByteChannel {
   bool same() const { return same_ && at_ == expected_.size(); }
 
  protected:
-  // The pieces are short (a field, a blank or two): compared here, eight bytes at a time,
-  // not by a call each.
   void emit(std::string_view bytes) override {
     std::size_t n = bytes.size();
-    if (!same_ || n > expected_.size() - at_) {
-      same_ = false;
-      return;
-    }
-    const char* read = expected_.data() + at_;
-    const char* printed = bytes.data();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, read + i, 8);
-      std::memcpy(&b, printed + i, 8);
-      if (a != b) {
-        same_ = false;
-        return;
-      }
-    }
-    for (; i < n; ++i)
-      if (read[i] != printed[i]) {
-        same_ = false;
-        return;
-      }
-    at_ += n;
+    same_ = same_ && n <= expected_.size() - at_ && equal(expected_.data() + at_, bytes.data(), n);
+    if (same_) at_ += n;
   }
 
  private:
+  // The pieces are short (a field, a blank or two): compared here, a word at a time, not by
+  // a call each. The last word of a piece may overlap the one before.
+  template <class Word>
+  static bool same_word(const char* a, const char* b) {
+    Word x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+  }
+  template <class Word>
+  static bool same_ends(const char* a, const char* b, std::size_t n) {
+    return same_word<Word>(a, b) && same_word<Word>(a + n - sizeof(Word), b + n - sizeof(Word));
+  }
+  static bool equal(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (!same_word<std::uint64_t>(a + i, b + i)) return false;
+      return same_word<std::uint64_t>(a + n - 8, b + n - 8);
+    }
+    if (n >= 4) return same_ends<std::uint32_t>(a, b, n);
+    if (n >= 2) return same_ends<std::uint16_t>(a, b, n);
+    return n == 0 || *a == *b;
+  }
+
   std::string_view expected_;
   std::size_t at_ = 0;
   bool same_ = true;
@@ -454,14 +456,9 @@ class LogNets {
 
   void read() {
     while (std::optional<std::string_view> line = next_line()) {
-      if (opens_net(*line)) {
-        hand_over();
-        open_net(*line);
-      } else if (!open_) {
+      if (!open_ && !opens_net(*line))
         fail("expected the check-in of entry 1, the net control station, that opens a net");
-      } else {
-        read_record(*line);
-      }
+      read_record(*line);  // the check-in of entry 1 opens the next net
     }
     hand_over();
   }
@@ -552,6 +549,8 @@ class LogNets {
                    write_header(out, net_);
                  },
                  "the net's opening");
+    for (IdentityLine& shown : identity_lines_) shown.current = false;
+    keep_identity_line(1);
     push(CheckIn{1, ncs.callsign, ncs, {}, net_.current_dtg, true});
     file_comment_shape(1);
   }
@@ -585,7 +584,7 @@ class LogNets {
   // split stands. Where the lists lack room for those lines it is folded with its summary as
   // one line, and the lists are not the net's.
   // A handling names its item's number only at the net's end and changes only its item's
-  // text, whatever came after it: it is folded then (fold_handlings).
+  // text, whatever came after it: it is folded then (fold_handling).
   void fold(Event& event, const Pending& pending) {
     if (std::holds_alternative<TrafficHandled>(event)) return;
     try {
@@ -594,6 +593,7 @@ class LogNets {
       // The check-in keeps the lines it was folded with while they stand (lines_of).
       const Listing& listing = listings_[static_cast<std::size_t>(pending.listing)];
       std::array<int, 3> filed{};
+      check_in->traffic.reserve(listing.starts.size());
       listing.each_line([&](std::size_t, std::string_view line) {
         check_in->traffic.emplace_back(line);
         ++filed[static_cast<std::size_t>(*traffic_kind_of(line))];
@@ -619,6 +619,15 @@ class LogNets {
     state_.routine_list = {};
     state_.contacts_list = {};
   }
+  // The check-in record of entry n begins with the line its member list line is: the entry's
+  // number and identity as the identity line's writer prints them, which the record's check
+  // has just compared. Kept until a correction changes the identity, so that the member list
+  // is compared with it instead of being written again.
+  void keep_identity_line(int n) {
+    IdentityLine& shown = identity_lines_[static_cast<std::size_t>(n)];
+    shown.line.assign(record_, 0, record_.find("\r\n") + 2);
+    shown.current = true;
+  }
   const NetRoster& roster() const { return state_.roster; }
   int roster_size() const { return state_.roster.count(); }
 
@@ -627,7 +636,12 @@ class LogNets {
 
   bool read_check_in(std::string_view line) {
     std::optional<int> n = numbered_identity(line, checking_in_);
-    if (n) check_in(*n, checking_in_);
+    if (n == 1) {
+      hand_over();
+      open_net(line);
+    } else if (n) {
+      check_in(*n, checking_in_);
+    }
     return n.has_value();
   }
   bool read_roger(std::string_view line) {
@@ -732,7 +746,8 @@ class LogNets {
         summary.substr(summary.size() - summary_end.size()) != summary_end)
       fail_record("a check-in record");
     check_record([&](console::PrintChannel& out) { write_check_in(out, Layout::log, n, entry); },
-        "a check-in record");
+                 "a check-in record");
+    keep_identity_line(n);
     Listing& listing = listings_.add();
     listing.entry = n;
     listing.item_start.assign(entry.callsign).append(" ");
@@ -754,13 +769,12 @@ class LogNets {
     std::string_view detail = next("a handled-traffic record");
     const HandlingClauses& clauses = handling_clauses(kind);
     find_clause(detail, clauses.log_clause);
-    int item = handled_again(kind, detail);
-    if (item < 0) item = handled_first(kind, detail);
+    int item = handled_item(kind, detail);
     if (item < 0)
-      fail(std::string("expected an item of the list, \"") + clauses.log_clause +
+      fail(std::string("expected an item of the list, \"") + std::string(clauses.log_clause) +
            "\", the station and the DTG");
     Item& handled = items_[static_cast<std::size_t>(item)];
-    std::string_view rest = detail.substr(handled.text.size() + std::strlen(clauses.log_clause));
+    std::string_view rest = detail.substr(handled.text.size() + clauses.log_clause.size());
     std::string_view tail = clauses.line_tail;
     if (rest.size() < tail.size() + dtg_length_ + 1) fail_record("a handled-traffic record");
     std::string dtg(rest.substr(rest.size() - tail.size() - dtg_length_, dtg_length_));
@@ -810,30 +824,25 @@ class LogNets {
   }
   void file_item_text(int i) { items_by_text_.add(items_[static_cast<std::size_t>(i)].text, i); }
 
-  // An item handled before: the detail goes on from its text as it stands; the longest wins,
-  // the first of the same text.
-  int handled_again(TrafficKind kind, std::string_view detail) const {
-    int found = -1;
+  // The item the detail names. First an item handled before: the detail goes on from its
+  // text as it stands; the longest wins, the first of the same text. Else one handled for
+  // the first time: a line added later (the first), or a span of a check-in's summary from
+  // one start to another (or its end) that nothing settled otherwise.
+  int handled_item(TrafficKind kind, std::string_view detail) {
+    int again = -1, added = -1;
     std::size_t length = 0;
     items_before_clause(detail, [&](int i, std::size_t at) {
       const Item& item = items_[static_cast<std::size_t>(i)];
-      if (item.kind != kind || !item.handled) return;
-      if (found < 0 || at > length || (at == length && i < found)) found = i, length = at;
-    });
-    return found;
-  }
-
-  // An item handled for the first time: a line added later, or a span of a check-in's
-  // summary from one start to another (or its end) that nothing settled otherwise.
-  int handled_first(TrafficKind kind, std::string_view detail) {
-    std::string_view clause = handling_clauses(kind).log_clause;
-    int added = -1;
-    items_before_clause(detail, [&](int i, std::size_t) {
-      const Item& item = items_[static_cast<std::size_t>(i)];
-      if (item.kind == kind && item.listing < 0 && !item.handled && (added < 0 || i < added))
+      if (item.kind != kind) return;
+      if (item.handled) {
+        if (again < 0 || at > length || (at == length && i < again)) again = i, length = at;
+      } else if (item.listing < 0 && (added < 0 || i < added)) {
         added = i;
+      }
     });
+    if (again >= 0) return again;
     if (added >= 0) return added;
+    std::string_view clause = handling_clauses(kind).log_clause;
     for (int l : listings_named(detail)) {
       Listing& listing = listings_[static_cast<std::size_t>(l)];
       std::optional<std::pair<std::size_t, std::size_t>> span =
@@ -937,7 +946,7 @@ class LogNets {
     if (!dtg) fail_record("a station-closing record");
     push(StationClosed{n, std::string(*dtg)});
     check_record([&](auto& out) { write_station_closing(out, Layout::log, roster().at(n)); },
-        "a station-closing record");
+                 "a station-closing record");
   }
 
   void add(std::string_view dtg_text) {
@@ -977,11 +986,12 @@ class LogNets {
       fail("entry " + std::to_string(number->value) + " has not checked in");
     int n = number->value;
     push(CallsignCorrected{n, *identity});
+    identity_lines_[static_cast<std::size_t>(n)].current = false;
     file_comment_shape(n);
     if (!roster().at(n).traffic_summary.empty()) next("a mistaken-entry record");
     next("a mistaken-entry record");
     check_record([&](auto& out) { write_mistaken_entry(out, Layout::log, n, roster().at(n)); },
-        "a mistaken-entry record");
+                 "a mistaken-entry record");
   }
 
   // The close record and the member list behind it; a log cut inside the list keeps the
@@ -994,10 +1004,14 @@ class LogNets {
     for (int n = 1; title && n <= roster_size(); ++n) {
       std::optional<std::string_view> line = next_line();
       if (!line) break;
-      if (!writes(with_line_end(*line), [&](console::PrintChannel& out) {
-            print_identity_line(out, {.number = n, .gap = NumberGap::full_stop}, roster().at(n));
-          }))
-        fail("expected entry " + std::to_string(n) + " of the member list");
+      const IdentityLine& shown = identity_lines_[static_cast<std::size_t>(n)];
+      bool as_written =
+          shown.current ? with_line_end(*line) == shown.line
+                        : writes(with_line_end(*line), [&](console::PrintChannel& out) {
+                            print_identity_line(out, {.number = n, .gap = NumberGap::full_stop},
+                                                roster().at(n));
+                          });
+      if (!as_written) fail("expected entry " + std::to_string(n) + " of the member list");
     }
     open_ = false;
   }
@@ -1014,7 +1028,7 @@ class LogNets {
     std::string dtg(rest.substr(rest.size() - dtg_length_));
     std::string callsign(rest.substr(0, rest.size() - dtg_length_ - 2));
     check_record([&](auto& out) { write_ncs_handed_over(out, Layout::log, callsign, dtg); },
-        "a hand-over record");
+                 "a hand-over record");
     push(NcsHandedOver{std::move(callsign), std::move(dtg)});
   }
 
@@ -1144,6 +1158,11 @@ class LogNets {
   std::size_t dtg_length_ = dtg_width;
   NetState state_;  // the net as the events read leave it
   RosterEntry checking_in_;  // the check-in being read, its texts kept from one to the next
+  struct IdentityLine {
+    std::string line;  // with its line end
+    bool current = false;
+  };
+  std::array<IdentityLine, roster_capacity + 1> identity_lines_;  // by entry number
   // True while the state's lists are those of the events read: no check-in folded with its
   // summary as one line, none whose lines were settled otherwise than they were folded.
   bool lists_as_read_ = true;

@@ -181,6 +181,7 @@ TEST(LogReader, AFaultNamesTheLineAndWhatWasExpectedThere) {
   const std::string opening = log_of({ncs()});  // five lines: the check-in, the header
   const std::string sound = log_of({ncs(), check_in(2, member("W2AB"), {"P-1 ROME"})});
   const std::string line_end = "\r\n";
+  const std::string closed = log_of({ncs(), check_in(2, member("W2AB"), {}), NetClosed{"100850Z"}});
   const FaultCase cases[] = {
       {"no net opens the log", "* ROGERED\r\n",
        log_name + " line 1: expected the check-in of entry 1, the net control station, that "
@@ -198,6 +199,9 @@ TEST(LogReader, AFaultNamesTheLineAndWhatWasExpectedThere) {
       {"a station never checked in",
        sound + "* STATION CLOSING\r\nK9ZZZ         ???           ???           ???\r\n",
        log_name + " line 11: no station of the callsign K9ZZZ has checked in"},
+      {"a member list line that is not the entry's",
+       std::string(closed).replace(closed.rfind("ANNA"), 4, "ANNE"),
+       log_name + " line 13: expected entry 2 of the member list"},
       {"a line ended by LF alone", opening + "* ROGERED\n",
        log_name + " line 7: the line ends in LF alone, not in CR LF as a net log's lines do"},
   };

@@ -46,7 +46,7 @@ std::optional<LogRebuild> rebuild_from(const console::Disk& disk, const std::str
   const std::string& log_name = net.header.net.log_file_name;
   if (!console::is_safe_file_name(log_name) || journal_name(log_name) != journal)
     return std::nullopt;
-  std::string log = log_read          ? *log_read
+  std::string log = log_read                ? *log_read
                     : disk.exists(log_name) ? disk.read_all(log_name, resume_read_limit)
                                             : "";
   if (log.size() >= net.header.log_offset) {
@@ -101,7 +101,8 @@ void add_rebuild(const console::Disk& disk, const std::string& journal,
   try {
     std::optional<LogRebuild> rebuild =
         read && read->journal_bytes
-            ? rebuild_from(disk, journal, *read->journal_bytes, read->log_bytes ? &*read->log_bytes : nullptr)
+            ? rebuild_from(disk, journal, *read->journal_bytes,
+                           read->log_bytes ? &*read->log_bytes : nullptr)
             : rebuild_from(disk, journal, disk.read_all(journal, resume_read_limit), nullptr);
     if (rebuild) rebuilds.push_back(std::move(*rebuild));
   } catch (const console::PlatformFault&) {
@@ -132,7 +133,7 @@ std::vector<LogRebuild> plan_rebuilt_logs(const console::Disk& disk, OpenNets& f
       add_rebuild(disk, journal, rebuilds);
       continue;
     }
-    // A plan was made from the log and this journal: the log lacks at most what resume adds.
+    // A net planned from its log and this journal lacks at most what resume adds.
     if (!read->check.plan) add_rebuild(disk, journal, rebuilds, &*read);
     read->log_bytes.reset();
     read->journal_bytes.reset();

@@ -56,6 +56,36 @@ TEST_F(RebuildCase, ALogCutShortIsRebuilt) {
   EXPECT_EQ(rebuilds[0].bytes, log);
 }
 
+// A log that lacks the open net its journal holds (emptied) is rebuilt, never taken for
+// closed; one that holds other lines where the net begins is not the net's and stays closed.
+TEST_F(RebuildCase, ALogLackingItsJournalsOpenNetIsNotTakenForClosed) {
+  const struct {
+    const char* what;
+    std::string log;
+    bool open;
+  } cases[] = {
+      {"emptied", "", true},
+      {"another net's lines", "NET DESIGNATOR - 31ABC\r\n* NET CLOSED  100850Z\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.write("N1210086.LOG", c.log);
+    OpenNets found = find_open_nets(disk);
+    EXPECT_EQ(found.closed_logs.count("N1210086.LOG"), c.open ? 0u : 1u);
+    std::vector<LogRebuild> rebuilds = plan_rebuilt_logs(disk, found);
+    if (!c.open) {
+      EXPECT_TRUE(rebuilds.empty());
+      EXPECT_TRUE(found.nets.empty());
+      continue;
+    }
+    ASSERT_EQ(rebuilds.size(), 1u);
+    EXPECT_EQ(rebuilds[0].bytes, log);
+    ASSERT_EQ(found.nets.size(), 1u);
+    ASSERT_TRUE(found.nets[0].check.plan);
+    EXPECT_EQ(found.nets[0].check.plan->log_bytes, log.size());
+  }
+}
+
 TEST_F(RebuildCase, ALogLackingOnlyItsLastEventOrDifferingIsLeftAlone) {
   disk.write("N1210086.LOG", log.substr(0, before_last));
   EXPECT_TRUE(logs_to_rebuild(disk).empty());

@@ -76,7 +76,9 @@ std::string comment_mark(std::string_view dtg) {
   return mark;
 }
 void append_comment_mark(std::string& status_line, std::string_view dtg) {
-  status_line.append("* Comments ").append(dtg);
+  constexpr std::string_view mark = "* Comments ";
+  status_line.reserve(status_line.size() + mark.size() + dtg.size());
+  status_line.append(mark).append(dtg);
 }
 
 namespace {

@@ -22,10 +22,10 @@ void append_summary_part(std::string& summary, std::string_view line);
 
 // What handling adds to an item and how its record reads.
 struct HandlingClauses {
-  const char* item_clause;  // added to the item: "<item> Passed To W1ABC 121530Z"
-  const char* heading;      // the record's first line
-  const char* log_clause;   // the record's detail line: "<item before> PASSED TO W1ABC ..."
-  const char* line_tail;    // after the detail line's DTG
+  std::string_view item_clause;  // added to the item: "<item> Passed To W1ABC 121530Z"
+  std::string_view heading;      // the record's first line
+  std::string_view log_clause;   // the record's detail line: "<item before> PASSED TO W1ABC ..."
+  std::string_view line_tail;    // after the detail line's DTG
 };
 const HandlingClauses& handling_clauses(TrafficKind kind);
 

@@ -1,7 +1,9 @@
 #include "netlog/net_reading.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "netlog/journal.h"
 #include "netlog/resume.h"
@@ -160,16 +162,68 @@ JournalSpan journal_span(LineReader& lines) {
 
 namespace {
 
+// The LFs among the bytes, eight at a time: in each word, a byte's high bit is set where the
+// byte is LF and nowhere else.
+long line_ends(std::string_view bytes) {
+  constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, lfs = 0x0a0a0a0a0a0a0a0a;
+  long count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    w ^= lfs;
+    // The marks summed by a multiplication: a count of bits would be a call on most machines.
+    std::uint64_t marks = ~(((w & lows) + lows) | w | lows) >> 7;
+    count += static_cast<long>((marks * 0x0101010101010101) >> 56);
+  }
+  return count +
+         static_cast<long>(std::count(bytes.begin() + static_cast<long>(at), bytes.end(), '\n'));
+}
+
+// Bytes in room kept from one net to the next, taken in without the checks a string's append
+// makes and read into without the zeros a string's growth writes.
+class ByteRoom {
+ public:
+  std::string_view bytes() const { return {data_.get(), size_}; }
+  void clear() { size_ = 0; }
+  void append(std::string_view bytes) {
+    if (bytes.size() > capacity_ - size_) grow(size_ + bytes.size());
+    std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  // Room for `size` bytes from the start, what it held before gone; `used` says how many of
+  // them were put there.
+  char* room_for(std::size_t size) {
+    size_ = 0;
+    if (size > capacity_) grow(size);
+    return data_.get();
+  }
+  void used(std::size_t size) { size_ = size; }
+
+ private:
+  void grow(std::size_t need) {
+    std::size_t capacity = std::max(need, 2 * capacity_);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // The log lines a net's events write, into room kept from one net to the next.
 class RoomChannel final : public console::ByteChannel {
  public:
-  explicit RoomChannel(std::string& bytes) : ByteChannel(0), bytes_(bytes) { bytes_.clear(); }
+  explicit RoomChannel(ByteRoom& bytes) : ByteChannel(0), bytes_(bytes) { bytes_.clear(); }
 
  protected:
   void emit(std::string_view bytes) override { bytes_.append(bytes); }
 
  private:
-  std::string& bytes_;
+  ByteRoom& bytes_;
 };
 
 // Bytes of the log that the journal does not give (it lacks their net, or its net does not
@@ -193,20 +247,43 @@ constexpr std::size_t held_span_bytes = 4 << 20;
 // are only held as a span, and read from the log once a net after them matches or the journal
 // ends; a header that starts the log anew drops them. A net of the journal that matches the
 // log's bytes where its header says it begins is the log's.
+// The room a reading keeps from one log to the next, so that --totals over a thousand logs
+// asks for it once: a net's worth given back and asked for again costs more than its reading.
+struct ReadingRoom {
+  std::string journal_lines;  // the journal's reader's
+  ByteRoom expected;
+  ByteRoom log_bytes;
+  std::vector<Event> events;
+};
+
 class CheckedNets {
  public:
-  CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take)
-      : files_(files), names_(names), take_(take), log_size_(files.log_size()) {}
+  CheckedNets(LogAndJournal& files, const LogAndJournalNames& names, const TakeNet& take,
+              ReadingRoom& room)
+      : files_(files),
+        names_(names),
+        take_(take),
+        log_size_(files.log_size()),
+        expected_(room.expected),
+        log_bytes_(room.log_bytes),
+        room_(room.events),
+        lines_room_(room.journal_lines) {}
 
   void read() {
     LineReader lines(files_.journal(), names_.journal, LineReader::Ends::lf);
+    lines.give_room(std::move(lines_room_));
+    struct GiveBack {
+      LineReader& lines;
+      std::string& room;
+      ~GiveBack() { room = lines.take_room(); }
+    } give_back{lines, lines_room_};
     lines.keep_torn_last_line();
     std::string fault;
     while (std::optional<std::string_view> line = next_line(lines, fault)) {
       if (is_header(*line)) {
         begin_net(*line, lines.number());
       } else if (taking_) {
-        before_last_ = expected_.size();
+        before_last_ = expected_.bytes().size();
         net_->take(*line);
       }
     }
@@ -296,9 +373,9 @@ class CheckedNets {
     end = std::max(start, end);
     // Bytes handed over already, as a gone net's that matched them, are not read again.
     if (start < reported_ && end <= reported_) return net_.reset();
-    std::string& bytes = log_bytes_;
-    bytes.clear();
-    std::string why_not = check_net(fold, start, end, last, bytes);
+    log_bytes_.clear();
+    std::string why_not = check_net(fold, start, end, last);
+    std::string_view bytes = log_bytes_.bytes();
     if (!why_not.empty()) {
       hold_span(start, end, why_not, bytes.size() == end - start ? &bytes : nullptr);
       net_.reset();
@@ -312,7 +389,7 @@ class CheckedNets {
     reading.events = std::move(net.events);
     reading.state = std::move(fold.state());
     if (last && torn_) reading.source_note = "its last line, cut short inside its write, is not read";
-    log_lines_ += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    log_lines_ += line_ends(bytes);
     handed_ = true;
     reported_ = end;
     take_(std::move(reading));
@@ -322,43 +399,44 @@ class CheckedNets {
   }
 
   // Why the net cannot be taken from the journal; empty when it can.
-  std::string check_net(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last,
-                        std::string& bytes) {
+  std::string check_net(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last) {
     if (!fold.fault().empty()) return names_.journal + ": " + fold.fault();
-    return check_lines(fold, start, end, last, bytes);
+    return check_lines(fold, start, end, last);
   }
 
-  std::string check_lines(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last,
-                          std::string& bytes) {
+  // The net's bytes of the log are read into log_bytes_ (as many as there are).
+  std::string check_lines(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last) {
     if (fold.nets().size() != 1) return names_.journal + " does not match the log";
     const JournalNet& net = fold.nets().front();
     if (net.header.net.log_file_name != names_.log_file)
       return names_.journal + " is the journal of another net's log (" +
              net.header.net.log_file_name + ")";
     if (end - start > resume_read_limit) return names_.journal + " does not match the log";
-    bytes.resize(end - start);
+    std::size_t size = end - start;
+    char* room = log_bytes_.room_for(size);
     std::size_t got = 0;
-    while (got < bytes.size()) {
-      std::size_t n = files_.read_log_at(start + got, bytes.data() + got, bytes.size() - got);
+    while (got < size) {
+      std::size_t n = files_.read_log_at(start + got, room + got, size - got);
       if (n == 0) break;
       got += n;
     }
-    bytes.resize(got);
+    log_bytes_.used(got);
+    std::string_view bytes = log_bytes_.bytes(), expected = expected_.bytes();
     // The fold wrote the log's lines of each event as it took it, as replaying the net does.
-    if (std::string fault = log_mismatch(names_.journal, bytes, expected_, before_last_);
+    if (std::string fault = log_mismatch(names_.journal, bytes, expected, before_last_);
         !fault.empty())
       return fault;
-    if (last && torn_ && bytes.size() < expected_.size())
+    if (last && torn_ && bytes.size() < expected.size())
       return names_.journal + " ends inside a line, and the log lacks the lines of the event before it";
     return {};
   }
 
   void hold_span(std::uint64_t start, std::uint64_t end, std::string why_not,
-                 const std::string* bytes = nullptr) {
+                 const std::string_view* bytes = nullptr) {
     if (start >= end) return;
     LogSpan& span = spans_.emplace_back(LogSpan{start, end, std::move(why_not), {}});
     if (bytes && held_bytes_ + bytes->size() <= held_span_bytes) {
-      span.bytes = *bytes;
+      span.bytes = std::string(*bytes);
       held_bytes_ += bytes->size();
     }
   }
@@ -402,10 +480,10 @@ class CheckedNets {
   const TakeNet& take_;
   std::uint64_t log_size_;
   std::optional<std::uint64_t> last_offset_;  // where the last net whose header read begins
-  std::optional<JournalFold> net_;  // that net, its lines read so far
+  std::optional<JournalFold> net_;            // that net, its lines read so far
   std::uint64_t net_offset_ = 0;
   bool taking_ = false;  // whether the lines read are that net's
-  std::string expected_;  // the log lines its events write
+  ByteRoom& expected_;   // the log lines its events write
   std::optional<RoomChannel> channel_;
   std::size_t before_last_ = 0;  // those of every event but the last
   std::vector<LogSpan> spans_;
@@ -414,15 +492,17 @@ class CheckedNets {
   std::uint64_t reported_ = 0;  // the end of the log's bytes handed over so far
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
-  std::string log_bytes_;  // a net's bytes of the log, in room kept from one net to the next
-  std::vector<Event> room_;  // no events: the room a net's events had
+  ByteRoom& log_bytes_;       // a net's bytes of the log, in room kept from one net to the next
+  std::vector<Event>& room_;  // no events: the room a net's events had
+  std::string& lines_room_;
 };
 
 }  // namespace
 
 void read_checked_nets(LogAndJournal& files, const LogAndJournalNames& names,
                        const TakeNet& take) {
-  CheckedNets(files, names, take).read();
+  static thread_local ReadingRoom room;
+  CheckedNets(files, names, take, room).read();
 }
 
 }  // namespace netlog

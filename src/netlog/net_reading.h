@@ -46,6 +46,9 @@ class LineReader {
   const std::string& torn() const { return torn_; }
   const std::string& name() const { return name_; }
   [[noreturn]] void fail(long line, const std::string& why) const;
+  // The room of a reader done with, to serve the next one (given before its first line).
+  std::string take_room() { return std::move(buffer_); }
+  void give_room(std::string room) { buffer_ = std::move(room); }
 
  private:
   bool read_more();

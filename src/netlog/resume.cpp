@@ -140,16 +140,23 @@ long long setup_order(const ResumePlan& plan) {
 
 namespace {
 
-// True when the journal beside the log holds a net of that log that is not closed: a log
-// whose last net is closed lacks it (the net's lines were lost, the log emptied).
-bool journal_holds_open_net(const std::optional<std::string>& journal, const std::string& log_name) {
+// True when the journal beside the log holds an open net of the log whose lines the log
+// lacks (lost, the log emptied): the log is to be rebuilt, not taken for closed. A log that
+// holds other lines after where the net begins is not the net's.
+bool log_lacks_open_net(const std::optional<std::string>& journal, std::string_view log,
+                        const std::string& log_name) {
   if (!journal) return false;
   JournalReading reading = read_journal(*journal);
   if (!reading.ok() || reading.nets.empty()) return false;
   const JournalNet& net = reading.nets.back();
-  return net.header.net.log_file_name == log_name &&
-         std::none_of(net.events.begin(), net.events.end(),
-                      [](const Event& e) { return std::holds_alternative<NetClosed>(e); });
+  if (net.header.net.log_file_name != log_name ||
+      std::any_of(net.events.begin(), net.events.end(),
+                  [](const Event& e) { return std::holds_alternative<NetClosed>(e); }))
+    return false;
+  if (net.header.log_offset > log.size()) return true;
+  std::string_view held = log.substr(net.header.log_offset);
+  const std::string lines = replay(net).bytes;
+  return held.size() < lines.size() && std::string_view(lines).starts_with(held);
 }
 
 // The log's net as its files show it; nothing when its last net is closed (closed is then
@@ -174,7 +181,7 @@ std::optional<OpenNet> open_net_of(const console::Disk& disk, const std::string&
     net.check = {{}, fault.report()};
   }
   // A journal ahead of its log by a set-up shows the net open where the log does not yet.
-  if (!net.check.plan && !last_net_open(log) && !journal_holds_open_net(journal, log_name)) {
+  if (!net.check.plan && !last_net_open(log) && !log_lacks_open_net(journal, log, log_name)) {
     closed = true;
     return std::nullopt;
   }
@@ -212,21 +219,17 @@ std::vector<const OpenNet*> OpenNets::closed_in_journal() const {
 }
 
 OpenNets find_open_nets(const console::Disk& disk) {
-  return find_open_nets(disk, read_closed_logs(disk));
-}
-
-OpenNets find_open_nets(const console::Disk& disk,
-                        const std::optional<std::set<std::string>>& known) {
   OpenNets found;
-  found.closed_logs_read = known;
+  found.closed_logs_read = read_closed_logs(disk);
+  const std::optional<std::set<std::string>>& known = found.closed_logs_read;
   const std::set<std::string> none;
   const std::set<std::string>& names_known = known ? *known : none;
   auto next_known = names_known.begin(), known_end = names_known.end();
   // One listing for the logs and the journals: a year of nets is a long directory.
   for (const console::DirectoryEntry& entry : disk.list("*")) {
     if (entry.is_directory) continue;
-    if (console::matches_pattern(entry.name, "*.JNL")) found.journals.push_back(entry.name);
-    if (!console::matches_pattern(entry.name, "*.LOG")) continue;
+    if (entry.name.ends_with(".JNL")) found.journals.push_back(entry.name);
+    if (!entry.name.ends_with(".LOG")) continue;
     // A log known closed is not opened at all. The listing is sorted as the names are.
     while (next_known != known_end && *next_known < entry.name) ++next_known;
     if (next_known != known_end && *next_known == entry.name) {

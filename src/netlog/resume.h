@@ -118,9 +118,6 @@ struct OpenNets {
 // Every log of the directory is read once, with its journal where its last net is open;
 // the logs the file of closed logs names are not opened.
 OpenNets find_open_nets(const console::Disk& disk);
-// As above, with what the file of closed logs holds as it was just read.
-OpenNets find_open_nets(const console::Disk& disk,
-                        const std::optional<std::set<std::string>>& known);
 
 // Puts what the nets found show in the file of closed logs, when that changes it (as
 // write_closed_logs: only when no other copy holds or changed the file meanwhile).

@@ -75,9 +75,8 @@ flow::ScreenId resume_net(flow::Program& program) {
   program.console.screen.clear();
   program.screen().line().line("                       PROGRAM INITIALIZATION").line();
   if (const std::optional<netlog::ResumePlan>& planned = program.resume.plan)
-    program.console.screen.write_at(
-        24, 6,
-        netops::last_event_line(*planned, program.console.clock.now()));
+    program.console.screen.write_at(24, 6,
+                                    netops::last_event_line(*planned, program.console.clock.now()));
   const int printer_online = ask_printer_online(program);
   netlog::ResumePlan plan = lock_and_plan(program);
   program.directory = flow::require_end_record(

@@ -42,7 +42,8 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
     // A rest without a star matches as many characters as it holds: the name's last ones.
     std::string_view rest = pattern.substr(1);
     if (rest.find('*') == std::string_view::npos)
-      return name.size() >= rest.size() && matches_pattern(name.substr(name.size() - rest.size()), rest);
+      return name.size() >= rest.size() &&
+             matches_pattern(name.substr(name.size() - rest.size()), rest);
     for (size_t skip = 0; skip <= name.size(); ++skip) {
       if (matches_pattern(name.substr(skip), pattern.substr(1))) return true;
     }
@@ -53,7 +54,8 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
   return matches_pattern(name.substr(1), pattern.substr(1));
 }
 
-std::vector<std::optional<FileVersion>> Disk::versions(const std::vector<std::string>& names) const {
+std::vector<std::optional<FileVersion>> Disk::versions(
+    const std::vector<std::string>& names) const {
   std::vector<std::optional<FileVersion>> found;
   found.reserve(names.size());
   for (const std::string& name : names) found.push_back(version(name));

@@ -363,10 +363,10 @@ namespace {
 // time back (cp -p, rsync -t) still moves it.
 std::optional<FileVersion> version_of(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return std::nullopt;
-  return FileVersion{static_cast<std::uint64_t>(info.st_size),
-                     static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 +
-                         info.st_ctim.tv_nsec,
-                     static_cast<std::uint64_t>(info.st_ino)};
+  return FileVersion{
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
+      static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
@@ -392,7 +392,8 @@ std::string HostDisk::host_name(std::string_view name) const {
 
 std::vector<std::optional<FileVersion>> HostDisk::versions(
     const std::vector<std::string>& names) const {
-  Descriptor directory(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A handle that only finds names: a directory that may be searched but not read will do.
+  Descriptor directory(::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() < 0) return Disk::versions(names);
   std::vector<std::optional<FileVersion>> found;
   found.reserve(names.size());
@@ -635,8 +636,10 @@ std::vector<DirectoryEntry> HostDisk::list(std::string_view pattern) const {
   if (!directory.is_open()) throw PlatformFault(fault_for_errno(errno), std::string(pattern));
   while (const struct dirent* entry = directory.next()) {
     std::string_view host_name(entry->d_name);
-    std::string name = names_ == Names::pc ? host_name_in_pc_set(host_name) : std::string(host_name);
-    if (matches_pattern(name, pattern)) entries.push_back({std::move(name), directory.is_directory(*entry)});
+    std::string name =
+        names_ == Names::pc ? host_name_in_pc_set(host_name) : std::string(host_name);
+    if (matches_pattern(name, pattern))
+      entries.push_back({std::move(name), directory.is_directory(*entry)});
   }
   if (errno != 0) throw PlatformFault(fault_for_errno(errno), std::string(pattern));
   return sorted_by_name(std::move(entries));

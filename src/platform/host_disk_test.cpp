@@ -213,8 +213,8 @@ TEST(HostDiskVersion, ManyAtOnceAreEachAsAlone) {
   fs::create_directory(directory.path() / "OLD");
   fs::create_symlink("N1210086.LOG", directory.path() / "LINK.LOG");
   HostDisk disk(directory.path());
-  const std::vector<std::string> names = {"N1210086.LOG", "N\x8e.LOG", "GONE.LOG", "pipe", "OLD",
-                                          "LINK.LOG",     "a/b",        ""};
+  const std::vector<std::string> names = {"N1210086.LOG", "N\x8e.LOG", "GONE.LOG", "pipe",
+                                          "OLD",          "LINK.LOG",  "a/b",      ""};
   std::vector<std::optional<FileVersion>> alone;
   for (const std::string& name : names) alone.push_back(disk.version(name));
   EXPECT_EQ(disk.versions(names), alone);
@@ -335,10 +335,12 @@ TEST(HostDiskList, MarksWhatALinkLeadsTo) {
   fs::create_symlink("GONE", directory.path() / "C.LOG");
   HostDisk disk(directory.path());
   std::vector<std::pair<std::string, bool>> listed;
-  for (const DirectoryEntry& entry : disk.list("*")) listed.emplace_back(entry.name, entry.is_directory);
-  EXPECT_EQ(listed, (std::vector<std::pair<std::string, bool>>{
-                        {"A.LOG", true}, {"B.LOG", false}, {"C.LOG", false}, {"N1.LOG", false},
-                        {"OLD", true}}));
+  for (const DirectoryEntry& entry : disk.list("*"))
+    listed.emplace_back(entry.name, entry.is_directory);
+  EXPECT_EQ(
+      listed,
+      (std::vector<std::pair<std::string, bool>>{
+          {"A.LOG", true}, {"B.LOG", false}, {"C.LOG", false}, {"N1.LOG", false}, {"OLD", true}}));
 }
 
 // A question the disk cannot answer is a fault, never "no" or nothing.

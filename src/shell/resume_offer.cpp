@@ -41,9 +41,8 @@ void show_offer(flow::Program& program, const netlog::ResumePlan& plan) {
   out.text("     Resume This Net <Y/N> ");
   // Below the question, the cursor staying at it: how old the net is, for a net that may
   // have been taken over on another machine since.
-  program.console.screen.write_at(
-      11, 6,
-      netops::last_event_line(plan, program.console.clock.now()));
+  program.console.screen.write_at(11, 6,
+                                  netops::last_event_line(plan, program.console.clock.now()));
 }
 
 void show_rebuild_due(flow::Program& program, const netlog::LogRebuild& rebuild) {

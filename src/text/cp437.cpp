@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "text/byte_runs.h"
+
 namespace console {
 namespace {
 
@@ -124,8 +126,7 @@ std::string cp437_to_utf8(std::string_view bytes) {
 
 void append_cp437_as_utf8(std::string& out, std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t run = at;
-    while (run < bytes.size() && plain_ascii(bytes[run])) ++run;
+    std::size_t run = printable_run_end(bytes, at);
     out.append(bytes.substr(at, run - at));
     if (run == bytes.size()) break;
     append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(bytes[run])));

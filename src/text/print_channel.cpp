@@ -34,7 +34,21 @@ PrintChannel& PrintChannel::text(std::string_view item) {
   return *this;
 }
 
-PrintChannel& PrintChannel::number(long value) { return text(format_number(value)); }
+// Formatted in place: a number is printed on every numbered line of the log.
+PrintChannel& PrintChannel::number(long value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  *--at = ' ';
+  unsigned long rest = static_cast<unsigned long>(value);
+  if (value < 0) rest = 0UL - rest;
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  *--at = value < 0 ? '-' : ' ';
+  return text(std::string_view(at, static_cast<std::size_t>(end - at)));
+}
 
 PrintChannel& PrintChannel::zone() {
   if (width() > 0 && column() >= last_zone_on_line) return end_line();

@@ -6,14 +6,12 @@
 #include <type_traits>
 
 #include "commands/report/utf8_text.h"
+#include "text/byte_runs.h"
 
 namespace commands {
 namespace {
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool is_ascii(std::string_view text) { return console::ascii_and_nul(text).ascii; }
 
 // One page as cells; a wide character's second cell holds 0. A page of ASCII texts alone
 // keeps a byte a cell, any other a character a cell. The cells live in the grid itself and
@@ -26,6 +24,18 @@ class Grid {
 
   void rule(const PageRule& r) {
     for (int c = r.from; c <= r.to; ++c) put(r.line, c, c == r.from || c == r.to ? '+' : '-');
+  }
+  // A rule drawn on a line where the shared grid holds bars alone: a bar it crosses becomes
+  // "+", as the bar drawn over the rule would make it.
+  void rule_under_bars(const PageRule& r, const Grid& shared) {
+    for (int c = r.from; c <= r.to; ++c) {
+      bool bar = shared.cell(r.line, c) == Cell('|');
+      put(r.line, c, c == r.from || c == r.to || bar ? '+' : '-');
+    }
+  }
+  Cell cell(int line, int column) const {
+    if (line < 1 || line > page_lines || column < 1 || column > page_columns) return 0;
+    return cells_[static_cast<std::size_t>((line - 1) * page_columns + column - 1)];
   }
   void bar(const PageBar& b) {
     for (int l = b.from; l <= b.to; ++l) {
@@ -56,9 +66,13 @@ class Grid {
     }
   }
   // Each line up to the page's last that holds anything, without its trailing blanks.
-  void lines(std::string& out) const {
+  // `nul_free` where no text put a NUL byte (which drawing leaves out) on the page.
+  void lines(std::string& out, bool nul_free = false) const {
     int last = page_lines;
     while (last > 0 && blank(last)) --last;
+    if constexpr (std::is_same_v<Cell, char>) {
+      if (nul_free) return byte_lines(out, last);
+    }
     for (int l = 1; l <= last; ++l) {
       const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
       int end = page_columns;
@@ -76,6 +90,20 @@ class Grid {
   }
 
  private:
+  // The lines of a grid of bytes without NUL, each copied whole into the room made for all.
+  void byte_lines(std::string& out, int last) const {
+    std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(last * (page_columns + 1)));
+    char* to = out.data() + start;
+    for (int l = 1; l <= last; ++l) {
+      const Cell* line = &cells_[static_cast<std::size_t>((l - 1) * page_columns)];
+      int end = page_columns;
+      while (end > 0 && line[end - 1] == ' ') --end;
+      to = std::copy_n(line, end, to);
+      *to++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+  }
   static void append_cell(std::string& out, char c) { out += c; }
   static void append_cell(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -105,16 +133,29 @@ void draw_on(Grid<Cell>& grid, const FormPage& page) {
   for (const PageText& t : page.texts) grid.text(t);
 }
 
-template <class Cell>
-void draw_page(const FormPage& page, std::string& out) {
-  Grid<Cell> grid;
-  draw_on(grid, page);
-  grid.lines(out);
+// What a page's texts hold that decides how it is drawn.
+struct TextKinds {
+  bool ascii = true;     // every byte ASCII: a grid of bytes
+  bool nul_free = true;  // no NUL byte to leave out of its line
+
+  void add(std::string_view text) {
+    console::AsciiAndNul bytes = console::ascii_and_nul(text);
+    ascii = ascii && bytes.ascii;
+    nul_free = nul_free && !bytes.nul;
+  }
+};
+
+TextKinds kinds_of(const FormPage& page) {
+  TextKinds kinds;
+  for (const PageText& t : page.texts) kinds.add(t.text);
+  return kinds;
 }
 
-bool ascii_texts(const FormPage& page) {
-  return std::all_of(page.texts.begin(), page.texts.end(),
-                     [](const PageText& t) { return is_ascii(t.text); });
+template <class Cell>
+void draw_page(const FormPage& page, std::string& out, bool nul_free) {
+  Grid<Cell> grid;
+  draw_on(grid, page);
+  grid.lines(out, nul_free);
 }
 
 // The shared page drawn once on a grid of its kind, then copied for each page drawn.
@@ -123,15 +164,19 @@ struct SharedGrid {
   std::unique_ptr<Grid<Cell>> shared, page;
 
   template <class Texts>
-  void draw(const FormPage& shared_page, const Texts& texts, std::string& out) {
+  void draw(const FormPage& shared_page, const std::vector<PageRule>& rules,
+            const std::vector<PageBar>& bars, const Texts& texts, bool nul_free,
+            std::string& out) {
     if (!shared) {
       shared = std::make_unique<Grid<Cell>>();
       draw_on(*shared, shared_page);
       page = std::make_unique<Grid<Cell>>();
     }
     *page = *shared;
+    for (const PageRule& r : rules) page->rule_under_bars(r, *shared);
+    for (const PageBar& b : bars) page->bar(b);
     for (const auto& t : texts) page->text(t.line, t.column, t.text);
-    page->lines(out);
+    page->lines(out, nul_free);
   }
 };
 
@@ -155,12 +200,19 @@ void FormLayout::labelled(const std::string& label, std::string_view value) {
   }
 }
 
-void FormLayout::cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+void FormLayout::cells(const std::vector<int>& bars, std::span<const std::string_view> texts,
                        bool label) {
   for (size_t i = 0; i < texts.size(); ++i)
-    if (!texts[i].empty()) text(bars[i] + 2, texts[i], label);
+    if (!texts[i].empty()) text(bars[i] + 2, std::string(texts[i]), label);
   for (int bar : bars) page_.bars.push_back({bar, line_, line_});
   next();
+}
+
+void place(FormPage& page, const FormPage& part, int lines) {
+  for (PageRule r : part.rules) page.rules.push_back({r.line + lines, r.from, r.to});
+  for (PageBar b : part.bars) page.bars.push_back({b.column, b.from + lines, b.to + lines});
+  for (const PageText& t : part.texts)
+    page.texts.push_back({t.line + lines, t.column, t.text, t.label});
 }
 
 struct SharedPageDrawing::Grids {
@@ -170,25 +222,63 @@ struct SharedPageDrawing::Grids {
 
 SharedPageDrawing::SharedPageDrawing(const FormPage& shared)
     : shared_(shared),
-      shared_ascii_(ascii_texts(shared)),
-      ascii_(shared_ascii_),
-      grids_(std::make_unique<Grids>()) {}
+      text_lines_(page_lines + 1),
+      rule_lines_(page_lines + 1),
+      grids_(std::make_unique<Grids>()) {
+  TextKinds kinds = kinds_of(shared);
+  shared_ascii_ = ascii_ = kinds.ascii;
+  shared_nul_free_ = nul_free_ = kinds.nul_free;
+  for (const PageText& t : shared.texts)
+    if (t.line >= 1 && t.line <= page_lines) text_lines_[static_cast<size_t>(t.line)] = true;
+  for (const PageRule& r : shared.rules)
+    if (r.line >= 1 && r.line <= page_lines) rule_lines_[static_cast<size_t>(r.line)] = true;
+}
 
 SharedPageDrawing::~SharedPageDrawing() = default;
 
+bool SharedPageDrawing::holds_shared(int line, bool rules_too) const {
+  if (line < 1 || line > page_lines) return false;
+  auto at = static_cast<size_t>(line);
+  return text_lines_[at] || (rules_too && rule_lines_[at]);
+}
+
+void SharedPageDrawing::rule(const PageRule& rule) {
+  rules_.push_back(rule);
+  whole_ = whole_ || holds_shared(rule.line, true);
+}
+
+void SharedPageDrawing::bar(const PageBar& bar) {
+  bars_.push_back(bar);
+  for (int line = std::max(bar.from, 1); !whole_ && line <= std::min(bar.to, page_lines); ++line)
+    whole_ = holds_shared(line, false);
+}
+
 void SharedPageDrawing::text(int line, int column, std::string_view text) {
   texts_.push_back({line, column, text});
-  if (ascii_ && !is_ascii(text)) ascii_ = false;
+  TextKinds kinds{ascii_, nul_free_};
+  kinds.add(text);
+  ascii_ = kinds.ascii;
+  nul_free_ = kinds.nul_free;
 }
 
 void SharedPageDrawing::draw(std::string& out) {
-  if (ascii_) {
-    grids_->bytes.draw(shared_, texts_, out);
+  if (whole_) {
+    FormPage page = shared_;
+    page.rules.insert(page.rules.end(), rules_.begin(), rules_.end());
+    page.bars.insert(page.bars.end(), bars_.begin(), bars_.end());
+    for (const Text& t : texts_) page.texts.push_back({t.line, t.column, std::string(t.text)});
+    draw_pages_as_text({page}, out);
+  } else if (ascii_) {
+    grids_->bytes.draw(shared_, rules_, bars_, texts_, nul_free_, out);
   } else {
-    grids_->characters.draw(shared_, texts_, out);
+    grids_->characters.draw(shared_, rules_, bars_, texts_, nul_free_, out);
   }
+  rules_.clear();
+  bars_.clear();
   texts_.clear();
+  whole_ = false;
   ascii_ = shared_ascii_;
+  nul_free_ = shared_nul_free_;
 }
 
 std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
@@ -200,10 +290,11 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages) {
 void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& text) {
   for (size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) text += "\f";
-    if (ascii_texts(pages[p])) {
-      draw_page<char>(pages[p], text);
+    TextKinds kinds = kinds_of(pages[p]);
+    if (kinds.ascii) {
+      draw_page<char>(pages[p], text, kinds.nul_free);
     } else {
-      draw_page<char32_t>(pages[p], text);
+      draw_page<char32_t>(pages[p], text, kinds.nul_free);
     }
   }
 }
@@ -235,15 +326,16 @@ bool one_ascii_line(std::string_view text, size_t width) {
   return is_ascii(text);
 }
 
-// Whether two blanks stand side by side.
-bool blanks_run(std::string_view text) {
-  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
-    if (at + 1 < text.size() && text[at + 1] == ' ') return true;
-  return false;
+// Where the word from `at` ends: at the next blank or the text's end. Words are short, so
+// a byte at a time costs less than a call to search.
+std::size_t word_end_of(std::string_view text, std::size_t at) {
+  while (at < text.size() && text[at] != ' ') ++at;
+  return at;
 }
 
 void squeeze_blanks(std::string& text) {
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ' && !blanks_run(text)))
+  if (text.empty() ||
+      (text.front() != ' ' && text.back() != ' ' && !console::blanks_side_by_side(text)))
     return;  // as it stands
   std::size_t kept = 0;
   for (char c : text) {
@@ -276,7 +368,7 @@ void wrap_squeezed(std::string_view text, size_t width, std::vector<std::string_
                                                length);
   };
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t word_end = std::min(text.find(' ', at), text.size());
+    std::size_t word_end = word_end_of(text, at);
     std::size_t word_columns = ascii ? word_end - at : 0;
     for (std::size_t c = at; !ascii && c < word_end;) {
       auto [columns, length] = character(c);

@@ -4,6 +4,7 @@
 // drawing makes them lines and sets the texts in real fonts, so the two never disagree.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +46,16 @@ class FormLayout {
   void rule();
   void labelled(const std::string& label, std::string_view value);
   // Texts at the columns given, "|" before each and after the last, on one line.
-  void cells(const std::vector<int>& bars, const std::vector<std::string>& texts,
+  void cells(const std::vector<int>& bars, std::span<const std::string_view> texts,
              bool label = false);
 
  private:
   FormPage& page_;
   int line_;
 };
+
+// The part's rules, bars and texts moved down `lines` lines, after the page's own.
+void place(FormPage& page, const FormPage& part, int lines);
 
 // The pages as text in UTF-8: each page's lines up to its last one that holds anything, each
 // without trailing blanks, a form feed between pages; the last page ends with its last line.
@@ -60,15 +64,19 @@ std::string draw_pages_as_text(const std::vector<FormPage>& pages);
 void draw_pages_as_text(const std::vector<FormPage>& pages, std::string& out);
 
 // The pages of a form that show much the same, drawn as text: what they share is drawn
-// once, and each page is drawn on a copy of it with the page's own texts. A page drawn so
-// is what draw_pages_as_text draws of the shared page with those texts added after its own.
+// once, and each page is drawn on a copy of it with the page's own rules, bars and texts. A
+// page drawn so is what draw_pages_as_text draws of the shared page with the page's own
+// added after its rules, bars and texts. (Where the page's own rules or bars stand on a line
+// that holds a shared text or rule, the page is drawn whole.)
 class SharedPageDrawing {
  public:
   explicit SharedPageDrawing(const FormPage& shared);
   ~SharedPageDrawing();
   SharedPageDrawing(const SharedPageDrawing&) = delete;
   SharedPageDrawing& operator=(const SharedPageDrawing&) = delete;
-  // A text of the page being drawn, UTF-8; its bytes must stand until the page is drawn.
+  // The page's own, UTF-8 texts; a text's bytes must stand until the page is drawn.
+  void rule(const PageRule& rule);
+  void bar(const PageBar& bar);
   void text(int line, int column, std::string_view text);
   // The page's lines appended to `out`; the next page starts again from the shared one.
   void draw(std::string& out);
@@ -79,9 +87,17 @@ class SharedPageDrawing {
     int line, column;
     std::string_view text;
   };
+  bool holds_shared(int line, bool rules_too) const;
   const FormPage& shared_;
-  bool shared_ascii_;
-  bool ascii_;
+  // Whether every text is ASCII, and whether none holds a NUL byte: the shared page's, and
+  // with the page's own.
+  bool shared_ascii_ = true, ascii_ = true;
+  bool shared_nul_free_ = true, nul_free_ = true;
+  // The lines of shared texts, and of shared rules; whether the page must be drawn whole.
+  std::vector<bool> text_lines_, rule_lines_;
+  bool whole_ = false;
+  std::vector<PageRule> rules_;
+  std::vector<PageBar> bars_;
   std::vector<Text> texts_;
   std::unique_ptr<Grids> grids_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/report/form_text.h"
+#include "commands/report/ics214.h"
 #include "commands/report/ics309.h"
 #include "commands/report/net_tally.h"
 #include "commands/report/net_report.h"
@@ -88,6 +89,59 @@ TEST(FormPages, AnAsciiPageDrawsAsAPageOfCharacters) {
   FormPage wide = page;
   wide.texts.push_back({70, 1, "\xC3\x89"});
   EXPECT_EQ(draw_pages_as_text({page, page}), draw_pages_as_text({wide, wide}));
+  // A page without a NUL byte has its lines copied whole.
+  std::erase_if(page.texts,
+                [](const PageText& t) { return t.text.find('\0') != std::string::npos; });
+  wide = page;
+  wide.texts.push_back({70, 1, "\xC3\x89"});
+  EXPECT_EQ(draw_pages_as_text({page, page}), draw_pages_as_text({wide, wide}));
+}
+
+// Pages drawn on a copy of what they share are the shared page with their own rules, bars
+// and texts added: rules that cross shared bars, rules over rules, texts over rules, a NUL
+// byte, letters of other scripts, and rules or bars on lines that hold shared texts or
+// rules (drawn whole); one page after another from the same drawing.
+TEST(FormPages, APageDrawnOnItsSharedPartIsThePageWithItsOwnAdded) {
+  struct Own {
+    std::vector<PageRule> rules;
+    std::vector<PageBar> bars;
+    std::vector<PageText> texts;
+  };
+  const Own pages[] = {
+      {{{5, 1, 80}}, {{20, 5, 6}}, {{5, 10, "OVER THE RULE"}, {6, 3, "BELOW"}}},
+      {{{7, 1, 50}, {7, 30, 80}}, {}, {}},  // the later rule ends on the bar at 40
+      {{{2, 1, 30}}, {}, {{3, 1, "A"}}},    // a rule over the shared text
+      {{}, {{60, 1, 4}}, {}},               // a bar across the shared text
+      {{{10, 20, 60}}, {}, {}},             // a rule over the shared rule
+      {{}, {}, {{8, 2, std::string("NUL\0BYTE", 8)}, {9, 75, "PAST THE EDGE"}}},
+      {{}, {{30, 12, 14}}, {{12, 5, "\xE6\x9D\xB1\xE4\xBA\xAC \xC3\x89T\xC3\x89"}}},
+      {},
+  };
+  for (const char* shared_text : {"HEAD", "HEAD \xE2\x98\xBA"}) {
+    FormPage shared;
+    shared.rules = {{1, 1, 80}, {10, 1, 80}};
+    shared.bars = {{1, 1, 20}, {40, 1, 20}, {80, 1, 20}};
+    shared.texts = {{2, 3, shared_text}, {11, 3, "FOOT"}};
+    SharedPageDrawing drawing(shared);
+    for (size_t p = 0; p < std::size(pages); ++p) {
+      FormPage whole = shared;
+      for (const PageRule& r : pages[p].rules) {
+        drawing.rule(r);
+        whole.rules.push_back(r);
+      }
+      for (const PageBar& b : pages[p].bars) {
+        drawing.bar(b);
+        whole.bars.push_back(b);
+      }
+      for (const PageText& t : pages[p].texts) {
+        drawing.text(t.line, t.column, t.text);
+        whole.texts.push_back(t);
+      }
+      std::string drawn;
+      drawing.draw(drawn);
+      EXPECT_EQ(drawn, draw_pages_as_text({whole})) << shared_text << ", page " << p;
+    }
+  }
 }
 
 TEST(Ics309, AMessageIsWrappedAtItsBlanksAndNeverCut) {
@@ -427,23 +481,28 @@ TEST(Ics309, ManyHandOversFitBlockFour) {
       << form.substr(0, 800);
 }
 
-// The form as text is drawn page by page on a copy of what its pages share; it is the text
-// of the pages laid out for paper: across page ends, with PC characters in what every page
-// shows or in a row alone, wide letters, long words and runs of blanks.
-TEST(Ics309, TheTextIsThePagesDrawn) {
-  struct Case {
-    std::string what;
-    netlog::NetReading net;
-    Ics309Options options;
-  };
-  std::vector<Case> cases;
-  // One-line and two-line rows in turn, so that a page ends at every place a row can.
+// Nets for the forms drawn as text beside their pages laid out for paper: across page
+// ends, with PC characters in what every page shows or in a row alone, wide letters, long
+// words and runs of blanks.
+struct FormCase {
+  std::string what;
+  netlog::NetReading net;
+  Ics309Options options;
+};
+std::vector<FormCase> form_cases() {
+  std::vector<FormCase> cases;
+  // One-line and two-line rows in turn, so that a page ends at every place a row can; every
+  // item handled, so that the activities run on too.
   for (int n = 0; n <= 45; n += (n < 25 ? 5 : 1)) {
     std::vector<netlog::Event> events;
-    for (int i = 0; i < n; ++i)
+    int items = 0;
+    for (int i = 0; i < n; ++i) {
+      bool traffic = i % 2;
       events.push_back(check_in(i + 2, "W" + std::to_string(i) + "XX",
-                                i % 2 ? std::vector<std::string>{"R-1 TO SPRINGFIELD"}
-                                      : std::vector<std::string>{}));
+                                traffic ? std::vector<std::string>{"R-1 TO SPRINGFIELD"}
+                                        : std::vector<std::string>{}));
+      if (traffic) events.push_back(handled(netlog::TrafficKind::Routine, ++items));
+    }
     cases.push_back({std::to_string(n) + " check-ins", journal_net(std::move(events)), {}});
   }
   netlog::CheckIn accented = check_in(2, "K2REL");
@@ -462,10 +521,27 @@ TEST(Ics309, TheTextIsThePagesDrawn) {
   cases.push_back({"wide letters", plain,
                    {"\xE6\x9D\xB1\xE4\xBA\xAC STORM", "7", "JOS\xC3\x89 K1ABC", "\xE2\x98\xBA",
                     {2027, 1, 1, 2, 0}, {}}});
-  for (const Case& c : cases) {
+  return cases;
+}
+
+// The form as text is drawn page by page on a copy of what its pages share; it is the text
+// of the pages laid out for paper.
+TEST(Ics309, TheTextIsThePagesDrawn) {
+  for (const FormCase& c : form_cases()) {
     NetTally tally = tally_net(c.net, "N1210238.LOG", {2026, 12, 24, 17, 6});
     EXPECT_EQ(ics309_form(c.net, tally, c.options),
               draw_pages_as_text(ics309_pages(c.net, tally, c.options)))
+        << c.what;
+  }
+}
+
+TEST(Ics214, TheTextIsThePagesDrawn) {
+  for (const FormCase& c : form_cases()) {
+    NetTally tally = tally_net(c.net, "N1210238.LOG", {2026, 12, 24, 17, 6});
+    Ics214Options options{c.options.incident, c.options.prepared_by, c.options.position,
+                          c.options.activation, c.options.prepared_utc, c.options.prepared_local};
+    EXPECT_EQ(ics214_form(c.net, tally, options),
+              draw_pages_as_text(ics214_pages(c.net, tally, options)))
         << c.what;
   }
 }

@@ -5,10 +5,12 @@
 // handled, stations closed, the net resumed and closed) with their dates and times, running
 // on from page to page; who prepared it, with a signature line; the page.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/report/form_page.h"
+#include "commands/report/net_rows.h"
 #include "commands/report/net_tally.h"
 
 namespace commands {
@@ -24,6 +26,22 @@ struct Ics214Options {
 
 std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
                                    const Ics214Options& options);
+// What the form keeps from one net to the next: the room of its rows and their tables' texts.
+struct Ics214Room {
+  Ics214Room();
+  ~Ics214Room();
+  struct Tables;
+  NetRows rows;
+  std::unique_ptr<Tables> tables;
+};
+
+// The same, made in the room kept from the net before.
+std::vector<FormPage> ics214_pages(const netlog::NetReading& reading, const NetTally& tally,
+                                   const Ics214Options& options, Ics214Room& room);
+
+// The pages as text appended to `out`, made in the room kept from the net before.
+void ics214_text(const netlog::NetReading& reading, const NetTally& tally,
+                 const Ics214Options& options, Ics214Room& room, std::string& out);
 
 // The pages as text, in UTF-8, a form feed between pages.
 std::string ics214_form(const netlog::NetReading& reading, const NetTally& tally,

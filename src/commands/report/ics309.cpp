@@ -169,13 +169,6 @@ int room_for_rows(const Part& top, const Part& bottom) {
   return page_lines - around;
 }
 
-// The part's rules, bars and texts moved down `by` lines, after the page's own.
-void place(FormPage& page, const FormPage& part, int by) {
-  for (PageRule r : part.rules) page.rules.push_back({r.line + by, r.from, r.to});
-  for (PageBar b : part.bars) page.bars.push_back({b.column, b.from + by, b.to + by});
-  for (const PageText& t : part.texts) page.texts.push_back({t.line + by, t.column, t.text, t.label});
-}
-
 // Where a page's own texts go on the page that frames them.
 struct Frame {
   int first_row_line = 0;
@@ -209,9 +202,9 @@ Frame frame_page(FormPage& page, const Part& top, const Part& bottom, int room) 
 }
 
 // "0837Z" -> "08:37", which a spreadsheet reads as a time, not as the number 837.
-std::string clock_time(std::string_view time) {
-  if (time.size() < 4) return std::string(time);
-  return std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2));
+void clock_time(std::string_view time, std::string& out) {
+  if (time.size() < 4) return static_cast<void>(out.assign(time));
+  out.assign(time.substr(0, 2)).append(":").append(time.substr(2, 2));
 }
 
 }  // namespace
@@ -226,7 +219,8 @@ std::vector<FormPage> ics309_pages(const netlog::NetReading& reading, const NetT
   std::vector<FormPage> pages(paged.page_ends.size());
   size_t first = 0;
   for (size_t p = 0; p < pages.size(); ++p) {
-    Frame frame = frame_page(pages[p], top, foot_part(tally, options, page_number(p + 1, pages.size())), room);
+    Frame frame = frame_page(pages[p], top,
+                             foot_part(tally, options, page_number(p + 1, pages.size())), room);
     size_t at = frame.row_texts_at;
     for (size_t i = first; i < paged.page_ends[p]; ++i)
       at = cells(pages[p], at, frame.first_row_line + static_cast<int>(i - first), paged.lines[i]);
@@ -281,9 +275,17 @@ std::string ics309_csv_header() {
 
 std::string ics309_csv_rows(const netlog::NetReading& reading, const NetTally&) {
   std::string csv;
-  for (const NetRow& row : rows_of_net(reading))
-    csv += csv_row({clock_time(row.time), row.from, "", row.to, "", row.message});
+  NetRows rows;
+  ics309_csv_rows(reading, rows, csv);
   return csv;
+}
+
+void ics309_csv_rows(const netlog::NetReading& reading, NetRows& rows, std::string& out) {
+  std::string time;
+  for (const NetRow& row : rows.rows_of(reading)) {
+    clock_time(row.time, time);
+    append_csv_row(out, {time, row.from, "", row.to, "", row.message});
+  }
 }
 
 }  // namespace commands

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/report/form_page.h"
+#include "commands/report/net_rows.h"
 #include "commands/report/net_tally.h"
 
 namespace commands {
@@ -45,5 +46,7 @@ std::string ics309_form(const netlog::NetReading& reading, const NetTally& tally
 
 std::string ics309_csv_header();
 std::string ics309_csv_rows(const netlog::NetReading& reading, const NetTally& tally);
+// The same rows appended to `out`, made in the room `rows` kept from the net before.
+void ics309_csv_rows(const netlog::NetReading& reading, NetRows& rows, std::string& out);
 
 }  // namespace commands

@@ -38,6 +38,7 @@ class NetRows::Replay {
     }
     return std::span<NetRow>(rows_).first(used_);  // the rows past them keep their room
   }
+  const netlog::NetState& state() const { return state_; }
 
  private:
   std::string_view callsign(int entry) const { return trimmed(state_.roster.at(entry).callsign); }
@@ -151,6 +152,8 @@ NetRows::~NetRows() = default;
 std::span<NetRow> NetRows::rows_of(const netlog::NetReading& reading) {
   return replay_->rows(reading);
 }
+
+const netlog::NetState& NetRows::state() const { return replay_->state(); }
 
 std::vector<NetRow> rows_of_net(const netlog::NetReading& reading) {
   NetRows replay;

@@ -31,6 +31,8 @@ class NetRows {
   ~NetRows();
   // The net's rows; they stand until the next net's are asked for.
   std::span<NetRow> rows_of(const netlog::NetReading& reading);
+  // The state the net's events left.
+  const netlog::NetState& state() const;
 
  private:
   class Replay;

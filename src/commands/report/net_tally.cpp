@@ -31,9 +31,11 @@ int days_in(int year, int month) {
 
 // Days from a fixed origin, for counting across months and years.
 long day_number(int year, int month, int day) {
+  // The days of a common year before each month.
+  constexpr std::array<int, 12> before = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   long y = year - 1;
   long days = y * 365 + y / 4 - y / 100 + y / 400 + day;
-  for (int m = 1; m < month; ++m) days += days_in(year, m);
+  days += before[static_cast<std::size_t>(month - 1)] + (month > 2 && leap(year) ? 1 : 0);
   return days;
 }
 
@@ -112,18 +114,18 @@ std::string known_name(std::string_view name) {
 // roster's rows and stations are the state's entries as the events leave them.
 struct Counter {
   NetTally tally;
-  netlog::NetState folded;
   // The state the net's events leave: the reader's where it gives one, else the events
   // folded here.
   const netlog::NetState* given = nullptr;
-  const netlog::NetState& state() const { return given ? *given : folded; }
+  std::optional<netlog::NetState> folded;
+  const netlog::NetState& state() const { return given ? *given : *folded; }
   // Items and entries are numbered from 1 to 51: one bit each.
   std::array<std::bitset<netlog::traffic_capacity + 1>, 3> handled;
   std::bitset<netlog::roster_capacity + 1> closed;
 
   void take(const netlog::Event& event) {
     count(event);
-    if (!given) netlog::apply(folded, event);
+    if (!given) netlog::apply(*folded, event);
   }
 
   void count(const netlog::Event& event) {
@@ -216,15 +218,16 @@ struct Counter {
 
 // A net opened in the quarter hour before the time typed stamps its first events before that
 // time (111859Z for 111900Z): the net's minutes count from the earliest of them.
-Moment earliest_stamp(const std::vector<netlog::Event>& events, Moment opened,
-                      std::pair<int, int> month) {
+// The stamps read as day, hour and minutes of the opening's month, whose text orders them as
+// their times do: one that does not stand before the opening's text is not before it.
+Moment earliest_stamp(const std::vector<netlog::Event>& events, std::string_view opening,
+                      Moment opened, std::pair<int, int> month) {
   constexpr long early_opening_minutes = 15;
+  const std::string_view opening_time = opening.substr(0, 6);
   Moment earliest = opened;
-  std::string_view last_read;  // events mostly share their stamp with the one before
   for (const netlog::Event& event : events) {
     std::optional<std::string_view> dtg = netlog::dtg_of(event);
-    if (!dtg || *dtg == last_read) continue;
-    last_read = *dtg;
+    if (!dtg || dtg->substr(0, 6) >= opening_time) continue;
     std::optional<Moment> stamp = moment_of(*dtg, month.first, month.second);
     if (!stamp) continue;
     long before = minutes_between(*stamp, opened);
@@ -268,8 +271,10 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   Counter counter;
   counter.tally.net = reading.net;
   counter.tally.source = reading.source;
-  counter.folded.net = reading.net;
-  if (reading.state) counter.given = &*reading.state;
+  if (reading.state)
+    counter.given = &*reading.state;
+  else
+    counter.folded.emplace().net = reading.net;
   for (const netlog::Event& event : reading.events) counter.take(event);
   counter.finish(with_rows);
   NetTally tally = std::move(counter.tally);
@@ -285,7 +290,7 @@ NetTally tally_net(const netlog::NetReading& reading, std::string_view log_name,
   if (!month) return tally;
   tally.opened = moment_of(reading.net.opening_dtg, month->first, month->second);
   if (!tally.opened) return tally;
-  tally.opened = earliest_stamp(reading.events, *tally.opened, *month);
+  tally.opened = earliest_stamp(reading.events, reading.net.opening_dtg, *tally.opened, *month);
   if (!tally.closing_dtg) return tally;
   tally.closed = later_moment(*tally.closing_dtg, *tally.opened);
   return tally;

@@ -81,15 +81,16 @@ FormPage radiogram_page(const Radiogram& r, size_t number, size_t pages) {
   const std::vector<int> widths = {6, 4, 2, 9, 5, 17, 6, 6};
   std::vector<int> bars{1};
   for (int width : widths) bars.push_back(bars.back() + width + 3);
-  layout.cells(bars, {"NUMBER", "PREC", "HX", "STATION", "CHECK", "PLACE OF ORIGIN", "FILED", "DATE"},
-               true);
+  constexpr std::array<std::string_view, 8> headings = {
+      "NUMBER", "PREC", "HX", "STATION", "CHECK", "PLACE OF ORIGIN", "FILED", "DATE"};
+  layout.cells(bars, headings, true);
   std::vector<std::vector<std::string>> values = {{r.number}, {r.precedence}, {""}, wrap_text(r.origin, 9),
                                                   {r.check}, wrap_text(r.place, 17), {r.filed}, {r.date}};
   size_t height = 1;
   for (const auto& v : values) height = std::max(height, v.size());
   for (size_t i = 0; i < height; ++i) {
-    std::vector<std::string> texts;
-    for (const auto& v : values) texts.push_back(i < v.size() ? v[i] : "");
+    std::vector<std::string_view> texts;
+    for (const auto& v : values) texts.push_back(i < v.size() ? std::string_view(v[i]) : "");
     layout.cells(bars, texts);
   }
   for (int bar : bars) page.bars.push_back({bar, layout.line(), layout.line()});

@@ -259,11 +259,21 @@ class PagesWriter : public Writer {
     if (pdf_.wanted()) return pdf_.add(std::move(pages));
     text_out([&](std::string& bytes) { draw_pages_as_text(pages, bytes); });
   }
-  // A net's form drawn as text straight behind the bytes before it.
+  // A net's form drawn as text straight behind the bytes before it; a net whose form cannot
+  // be drawn leaves nothing of it, its form feed neither.
   template <class Draw>
   void text_out(Draw&& draw) {
-    if (forms_++ > 0) out("\f");
-    output.add_by(draw);
+    output.add_by([&](std::string& bytes) {
+      size_t before = bytes.size();
+      if (forms_ > 0) bytes += '\f';
+      try {
+        draw(bytes);
+      } catch (...) {
+        bytes.resize(before);
+        throw;
+      }
+    });
+    ++forms_;
   }
 
  private:
@@ -282,7 +292,8 @@ class Ics309Writer final : public PagesWriter {
     if (csv_) out(ics309_csv_header());
   }
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    if (csv_) return out(ics309_csv_rows(reading, tally));
+    if (csv_)
+      return output.add_by([&](std::string& bytes) { ics309_csv_rows(reading, rows_, bytes); });
     if (pdf_wanted()) return pages_out(ics309_pages(reading, tally, options_));
     text_out([&](std::string& bytes) { drawing_.draw(reading, tally, options_, bytes); });
   }
@@ -290,6 +301,7 @@ class Ics309Writer final : public PagesWriter {
  private:
   Ics309Options options_;
   Ics309Drawing drawing_;
+  NetRows rows_;
   bool csv_;
 };
 
@@ -300,11 +312,13 @@ class Ics214Writer final : public PagesWriter {
         options_{options.incident, options.prepared_by,       options.position,
                  options.agency,   console::UtcClock().now(), now} {}
   void net(const std::string&, const netlog::NetReading& reading, const NetTally& tally) override {
-    pages_out(ics214_pages(reading, tally, options_));
+    if (pdf_wanted()) return pages_out(ics214_pages(reading, tally, options_, room_));
+    text_out([&](std::string& bytes) { ics214_text(reading, tally, options_, room_, bytes); });
   }
 
  private:
   Ics214Options options_;
+  Ics214Room room_;
 };
 
 class RadiogramWriter final : public Writer {

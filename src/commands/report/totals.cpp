@@ -56,8 +56,17 @@ std::string ncs_of(const NetTally& net) {
 }  // namespace
 
 void Totals::add(const NetTally& net, std::string_view log) {
-  Session s{utf8(net.net.net_call), date_of(net), ncs_of(net), std::string(log), net.opened,
-            net.qni(), net.listed(), net.qtc(), net.contacts_made(), net.qtr()};
+  if (logs_.empty() || logs_.back() != log) logs_.emplace_back(log);
+  Session s{utf8(net.net.net_call),
+            date_of(net),
+            ncs_of(net),
+            logs_.size() - 1,
+            net.opened,
+            net.qni(),
+            net.listed(),
+            net.qtc(),
+            net.contacts_made(),
+            net.qtr()};
   Sum& sum = sums_[s.call];
   ++sum.sessions;
   sum.qni += s.qni;
@@ -87,10 +96,10 @@ std::string Totals::session_row(const Session& s) const {
   std::string qtr = s.qtr ? std::to_string(*s.qtr) : "";
   if (csv_)
     return csv_row({s.call, s.date, std::to_string(s.qni), std::to_string(s.listed),
-                    std::to_string(s.qtc), std::to_string(s.contacts), qtr, s.ncs, s.log});
+                    std::to_string(s.qtc), std::to_string(s.contacts), qtr, s.ncs, logs_[s.log]});
   return without_blanks_at_end(left(s.call, 10) + left(s.date, 10) + right(s.qni, 4) +
                                right(s.listed, 6) + right(s.qtc, 4) + right(s.contacts, 8) +
-                               right(s.qtr ? qtr : "open", 5) + left(s.ncs, 8) + s.log);
+                               right(s.qtr ? qtr : "open", 5) + left(s.ncs, 8) + logs_[s.log]);
 }
 
 std::string Totals::sums_text() const {

@@ -22,7 +22,8 @@ class Totals {
 
  private:
   struct Session {
-    std::string call, date, ncs, log;  // UTF-8
+    std::string call, date, ncs;  // UTF-8
+    std::size_t log = 0;          // its place in logs_
     std::optional<Moment> opened;
     long qni = 0, listed = 0, qtc = 0, contacts = 0;
     std::optional<long> qtr;
@@ -39,6 +40,10 @@ class Totals {
   std::string stations_text() const;
 
   bool csv_;
+  // Each log's name once, not once a session: a small block kept for each of thousands of
+  // nets, among the blocks each net's reading takes and gives back, splits the free memory
+  // those leave, so that the next net's room is asked for anew.
+  std::vector<std::string> logs_;
   std::vector<Session> sessions_;
   std::map<std::string, Sum> sums_;              // by net call, UTF-8
   std::map<std::string, StationSum> stations_;  // by callsign, UTF-8
