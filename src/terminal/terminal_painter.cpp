@@ -702,11 +702,11 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen, cons
       paint_row(out, screen, r);
       continue;
     }
-    // The cells before the cursor are painted last: the cursor then stays behind them.
-    std::array<Cell, screen_columns> kept = shown_[r - 1];
-    std::copy(&screen.cell(r, last), &screen.cell(r, 1) + screen.column() - 1, kept.begin() + last - 1);
+    // The cells before the cursor are painted last, so that the cursor stays behind them:
+    // the row is painted as if they showed already.
     std::array<Cell, screen_columns> shown = shown_[r - 1];
-    shown_[r - 1] = kept;
+    const Cell* now = &screen.cell(r, 1);
+    std::copy(now + last - 1, now + screen.column() - 1, shown_[r - 1].begin() + last - 1);
     if (!same_row(shown_, screen, r, codes_.blank_look)) paint_row(out, screen, r);
     shown_[r - 1] = shown;
   }
