@@ -11,10 +11,13 @@ namespace {
 
 using std::to_string;
 
-std::string quoted(const char* field) { return std::string("\"") + field + "\""; }
+std::string quoted(std::string_view field) {
+  std::string text = "\"";
+  return text.append(field).append("\"");
+}
 
 // A text typed at a prompt: at most a line's length.
-std::string typed_fault(const char* field, const std::string& text) {
+std::string typed_fault(std::string_view field, const std::string& text) {
   if (text.size() <= console::max_line_length) return {};
   return quoted(field) + " is " + to_string(text.size()) + " characters long, more than a line (" +
          to_string(console::max_line_length) + ")";
@@ -35,7 +38,7 @@ std::string identity_fault(const members::StationIdentity& station, bool from_li
   if (std::string fault = typed_fault("callsign", callsign); !fault.empty()) return fault;
   if (name == "???" && location == "???" && state_zip == "???") return {};
   struct Width {
-    const char* name;
+    std::string_view name;
     const std::string& value;
     std::size_t width;
   };
@@ -73,34 +76,34 @@ std::string first_fault(std::initializer_list<std::string> faults) {
 template <class E, class Value, Check C>
 std::string value_fault(const NetState& state, const E& event, const Field<E, Value, C>& field) {
   const Value& value = event.*(field.member);
-  const std::string name(field.name);
+  const std::string_view name = field.name;
   if constexpr (C == Check::none) {
     return {};
   } else if constexpr (C == Check::typed) {
-    return typed_fault(name.c_str(), value);
+    return typed_fault(name, value);
   } else if constexpr (C == Check::dtg) {
     return dtg_fault(state, value);
   } else if constexpr (C == Check::held_entry) {
     if (value >= 1 && value <= state.roster.count()) return {};
-    return quoted(name.c_str()) + " is " + to_string(value) + ", past the roster's last entry (" +
+    return quoted(name) + " is " + to_string(value) + ", past the roster's last entry (" +
            to_string(state.roster.count()) + ")";
   } else if constexpr (C == Check::next_entry) {
     if (value == state.roster.count() + 1) return {};
-    return quoted(name.c_str()) + " is " + to_string(value) + ", not the next entry (" +
+    return quoted(name) + " is " + to_string(value) + ", not the next entry (" +
            to_string(state.roster.count() + 1) + ")";
   } else if constexpr (C == Check::last_entry) {
     if (value == state.roster.count()) return {};
-    return quoted(name.c_str()) + " is " + to_string(value) + ", not the roster's last entry (" +
+    return quoted(name) + " is " + to_string(value) + ", not the roster's last entry (" +
            to_string(state.roster.count()) + ")";
   } else if constexpr (C == Check::listed_item) {
     int count = state.list(event.list).count();
     if (value >= 1 && value <= count) return {};
-    return quoted(name.c_str()) + " is " + to_string(value) + ", past the list's last item (" +
+    return quoted(name) + " is " + to_string(value) + ", past the list's last item (" +
            to_string(count) + ")";
   } else if constexpr (C == Check::page_start) {
     // The roster's pages hold four entries; a page read through to the end goes back to the top.
     if (value == 1 || (value % 4 == 1 && value <= state.roster.count())) return {};
-    return quoted(name.c_str()) + " is " + to_string(value) +
+    return quoted(name) + " is " + to_string(value) +
            ", not the first entry of a page of " + to_string(state.roster.count()) + " entries";
   } else {
     static_assert(C == Check::member_identity);

@@ -75,6 +75,18 @@ void CallsignCorrected::apply_to(NetState& state) const {
   static_cast<members::StationIdentity&>(entry_at(state, entry)) = identity;
 }
 
+void NetState::clear() {
+  net = {};
+  roster.clear();
+  priority_list.clear();
+  routine_list.clear();
+  contacts_list.clear();
+  last_rogered = 0;
+  pending_roger = 0;
+  roster_page_start = 1;
+  closed = false;
+}
+
 TrafficList& NetState::list(TrafficKind kind) {
   switch (kind) {
     case TrafficKind::Priority:

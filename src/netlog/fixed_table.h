@@ -21,6 +21,9 @@ class FixedTable {
     slots_[count_++] = std::forward<Item>(item);
     return true;
   }
+  // Empties the table. The slots keep what they held until items are appended over them, so
+  // that a table filled again keeps its room.
+  void clear() { count_ = 0; }
   T& at(int n) { return slots_[n - 1]; }
   const T& at(int n) const { return slots_[n - 1]; }
 

@@ -541,7 +541,7 @@ class LogNets {
     dtg_length_ = std::min(dtg_width, net_.opening_dtg.size());
     net_.current_dtg = net_.opening_dtg.substr(0, dtg_length_);
     net_.log_file_name = lines_.name();
-    state_ = {};
+    state_.clear();
     state_.net = net_;
     lists_as_read_ = true;
     check_record([&](console::PrintChannel& out) {
@@ -566,6 +566,7 @@ class LogNets {
     // memory given back and asked for again at every net costs more than its reading.
     events_ = std::move(reading.events);
     events_.clear();
+    if (reading.state) state_ = std::move(*reading.state);  // its room, for the next net
   }
 
   // ---- Records.
@@ -615,9 +616,9 @@ class LogNets {
   // their summaries as one line find the room they would have had folded so from the first.
   void drop_lists() {
     lists_as_read_ = false;
-    state_.priority_list = {};
-    state_.routine_list = {};
-    state_.contacts_list = {};
+    state_.priority_list.clear();
+    state_.routine_list.clear();
+    state_.contacts_list.clear();
   }
   // The check-in record of entry n begins with the line its member list line is: the entry's
   // number and identity as the identity line's writer prints them, which the record's check

@@ -64,6 +64,9 @@ struct NetState {
   // True once the net's close record is written.
   bool closed = false;
 
+  // Back to a net not yet set up; the roster and the lists keep their room (FixedTable::clear).
+  void clear();
+
   TrafficList& list(TrafficKind kind);
   const TrafficList& list(TrafficKind kind) const;
 

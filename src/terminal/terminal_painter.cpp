@@ -18,6 +18,8 @@ constexpr size_t move_estimate = 4;
 // Columns between a row's first change and its last run of glyphs for which painting that run
 // first may pay.
 constexpr int tail_distance = 5;
+// The most cells before the cursor that are painted last, as the clock's changed digits.
+constexpr int last_run_most = 8;
 // Rows below the cursor that line feeds reach more cheaply than an absolute move.
 constexpr int line_feed_reach = 4;
 // A landing whose column is not known: only an absolute column move leaves it.
@@ -685,6 +687,8 @@ TerminalPainter::EraseStart TerminalPainter::erase_start(const Screen& screen,
 
 void TerminalPainter::paint_changes(std::string& out, const Screen& screen, const RowSet* changed,
                                     const EraseStart* erase) {
+  int last = last_run(screen, changed, erase);
+  int cursor_row = screen.row();
   for (int r = 1; r <= screen_rows; ++r) {
     // The erase is made on the way down, where the cursor gets to it cheaply; below it every
     // row is compared with what the erase left.
@@ -693,7 +697,21 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen, cons
       changed = nullptr;
     }
     bool differs = changed != nullptr ? (*changed)[r - 1] : !same_row(shown_, screen, r, codes_.blank_look);
-    if (!known_ || differs) paint_row(out, screen, r);
+    if (known_ && !differs) continue;
+    if (r != cursor_row || last == 0) {
+      paint_row(out, screen, r);
+      continue;
+    }
+    // The cells before the cursor are painted last, so that the cursor stays behind them:
+    // the row is painted as if they showed already.
+    std::array<Cell, screen_columns> shown = shown_[r - 1];
+    const Cell* now = &screen.cell(r, 1);
+    std::copy(now + last - 1, now + screen.column() - 1, shown_[r - 1].begin() + last - 1);
+    if (!same_row(shown_, screen, r, codes_.blank_look)) paint_row(out, screen, r);
+    shown_[r - 1] = shown;
+  }
+  if (last > 0) {
+    for (int c = last; c < screen.column(); ++c) paint_cell(out, screen, cursor_row, c);
   }
   int column = screen.column() > screen_columns ? screen_columns : screen.column();
   go_to(out, screen, screen.row(), column);
@@ -702,6 +720,54 @@ void TerminalPainter::paint_changes(std::string& out, const Screen& screen, cons
     shown_marks_[r - 1] = screen.row_mark(r);
   }
   known_ = true;
+}
+
+// The first column of the changed cells just before the cursor (as the clock's digits), on a
+// row above any erase of all below: painted last, with the few cells up to the cursor, they
+// leave the cursor where it is to stand. 0 where there are none.
+int TerminalPainter::last_run(const Screen& screen, const RowSet* changed,
+                              const EraseStart* erase) const {
+  int row = screen.row(), column = screen.column();
+  if (!known_ || changed == nullptr || column <= 1 || column > screen_columns) return 0;
+  if (!(*changed)[row - 1] || (erase != nullptr && erase->row <= row)) return 0;
+  const Cell* now = &screen.cell(row, 1);
+  const Cell* shown = shown_[row - 1].data();
+  auto differs = [&](int c) { return !looks_same(now[c - 1], shown[c - 1], codes_.blank_look); };
+  // Up to a few unchanged cells may lie between them and the cursor: they are written again.
+  int first = column - 1;
+  while (first > 1 && first >= column - short_gap && !differs(first)) --first;
+  if (!differs(first)) return 0;
+  while (first > 1 && differs(first - 1)) --first;
+  // A longer run, or one that a few cells join to others before it, is painted in its turn:
+  // its row would be painted in pieces for little.
+  if (column - first > last_run_most) return 0;
+  for (int c = std::max(1, first - short_gap - 1); c < first - 1; ++c) {
+    if (differs(c)) return 0;
+  }
+  // Painted last they take the colours the painting ends in, those of the screen's last
+  // change, as a rule; in others a change of colours would cost more than the move saved.
+  std::uint8_t ending = last_change_attribute(screen, *changed, row, first);
+  for (int c = first; c < column; ++c) {
+    if (now[c - 1].attribute != ending) return 0;
+  }
+  return first;
+}
+
+// The attribute of the screen's last changed cell before (row, column) or behind its row,
+// blanks left out where the terminal may erase them instead.
+std::uint8_t TerminalPainter::last_change_attribute(const Screen& screen, const RowSet& changed,
+                                                    int row, int column) const {
+  bool blanks_erased = codes_.erases_with_background;
+  for (int r = screen_rows; r >= 1; --r) {
+    if (!changed[r - 1]) continue;
+    const Cell* now = &screen.cell(r, 1);
+    const Cell* shown = shown_[r - 1].data();
+    for (int c = r == row ? column - 1 : screen_columns; c >= 1; --c) {
+      if (blanks_erased && now[c - 1].byte == ' ') continue;
+      if (!looks_same(now[c - 1], shown[c - 1], codes_.blank_look)) return now[c - 1].attribute;
+    }
+  }
+  return screen.cell(row, column).attribute;
 }
 
 // Where much of the screen becomes blank, painting the changes may take more than erasing

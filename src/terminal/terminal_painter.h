@@ -162,6 +162,9 @@ class TerminalPainter {
     int row, column, attribute;
   };
   State state() const;
+  int last_run(const Screen& screen, const RowSet* changed, const EraseStart* erase) const;
+  std::uint8_t last_change_attribute(const Screen& screen, const RowSet& changed, int row,
+                                     int column) const;
   void restore(const State& state);
   bool rewritable(const Screen& screen, int row, int from, int to) const;
 

@@ -380,6 +380,42 @@ TEST(TerminalPainter, ABoxsBordersAreReachedDownTheirColumns) {
   }
 }
 
+// The clock changes while the cursor stands behind it and rows below change too: the clock
+// is painted last, so that the cursor ends where it is to stand with no move back.
+TEST(TerminalPainter, TheCellsBeforeTheCursorArePaintedLast) {
+  struct Case {
+    const char* what;
+    const char* clock_before;
+    const char* clock_after;
+    const char* last_bytes;  // the digit written, and the cells up to the cursor
+  } cases[] = {
+      {"a minute ticks", "100850Z", "100851Z", "1Z"},
+      {"the clock appears", "       ", "100850Z", "100850Z"},
+  };
+  for (const TerminalKind& kind : terminal_kinds()) {
+    for (const Case& c : cases) {
+      TerminalPainter painter(codes(kind));
+      TerminalModel model(kind);
+      Screen screen = in_colours(7, 0);
+      put_at(screen, 1, 70, c.clock_before);
+      put_at(screen, 10, 5, "K5XYZ");
+      screen.locate(1, 77);
+      model.feed(painter.paint(screen));
+      put_at(screen, 1, 70, c.clock_after);
+      put_at(screen, 10, 5, "W1ABC");
+      put_at(screen, 14, 5, "N0QQQ");
+      screen.locate(1, 77);
+      std::string bytes = painter.paint(screen);
+      model.feed(bytes);
+      EXPECT_EQ(model.differences(screen), "") << c.what << " on " << kind.name();
+      std::string last = c.last_bytes;
+      ASSERT_GE(bytes.size(), last.size()) << c.what << " on " << kind.name();
+      EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last)
+          << c.what << " on " << kind.name() << ": " << ::testing::PrintToString(bytes);
+    }
+  }
+}
+
 // Random screens and random changes of them, as the program's screens change: text written
 // over, shortened and cleared, blanks in other colours, rows cleared to their end, the cursor
 // anywhere. Whatever way the painter chooses, the model terminal shows each screen exactly.

@@ -366,6 +366,9 @@ inline std::optional<std::string> log_round_trip(const RandomNet& net) {
   for (const Event& event : read) netlog::apply(folded, event);
   if (nets[0].state && !(*nets[0].state == folded))
     return "the state the log's reader gives is not its events'";
+  // The reader clears its state for the next net instead of making a new one.
+  folded.clear();
+  if (!(folded == NetState{})) return "a state cleared is not a fresh one";
   return std::nullopt;
 }
 
