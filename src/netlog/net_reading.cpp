@@ -78,7 +78,7 @@ std::optional<std::string_view> LineReader::next() {
 ReadPiece read_from(std::string_view bytes) {
   return [bytes](char* buffer, std::size_t size) mutable {
     std::size_t n = std::min(size, bytes.size());
-    std::memcpy(buffer, bytes.data(), n);
+    if (n > 0) std::memcpy(buffer, bytes.data(), n);
     bytes.remove_prefix(n);
     return n;
   };
@@ -187,7 +187,8 @@ class ByteRoom {
   std::string_view bytes() const { return {data_.get(), size_}; }
   void clear() { size_ = 0; }
   void append(std::string_view bytes) {
-    if (bytes.empty()) return;  // no room yet may be no pointer at all
+    // An empty view may point nowhere, and a room not yet grown is no room at all.
+    if (bytes.empty()) return;
     if (bytes.size() > capacity_ - size_) grow(size_ + bytes.size());
     std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();

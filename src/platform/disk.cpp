@@ -62,6 +62,20 @@ std::vector<std::optional<FileVersion>> Disk::versions(
   return found;
 }
 
+std::unique_ptr<OpenFile> Disk::open_if_present(std::string_view name) const {
+  switch (kind(name)) {
+    case FileKind::missing:
+      return nullptr;
+    case FileKind::directory:
+      throw PlatformFault("is a directory", shown_name(name));
+    case FileKind::other:
+      throw PlatformFault("not a regular file", shown_name(name));
+    case FileKind::regular:
+      break;
+  }
+  return open(name, OpenMode::read);
+}
+
 std::string Disk::read_all(std::string_view name, std::uint64_t max_bytes) const {
   std::unique_ptr<OpenFile> file = open(name, OpenMode::read);
   if (file->size() > max_bytes) throw PlatformFault("file too large", shown_name(name));

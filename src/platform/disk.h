@@ -93,6 +93,11 @@ class Disk {
   // directory", a device or pipe "not a regular file", a file to write that may not be
   // written "read-only".
   virtual std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const = 0;
+  // The ordinary file under the name opened to be read, or nothing (null) when none stands
+  // there: a directory throws "is a directory", a device or pipe "not a regular file",
+  // without waiting on it. The host learns which from the opening alone, where kind() and
+  // then open() look at the file twice.
+  virtual std::unique_ptr<OpenFile> open_if_present(std::string_view name) const;
   // Replaces the file so that a crash leaves either the old or the new contents, never a
   // mix: a new copy under a name no other writer uses, made durable, then renamed over the
   // old one. The file keeps its mode; a symbolic link keeps pointing at its target, which is

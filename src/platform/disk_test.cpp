@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +52,22 @@ class EveryDisk : public ::testing::TestWithParam<DiskKind> {
       std::filesystem::create_directory(directory_.path() / name);
     } else {
       memory_.make_directory(name);
+    }
+  }
+  // A pipe on the host, where opening it to read could wait for a writer.
+  void make_device(const std::string& name) {
+    if (GetParam() == DiskKind::host) {
+      ASSERT_EQ(::mkfifo((directory_.path() / name).c_str(), 0600), 0);
+    } else {
+      memory_.make_device(name);
+    }
+  }
+  // Adds to the file as another program would, leaving the file the same file.
+  void append(const std::string& name, std::string_view bytes) {
+    if (GetParam() == DiskKind::host) {
+      std::ofstream(directory_.path() / name, std::ios::binary | std::ios::app) << bytes;
+    } else {
+      memory_.append(name, bytes);
     }
   }
   std::vector<std::string> names() {
@@ -148,6 +166,55 @@ TEST_P(EveryDisk, ReadAllGivesTheBytesOrFileNotFound) {
   EXPECT_FALSE(disk().exists("NONE.DAT"));
   PlatformFault fault = fault_of([&] { disk().read_all("NONE.DAT"); });
   EXPECT_EQ(fault.report(), "NONE.DAT: file not found");
+}
+
+TEST_P(EveryDisk, OpenIfPresentOpensAnOrdinaryFileOrGivesNothingWithoutWaiting) {
+  write("N1.JNL", "AB\r\n");
+  make_directory("N2.JNL");
+  make_device("N3.JNL");
+  struct Case {
+    const char* name;
+    const char* fault;  // "" when the file opens or nothing stands there
+    bool opens;
+  };
+  const Case cases[] = {
+      {"N1.JNL", "", true},
+      {"N0.JNL", "", false},
+      {"N2.JNL", "N2.JNL: is a directory", false},
+      {"N3.JNL", "N3.JNL: not a regular file", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<OpenFile> file;
+    std::string fault;
+    try {
+      file = disk().open_if_present(c.name);
+    } catch (const PlatformFault& thrown) {
+      fault = thrown.report();
+    }
+    EXPECT_EQ(fault, c.fault);
+    EXPECT_EQ(file != nullptr, c.opens);
+    if (!file) continue;
+    char bytes[8] = {};
+    EXPECT_EQ(file->size(), 4u);
+    EXPECT_EQ(std::string(bytes, file->read_at(0, bytes, sizeof bytes)), "AB\r\n");
+  }
+}
+
+TEST_P(EveryDisk, ASizeAskedAgainIsWhatTheFileHasBecome) {
+  write("N1.LOG", "ABC");
+  std::unique_ptr<OpenFile> reading = disk().open("N1.LOG", OpenMode::read);
+  EXPECT_EQ(reading->size(), 3u);
+  append("N1.LOG", "DE");
+  EXPECT_EQ(reading->size(), 5u);
+  // Asked first after a write or a cut, the size is the file's after it.
+  std::unique_ptr<OpenFile> grown = disk().open("N1.LOG", OpenMode::update);
+  grown->write_at(5, "FGH");
+  EXPECT_EQ(grown->size(), 8u);
+  std::unique_ptr<OpenFile> cut = disk().open("N1.LOG", OpenMode::update);
+  cut->truncate(2);
+  EXPECT_EQ(cut->size(), 2u);
+  EXPECT_EQ(read("N1.LOG"), "AB");
 }
 
 TEST_P(EveryDisk, ReadAllOfALargeFile) {

@@ -113,8 +113,18 @@ class HostOpenFile final : public OpenFile {
   HostOpenFile(int fd, std::string label, bool stream,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(0))
       : fd_(fd), label_(std::move(label)), stream_(stream), timeout_(timeout) {}
+  // An ordinary file whose size the opening learnt: the first ask for it after the opening
+  // takes that instead of looking again, as the file may grow after either look alike.
+  HostOpenFile(int fd, std::string label, const struct stat& opened)
+      : fd_(fd),
+        label_(std::move(label)),
+        stream_(false),
+        timeout_(0),
+        size_at_open_(static_cast<std::uint64_t>(opened.st_size)) {}
 
   std::uint64_t size() override {
+    if (std::optional<std::uint64_t> known = std::exchange(size_at_open_, std::nullopt))
+      return *known;
     struct stat info {};
     if (::fstat(fd_.get(), &info) != 0) fail(label_);
     return static_cast<std::uint64_t>(info.st_size);
@@ -130,6 +140,7 @@ class HostOpenFile final : public OpenFile {
   }
 
   void write_at(std::uint64_t offset, std::string_view bytes) override {
+    size_at_open_.reset();
     if (stream_) return write_to_device(bytes);
     while (!bytes.empty()) {
       ssize_t n = ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
@@ -142,6 +153,7 @@ class HostOpenFile final : public OpenFile {
   }
 
   void truncate(std::uint64_t size) override {
+    size_at_open_.reset();
     if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) fail(label_);
   }
 
@@ -180,6 +192,7 @@ class HostOpenFile final : public OpenFile {
   std::string label_;
   bool stream_;
   std::chrono::milliseconds timeout_;
+  std::optional<std::uint64_t> size_at_open_;
 };
 
 class HostFileLock final : public FileLock {
@@ -412,6 +425,34 @@ std::vector<std::optional<FileVersion>> HostDisk::versions(
 
 namespace {
 
+// Whether anything stands under the path; errno is kept for the fault that asked.
+bool stands_at(const std::filesystem::path& path) {
+  int error_number = errno;
+  struct stat info {};
+  bool found = ::stat(path.c_str(), &info) == 0;
+  errno = error_number;
+  return found;
+}
+
+// A file to be written must let the user write it, and a new one a directory that does;
+// whether the file stands there already.
+bool may_be_opened_to_write(const std::filesystem::path& path, const std::string& shown) {
+  struct stat before {};
+  bool existed = ::stat(path.c_str(), &before) == 0;
+  if (existed && S_ISREG(before.st_mode) && !may_write(before))
+    throw PlatformFault("read-only", shown);
+  if (!existed && errno == ENOENT) require_writable_directory(parent_of(path), shown);
+  return existed;
+}
+
+// A file that would not open (errno tells why): where it does not stand, the directory that
+// may not be searched or written is the fault.
+[[noreturn]] void fail_to_open(const std::filesystem::path& path, const std::string& shown,
+                               bool existed) {
+  if (!existed && (errno == EACCES || errno == EROFS)) fail(directory_label(parent_of(path)));
+  fail(shown);
+}
+
 // A device or named pipe, opened to be written as a stream; never made, never a file. A
 // pipe without a reader is waited for as a printer that is off-line, for the timeout.
 std::unique_ptr<OpenFile> open_device(const std::filesystem::path& path, const std::string& shown,
@@ -441,18 +482,11 @@ std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) c
   if (mode == OpenMode::read) flags |= O_RDONLY;
   if (mode == OpenMode::update) flags |= O_RDWR | O_CREAT;
   if (mode == OpenMode::append) flags |= O_WRONLY | O_CREAT;
-  struct stat before {};
-  bool existed = ::stat(path.c_str(), &before) == 0;
-  if (mode != OpenMode::read) {
-    if (existed && S_ISREG(before.st_mode) && !may_write(before))
-      throw PlatformFault("read-only", shown);
-    if (!existed && errno == ENOENT) require_writable_directory(parent_of(path), shown);
-  }
+  // A file to write is looked at first; one only read is opened straight away and looked at
+  // only when it cannot be opened.
+  bool existed = mode == OpenMode::read || may_be_opened_to_write(path, shown);
   Descriptor fd(::open(path.c_str(), flags, 0644));
-  if (fd.get() < 0) {
-    if (!existed && (errno == EACCES || errno == EROFS)) fail(directory_label(parent_of(path)));
-    fail(shown);
-  }
+  if (fd.get() < 0) fail_to_open(path, shown, mode == OpenMode::read ? stands_at(path) : existed);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) fail(shown);
   if (streams) {
@@ -464,7 +498,24 @@ std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) c
     if (errno == EWOULDBLOCK) throw PlatformFault(std::string(in_use), shown);
     fail(shown);
   }
-  return std::make_unique<HostOpenFile>(fd.release(), shown, streams && !S_ISREG(info.st_mode));
+  if (!S_ISREG(info.st_mode)) return std::make_unique<HostOpenFile>(fd.release(), shown, true);
+  return std::make_unique<HostOpenFile>(fd.release(), shown, info);
+}
+
+std::unique_ptr<OpenFile> HostDisk::open_if_present(std::string_view name) const {
+  std::filesystem::path path = host_path(name);
+  std::string shown = label(name);
+  // Never waits: a pipe or device is opened without blocking (and never as the controlling
+  // terminal), only to be refused.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return nullptr;
+    fail(shown);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) fail(shown);
+  require_regular(info, shown);
+  return std::make_unique<HostOpenFile>(fd.release(), shown, info);
 }
 
 void HostDisk::replace_atomically(std::string_view name, std::string_view bytes,

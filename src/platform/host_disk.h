@@ -36,6 +36,7 @@ class HostDisk final : public Disk {
   std::vector<std::optional<FileVersion>> versions(
       const std::vector<std::string>& names) const override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) const override;
+  std::unique_ptr<OpenFile> open_if_present(std::string_view name) const override;
   using Disk::replace_atomically;
   void replace_atomically(std::string_view name, std::string_view bytes,
                           std::string_view mode_from) const override;

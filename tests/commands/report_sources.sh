@@ -50,11 +50,16 @@ expect_status 0
 head -n 1 "$TOOL_TMP/stdout" | grep -qxF "Read from the journal N1210237.JNL (its last line, cut short inside its write, is not read)" ||
     fail "the torn journal is not read up to its last whole line"
 
-# A journal that is a named pipe is refused at once, as resume refuses it.
-rm "$journal"
-mkfifo "$journal"
-STATUS=0
-(cd "$WORK_DIR" && timeout 10 "$TOOL_BIN" report N1210237.LOG) </dev/null >"$TOOL_TMP/stdout" 2>"$TOOL_TMP/stderr" || STATUS=$?
-expect_status 1
-expect_stderr 'tallynet: N1210237.JNL: not a regular file\n'
+# A journal that is a named pipe is refused at once, as resume refuses it; so is a directory.
+for kind in pipe directory; do
+    rm -rf "$journal"
+    if [ "$kind" = pipe ]; then mkfifo "$journal"; else mkdir "$journal"; fi
+    for named in N1210237.LOG ./N1210237.LOG; do
+        STATUS=0
+        (cd "$WORK_DIR" && timeout 10 "$TOOL_BIN" report "$named") </dev/null >"$TOOL_TMP/stdout" 2>"$TOOL_TMP/stderr" || STATUS=$?
+        expect_status 1
+        if [ "$kind" = pipe ]; then fault="not a regular file"; else fault="is a directory"; fi
+        expect_stderr "tallynet: ${named%.LOG}.JNL: $fault\n"
+    done
+done
 echo "the journal used where it matches its log, the log read and said where not, every net reported"

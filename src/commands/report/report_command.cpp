@@ -488,8 +488,8 @@ namespace {
 class PathReader {
  public:
   explicit PathReader(const std::string& path)
-      : disk_(directory_of(path), console::HostDisk::Names::host),
-        file_(disk_.open(name_of(path), console::OpenMode::read)) {}
+      : file_(disk_of(path).open(name_of(path), console::OpenMode::read)) {}
+  explicit PathReader(std::unique_ptr<console::OpenFile> file) : file_(std::move(file)) {}
   size_t read(char* buffer, size_t size) {
     size_t n = file_->read_at(offset_, buffer, size);
     offset_ += n;
@@ -499,21 +499,29 @@ class PathReader {
     return file_->read_at(offset, buffer, size);
   }
   std::uint64_t size() { return file_->size(); }
-  static console::FileKind kind(const std::string& path) {
-    console::HostDisk disk(directory_of(path), console::HostDisk::Names::host);
-    return disk.kind(name_of(path));
+  void rewind() { offset_ = 0; }
+  // The ordinary file under the path opened, or nothing when none stands there; anything
+  // else is refused under the path as given.
+  static std::unique_ptr<console::OpenFile> open_if_present(const std::string& path) {
+    try {
+      return disk_of(path).open_if_present(name_of(path));
+    } catch (const console::PlatformFault& fault) {
+      if (fault.fault() == "is a directory" || fault.fault() == "not a regular file")
+        throw console::PlatformFault(fault.fault(), path);
+      throw;
+    }
   }
 
  private:
-  static std::filesystem::path directory_of(const std::string& path) {
+  static console::HostDisk disk_of(const std::string& path) {
     std::filesystem::path directory = std::filesystem::path(path).parent_path();
-    return directory.empty() ? std::filesystem::path(".") : directory;
+    return console::HostDisk(directory.empty() ? std::filesystem::path(".") : directory,
+                             console::HostDisk::Names::host);
   }
   static std::string name_of(const std::string& path) {
     return std::filesystem::path(path).filename().string();
   }
 
-  console::HostDisk disk_;
   std::unique_ptr<console::OpenFile> file_;
   std::uint64_t offset_ = 0;
 };
@@ -521,20 +529,20 @@ class PathReader {
 // The log read at any offset, the journal from its start for each pass.
 class PathFiles final : public netlog::LogAndJournal {
  public:
-  PathFiles(const std::string& log, const std::string& journal) : log_(log), journal_(journal) {}
+  PathFiles(const std::string& log, std::unique_ptr<console::OpenFile> journal)
+      : log_(log), journal_(std::move(journal)) {}
   std::uint64_t log_size() override { return log_.size(); }
   std::size_t read_log_at(std::uint64_t offset, char* buffer, std::size_t size) override {
     return log_.read_at(offset, buffer, size);
   }
   netlog::ReadPiece journal() override {
-    reader_ = std::make_unique<PathReader>(journal_);
-    return [this](char* buffer, size_t size) { return reader_->read(buffer, size); };
+    journal_.rewind();
+    return [this](char* buffer, size_t size) { return journal_.read(buffer, size); };
   }
 
  private:
   PathReader log_;
-  std::string journal_;
-  std::unique_ptr<PathReader> reader_;
+  PathReader journal_;
 };
 
 }  // namespace
@@ -542,13 +550,9 @@ class PathFiles final : public netlog::LogAndJournal {
 void read_nets_of(const std::string& log_path, const std::function<void(const NetFile&)>& begin,
                   const netlog::TakeNet& take) {
   NetFile file{log_path, netlog::journal_name(log_path)};
-  console::FileKind journal = PathReader::kind(file.journal);
   // A pipe or device is never read as a journal: opening it could wait for ever.
-  if (journal != console::FileKind::missing && journal != console::FileKind::regular)
-    throw console::PlatformFault(journal == console::FileKind::directory ? "is a directory"
-                                                                         : "not a regular file",
-                                 file.journal);
-  if (journal == console::FileKind::missing) {
+  std::unique_ptr<console::OpenFile> journal = PathReader::open_if_present(file.journal);
+  if (!journal) {
     file.journal.clear();
     PathReader log(log_path);
     begin(file);
@@ -557,7 +561,7 @@ void read_nets_of(const std::string& log_path, const std::function<void(const Ne
         netlog::LineReader::Ends::crlf_to_ctrl_z);
     return netlog::read_log_nets(lines, take);
   }
-  PathFiles files(log_path, file.journal);
+  PathFiles files(log_path, std::move(journal));
   begin(file);
   netlog::LogAndJournalNames names{log_path, std::filesystem::path(log_path).filename().string(),
                                    file.journal};
