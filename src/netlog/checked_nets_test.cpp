@@ -54,9 +54,11 @@ struct Files final : LogAndJournal {
   }
 
   std::uint64_t log_size() override { return log.size(); }
+  std::size_t most_read = SIZE_MAX;  // the bytes of the log one read gives at most
+
   std::size_t read_log_at(std::uint64_t offset, char* buffer, std::size_t size) override {
     if (offset >= log.size()) return 0;
-    std::size_t n = std::min<std::size_t>(size, log.size() - offset);
+    std::size_t n = std::min({size, log.size() - offset, most_read});
     std::memcpy(buffer, log.data() + offset, n);
     return n;
   }
@@ -259,6 +261,71 @@ TEST(CheckedNets, ANetWhoseHeaderDoesNotReadIsReadFromTheLog) {
   const std::string more = jnl + " does not match the log: the log holds lines the journal lacks";
   EXPECT_EQ(f.read(),
             (std::vector<Net>{{from_log, more, 5}, {from_log, more, 6}, {from_journal, "", 3}}));
+}
+
+}  // namespace
+}  // namespace netlog
+
+namespace netlog {
+namespace {
+
+// A net whose journal replays other lines than its log holds is read from the log, the fault
+// naming the net's line where they part, however the log's bytes come in and however long the
+// net: the lines are compared with the log's as they are written, not kept apart.
+TEST(CheckedNets, ANetTheLogHoldsOtherwiseNamesTheLineWhereTheyPart) {
+  auto comments = [](int count) {
+    std::vector<Event> events = net_events(2, false);
+    Comment comment{2, "", "100840Z"};
+    for (int i = 0; i < count; ++i) {
+      comment.text = "TRAFFIC NOTE " + std::to_string(i);
+      events.emplace_back(comment);
+    }
+    return events;
+  };
+  const std::string mismatch = jnl + " does not match the log: ";
+  struct Case {
+    const char* what;
+    int comments;  // in the second net
+    void (*alter)(Files&);
+    std::vector<Net> read;
+  };
+  const std::vector<Case> cases = {
+      {"a traffic line",
+       0,
+       [](Files& f) {
+         std::size_t second = f.jnl_bytes.find("{\"journal\"", 1);
+         f.jnl_bytes.replace(f.jnl_bytes.find("AUSTIN", second), 6, "AUSTIM");
+       },
+       {{from_journal, "", 5}, {from_log, mismatch + "the net's line 8 differs", 4}}},
+      {"the last comment of a long net",
+       4000,
+       [](Files& f) { f.jnl_bytes.replace(f.jnl_bytes.rfind("NOTE 3999"), 9, "NOTE 3990"); },
+       {{from_journal, "", 5}, {from_log, mismatch + "the net's line 8013 differs", 4004}}},
+      {"the lines of two events gone",
+       0,
+       [](Files& f) { f.log.resize(f.log.rfind(" 2 . K5XYZ")); },
+       {{from_journal, "", 5},
+        {from_log, mismatch + "the log lacks the lines of more than the journal's last event, "
+                              "from the net's line 7", 1}}},
+      {"the lines of the last event gone", 0, [](Files& f) { f.log.resize(f.log.rfind("* ROGERED")); },
+       {{from_journal, "", 5}, {from_journal, "", 4}}},
+      {"the last event's lines cut inside a line",
+       0,
+       [](Files& f) { f.log.resize(f.log.rfind("* ROGERED") + 4); },
+       {{from_journal, "", 5}, {from_journal, "", 4}}},
+      {"a long net whole", 4000, [](Files&) {}, {{from_journal, "", 5}, {from_journal, "", 4004}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t most_read : {std::size_t{1}, std::size_t{4093}, SIZE_MAX}) {
+      SCOPED_TRACE(std::string(c.what) + ", reads of " + std::to_string(most_read));
+      Files f;
+      f.most_read = most_read;
+      f.add_net(net_events(2, true));
+      f.add_net(comments(c.comments));
+      c.alter(f);
+      EXPECT_EQ(f.read(), c.read);
+    }
+  }
 }
 
 }  // namespace

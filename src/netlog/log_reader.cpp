@@ -24,6 +24,7 @@
 
 #include "members/member_directory.h"
 #include "members/member_record.h"
+#include "netlog/check_channel.h"
 #include "netlog/identity_lines.h"
 #include "netlog/log_records.h"
 #include "netlog/net_reading.h"
@@ -58,57 +59,6 @@ class RecordChannel final : public console::ByteChannel {
 
  private:
   std::string bytes_;
-};
-
-// A channel that compares what a writer prints with the lines read, as it prints them: the
-// record is checked without writing its text again anywhere.
-class CheckChannel final : public console::ByteChannel {
- public:
-  CheckChannel() : ByteChannel(0) {}
-  void restart(std::string_view expected) {
-    expected_ = expected;
-    at_ = 0;
-    same_ = true;
-    reset_column();
-  }
-  // True when the writer printed the lines read, all of them and nothing more.
-  bool same() const { return same_ && at_ == expected_.size(); }
-
- protected:
-  void emit(std::string_view bytes) override {
-    std::size_t n = bytes.size();
-    same_ = same_ && n <= expected_.size() - at_ && equal(expected_.data() + at_, bytes.data(), n);
-    if (same_) at_ += n;
-  }
-
- private:
-  // The pieces are short (a field, a blank or two): compared here, a word at a time, not by
-  // a call each. The last word of a piece may overlap the one before.
-  template <class Word>
-  static bool same_word(const char* a, const char* b) {
-    Word x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y;
-  }
-  template <class Word>
-  static bool same_ends(const char* a, const char* b, std::size_t n) {
-    return same_word<Word>(a, b) && same_word<Word>(a + n - sizeof(Word), b + n - sizeof(Word));
-  }
-  static bool equal(const char* a, const char* b, std::size_t n) {
-    if (n >= 8) {
-      for (std::size_t i = 0; i + 8 < n; i += 8)
-        if (!same_word<std::uint64_t>(a + i, b + i)) return false;
-      return same_word<std::uint64_t>(a + n - 8, b + n - 8);
-    }
-    if (n >= 4) return same_ends<std::uint32_t>(a, b, n);
-    if (n >= 2) return same_ends<std::uint16_t>(a, b, n);
-    return n == 0 || *a == *b;
-  }
-
-  std::string_view expected_;
-  std::size_t at_ = 0;
-  bool same_ = true;
 };
 
 // Whether the writer prints exactly the bytes given, in a channel used over and over.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "netlog/check_channel.h"
 #include "netlog/journal.h"
 #include "netlog/resume.h"
 #include "text/print_channel.h"
@@ -193,14 +194,17 @@ class ByteRoom {
     std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
-  // Room for `size` bytes from the start, what it held before gone; `used` says how many of
-  // them were put there.
-  char* room_for(std::size_t size) {
-    size_ = 0;
-    if (size > capacity_) grow(size);
-    return data_.get();
+  // Room for `size` bytes more behind those it holds; `grew` says how many were put there.
+  char* room_behind(std::size_t size) {
+    if (size > capacity_ - size_) grow(size_ + size);
+    return data_.get() + size_;
   }
-  void used(std::size_t size) { size_ = size; }
+  void grew(std::size_t size) { size_ += size; }
+  // The first `size` bytes gone, the rest moved to the front.
+  void drop(std::size_t size) {
+    if (size < size_) std::memmove(data_.get(), data_.get() + size, size_ - size);
+    size_ -= std::min(size, size_);
+  }
 
  private:
   void grow(std::size_t need) {
@@ -216,16 +220,49 @@ class ByteRoom {
   std::size_t capacity_ = 0;
 };
 
-// The log lines a net's events write, into room kept from one net to the next.
-class RoomChannel final : public console::ByteChannel {
+// The log's bytes from where a net begins, read on in pieces as the net's events print their
+// lines, so that they are compared where they were read: the bytes read past a net's end
+// are where the next net begins, and each byte of the log is read once.
+class LogWindow final : public CheckChannel::Source {
  public:
-  explicit RoomChannel(ByteRoom& bytes) : ByteChannel(0), bytes_(bytes) { bytes_.clear(); }
-
- protected:
-  void emit(std::string_view bytes) override { bytes_.append(bytes); }
+  LogWindow(LogAndJournal& files, std::uint64_t log_size, ByteRoom& room)
+      : files_(files), log_size_(log_size), room_(room) {
+    room_.clear();
+  }
+  // The net begins at `start`; the bytes before it are done with.
+  void begin(std::uint64_t start) {
+    if (start < base_ || start > base_ + room_.bytes().size()) {
+      room_.clear();
+      base_ = start;
+    }
+    start_ = start;
+  }
+  // No net is compared beyond resume's limit: a net as long is not taken from the journal.
+  std::string_view bytes_to(std::size_t need) override {
+    std::uint64_t want = start_ + std::min<std::uint64_t>(need, resume_read_limit);
+    while (base_ + room_.bytes().size() < std::min(want, log_size_)) read_on(want);
+    return room_.bytes().substr(start_ - base_);
+  }
 
  private:
-  ByteRoom& bytes_;
+  static constexpr std::size_t piece = 128 * 1024;
+
+  void read_on(std::uint64_t want) {
+    room_.drop(start_ - base_);
+    base_ = start_;
+    std::uint64_t at = base_ + room_.bytes().size();
+    std::size_t size = std::min<std::uint64_t>(std::max<std::uint64_t>(want - at, piece),
+                                               log_size_ - at);
+    std::size_t n = files_.read_log_at(at, room_.room_behind(size), size);
+    room_.grew(n);
+    if (n == 0) log_size_ = at;  // the log is shorter now than it was: it ends here
+  }
+
+  LogAndJournal& files_;
+  std::uint64_t log_size_;
+  ByteRoom& room_;
+  std::uint64_t base_ = 0;   // where the bytes in room begin in the log
+  std::uint64_t start_ = 0;  // where the net begins
 };
 
 // Bytes of the log that the journal does not give (it lacks their net, or its net does not
@@ -253,7 +290,6 @@ constexpr std::size_t held_span_bytes = 4 << 20;
 // asks for it once: a net's worth given back and asked for again costs more than its reading.
 struct ReadingRoom {
   std::string journal_lines;  // the journal's reader's
-  ByteRoom expected;
   ByteRoom log_bytes;
   std::vector<Event> events;
 };
@@ -266,8 +302,7 @@ class CheckedNets {
         names_(names),
         take_(take),
         log_size_(files.log_size()),
-        expected_(room.expected),
-        log_bytes_(room.log_bytes),
+        window_(files, log_size_, room.log_bytes),
         room_(room.events),
         lines_room_(room.journal_lines) {}
 
@@ -285,7 +320,7 @@ class CheckedNets {
       if (is_header(*line)) {
         begin_net(*line, lines.number());
       } else if (taking_) {
-        before_last_ = expected_.bytes().size();
+        before_last_ = channel_.printed();
         net_->take(*line);
       }
     }
@@ -325,8 +360,9 @@ class CheckedNets {
     net_offset_ = offset;
     net_ = std::move(next);
     lend_room(*net_);
-    channel_.emplace(expected_);
-    net_->log_to(&*channel_);
+    window_.begin(offset);
+    channel_.restart(window_.bytes_to(0), &window_);
+    net_->log_to(&channel_);
     before_last_ = 0;
     taking_ = true;
   }
@@ -375,9 +411,9 @@ class CheckedNets {
     end = std::max(start, end);
     // Bytes handed over already, as a gone net's that matched them, are not read again.
     if (start < reported_ && end <= reported_) return net_.reset();
-    log_bytes_.clear();
+    net_bytes_ = {};
     std::string why_not = check_net(fold, start, end, last);
-    std::string_view bytes = log_bytes_.bytes();
+    std::string_view bytes = net_bytes_;
     if (!why_not.empty()) {
       hold_span(start, end, why_not, bytes.size() == end - start ? &bytes : nullptr);
       net_.reset();
@@ -406,7 +442,7 @@ class CheckedNets {
     return check_lines(fold, start, end, last);
   }
 
-  // The net's bytes of the log are read into log_bytes_ (as many as there are).
+  // The net's bytes of the log, as many as there are, are then net_bytes_.
   std::string check_lines(JournalFold& fold, std::uint64_t start, std::uint64_t end, bool last) {
     if (fold.nets().size() != 1) return names_.journal + " does not match the log";
     const JournalNet& net = fold.nets().front();
@@ -414,21 +450,15 @@ class CheckedNets {
       return names_.journal + " is the journal of another net's log (" +
              net.header.net.log_file_name + ")";
     if (end - start > resume_read_limit) return names_.journal + " does not match the log";
-    std::size_t size = end - start;
-    char* room = log_bytes_.room_for(size);
-    std::size_t got = 0;
-    while (got < size) {
-      std::size_t n = files_.read_log_at(start + got, room + got, size - got);
-      if (n == 0) break;
-      got += n;
-    }
-    log_bytes_.used(got);
-    std::string_view bytes = log_bytes_.bytes(), expected = expected_.bytes();
-    // The fold wrote the log's lines of each event as it took it, as replaying the net does.
-    if (std::string fault = log_mismatch(names_.journal, bytes, expected, before_last_);
+    std::string_view bytes = window_.bytes_to(end - start).substr(0, end - start);
+    net_bytes_ = bytes;
+    // The fold printed the log's lines of each event as it took it, as replaying the net
+    // does, and the channel compared them with the log's from the net's start on.
+    if (std::string fault = log_mismatch(names_.journal, bytes, channel_.printed(),
+                                         channel_.matched(), before_last_);
         !fault.empty())
       return fault;
-    if (last && torn_ && bytes.size() < expected.size())
+    if (last && torn_ && bytes.size() < channel_.printed())
       return names_.journal + " ends inside a line, and the log lacks the lines of the event before it";
     return {};
   }
@@ -485,16 +515,16 @@ class CheckedNets {
   std::optional<JournalFold> net_;            // that net, its lines read so far
   std::uint64_t net_offset_ = 0;
   bool taking_ = false;  // whether the lines read are that net's
-  ByteRoom& expected_;   // the log lines its events write
-  std::optional<RoomChannel> channel_;
-  std::size_t before_last_ = 0;  // those of every event but the last
+  LogWindow window_;      // the log's bytes from where that net begins
+  CheckChannel channel_;  // the log lines its events print, compared with those
+  std::size_t before_last_ = 0;  // the bytes printed by every event but the last
   std::vector<LogSpan> spans_;
   std::size_t held_bytes_ = 0;
   bool handed_ = false;         // whether any net was handed over
   std::uint64_t reported_ = 0;  // the end of the log's bytes handed over so far
   bool torn_ = false;
   long log_lines_ = 0;  // the log's lines before the bytes read next
-  ByteRoom& log_bytes_;       // a net's bytes of the log, in room kept from one net to the next
+  std::string_view net_bytes_;  // the log's bytes of the net finished, where they were read
   std::vector<Event>& room_;  // no events: the room a net's events had
   std::string& lines_room_;
 };

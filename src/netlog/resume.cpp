@@ -31,18 +31,17 @@ Replay replay(const JournalNet& net) {
   return r;
 }
 
-// Where the log's lines of the net and the journal's first part differ.
+// Where the log's lines of the net and the replay's differ: `same` bytes from the first are
+// alike, of the `expected` the replay wrote.
 std::string mismatch_fault(std::string_view journal_name, std::string_view tail,
-                           std::string_view expected) {
-  size_t n = 0;
-  while (n < tail.size() && n < expected.size() && tail[n] == expected[n]) ++n;
-  if (n == expected.size())
+                           std::size_t expected, std::size_t same) {
+  if (same == expected)
     return std::string(journal_name) +
            " does not match the log: the log holds lines the journal lacks";
   long line = 1;
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < same; ++i)
     if (tail[i] == '\n') ++line;
-  if (n == tail.size())
+  if (same == tail.size())
     return std::string(journal_name) + " does not match the log: the log lacks the lines of " +
            "more than the journal's last event, from the net's line " + std::to_string(line);
   return std::string(journal_name) + " does not match the log: the net's line " +
@@ -63,9 +62,17 @@ NetMatch match_net(const JournalNet& net, std::string_view log_lines,
 
 std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
                          std::string_view expected, std::size_t before_last) {
-  if (log_lines.size() > expected.size() || expected.substr(0, log_lines.size()) != log_lines ||
-      log_lines.size() < before_last)
-    return mismatch_fault(journal_file, log_lines, expected);
+  std::size_t same = 0;
+  while (same < log_lines.size() && same < expected.size() && log_lines[same] == expected[same])
+    ++same;
+  return log_mismatch(journal_file, log_lines, expected.size(), same, before_last);
+}
+
+std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
+                         std::size_t expected, std::size_t same, std::size_t before_last) {
+  same = std::min(same, log_lines.size());
+  if (log_lines.size() > expected || same < log_lines.size() || log_lines.size() < before_last)
+    return mismatch_fault(journal_file, log_lines, expected, same);
   return {};
 }
 

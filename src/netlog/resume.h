@@ -63,6 +63,10 @@ NetMatch match_net(const JournalNet& net, std::string_view log_lines,
 // events before the last wrote `before_last`. The fault, or empty where the log matches.
 std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
                          std::string_view expected, std::size_t before_last);
+// The same where the replay's bytes were compared as they were written: `expected` of them,
+// the first `same` alike with the log's from the net's start on (they may run past its lines).
+std::string log_mismatch(std::string_view journal_file, std::string_view log_lines,
+                         std::size_t expected, std::size_t same, std::size_t before_last);
 
 // The plan for a log's last net from the log's and the journal's bytes; `journal` is nothing
 // when the log has no journal.
