@@ -944,7 +944,7 @@ void take_object(const Object& o, std::vector<JournalNet>& nets, NetState& state
   if (const auto* tag = member_named(o, "journal")) {
     if (!is_tag(*tag)) throw BadLine{"not a TallyNet net journal"};
     nets.push_back({header_from(o), {}});
-    state = {};
+    state.clear();
     state.net = nets.back().header.net;
     return;
   }
