@@ -57,6 +57,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${TALLYNET_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# cairo and fontconfig (when a PDF is drawn) and libarchive (when a zip is imported) are
+# loaded by name, so the libraries the program links do not show them: named here (the
+# dependencies found from what it links join them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.16), libfontconfig1, libarchive13")
 # The PDF forms are set in these fonts; without them fontconfig picks what it has.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-ipafont-gothic")
 # The packaged program carries no symbols; the files and directories have Debian's modes.

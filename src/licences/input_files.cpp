@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "licences/licence_fault.h"
+#include "platform/fatal_error.h"
+#include "platform/loaded_library.h"
 
 namespace licences {
 namespace {
@@ -92,27 +94,61 @@ class PlainFileLines : public BufferedLines {
   std::uint64_t read_ = 0;
 };
 
+// libarchive, loaded the first time a zip is read: only an import from a zip needs it, and
+// every run would otherwise load it (and the libraries it needs) at its start.
+class Archive {
+  console::LoadedLibrary library_{"libarchive.so.13"};
+
+ public:
+#define TALLYNET_ARCHIVE(name) \
+  decltype(&archive_##name) name = library_.function<decltype(&archive_##name)>("archive_" #name)
+  TALLYNET_ARCHIVE(entry_mtime);
+  TALLYNET_ARCHIVE(entry_pathname);
+  TALLYNET_ARCHIVE(error_string);
+  TALLYNET_ARCHIVE(filter_bytes);
+  TALLYNET_ARCHIVE(read_data);
+  TALLYNET_ARCHIVE(read_free);
+  TALLYNET_ARCHIVE(read_new);
+  TALLYNET_ARCHIVE(read_next_header);
+  TALLYNET_ARCHIVE(read_open_filename);
+  TALLYNET_ARCHIVE(read_support_format_zip_seekable);
+#undef TALLYNET_ARCHIVE
+};
+
+// The library, loaded once; one that does not load is the zip's fault.
+const Archive& archive_library(const std::string& path) {
+  try {
+    static const Archive loaded;
+    return loaded;
+  } catch (const console::PlatformFault& fault) {
+    throw LicenceFault(path + ": " + fault.report());
+  }
+}
+
 class ArchiveEntryLines : public BufferedLines {
  public:
-  ArchiveEntryLines(archive* a, std::string path) : archive_(a), path_(std::move(path)) {}
+  ArchiveEntryLines(const Archive& library, archive* a, std::string path)
+      : library_(library), archive_(a), path_(std::move(path)) {}
   std::uint64_t bytes_read() const override {
-    return static_cast<std::uint64_t>(archive_filter_bytes(archive_, -1));
+    return static_cast<std::uint64_t>(library_.filter_bytes(archive_, -1));
   }
 
  protected:
   size_t read_more(char* into, size_t room) override {
-    la_ssize_t got = archive_read_data(archive_, into, room);
-    if (got < 0) throw LicenceFault(path_ + ": " + archive_error_string(archive_));
+    la_ssize_t got = library_.read_data(archive_, into, room);
+    if (got < 0) throw LicenceFault(path_ + ": " + library_.error_string(archive_));
     return static_cast<size_t>(got);
   }
 
  private:
+  const Archive& library_;
   archive* archive_;
   std::string path_;
 };
 
 struct ArchiveCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
+  decltype(Archive::read_free) read_free;
+  void operator()(archive* a) const { read_free(a); }
 };
 
 // The entries an import reads; the archives' other files (comments, history, read-me
@@ -124,22 +160,24 @@ bool is_data_entry(const std::string& name) {
 }
 
 void read_archive(const std::string& path, const std::function<void(DataFile&)>& each) {
-  std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
+  const Archive& library = archive_library(path);
+  std::unique_ptr<archive, ArchiveCloser> a(library.read_new(), ArchiveCloser{library.read_free});
   // The seekable reader starts from the archive's central directory, so a cut archive is
   // refused before anything of it is taken.
-  archive_read_support_format_zip_seekable(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), chunk_bytes) != ARCHIVE_OK)
-    throw LicenceFault(path + ": " + archive_error_string(a.get()));
+  library.read_support_format_zip_seekable(a.get());
+  if (library.read_open_filename(a.get(), path.c_str(), chunk_bytes) != ARCHIVE_OK)
+    throw LicenceFault(path + ": " + library.error_string(a.get()));
   for (;;) {
     archive_entry* entry = nullptr;
-    int status = archive_read_next_header(a.get(), &entry);
+    int status = library.read_next_header(a.get(), &entry);
     if (status == ARCHIVE_EOF) return;
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-      throw LicenceFault(path + ": " + archive_error_string(a.get()));
-    std::string name = base_name(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+      throw LicenceFault(path + ": " + library.error_string(a.get()));
+    const char* entry_path = library.entry_pathname(entry);
+    std::string name = base_name(entry_path ? entry_path : "");
     if (!is_data_entry(name)) continue;
-    ArchiveEntryLines lines(a.get(), path);
-    DataFile file{base_name(path) + ":" + name, name, date_of(archive_entry_mtime(entry)), lines};
+    ArchiveEntryLines lines(library, a.get(), path);
+    DataFile file{base_name(path) + ":" + name, name, date_of(library.entry_mtime(entry)), lines};
     each(file);
   }
 }

@@ -482,11 +482,12 @@ std::unique_ptr<OpenFile> HostDisk::open(std::string_view name, OpenMode mode) c
   if (mode == OpenMode::read) flags |= O_RDONLY;
   if (mode == OpenMode::update) flags |= O_RDWR | O_CREAT;
   if (mode == OpenMode::append) flags |= O_WRONLY | O_CREAT;
-  // A file to write is looked at first; one only read is opened straight away and looked at
-  // only when it cannot be opened.
-  bool existed = mode == OpenMode::read || may_be_opened_to_write(path, shown);
+  // A file to write is looked at first; one only read is opened straight away, and looked
+  // at only when it cannot be opened.
+  std::optional<bool> existed;
+  if (mode != OpenMode::read) existed = may_be_opened_to_write(path, shown);
   Descriptor fd(::open(path.c_str(), flags, 0644));
-  if (fd.get() < 0) fail_to_open(path, shown, mode == OpenMode::read ? stands_at(path) : existed);
+  if (fd.get() < 0) fail_to_open(path, shown, existed ? *existed : stands_at(path));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) fail(shown);
   if (streams) {

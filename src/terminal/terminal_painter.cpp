@@ -509,10 +509,10 @@ void TerminalPainter::paint_row_in_order(std::string& out, const Screen& screen,
     paint_cells(out, screen, row, shown);
     return;
   }
-  int row_before = row_, column_before = column_, attribute_before = attribute_;
+  Pen before = pen();
   std::string plain;
   paint_cells(plain, screen, row, shown);
-  int row_plain = row_, column_plain = column_, attribute_plain = attribute_;
+  Pen after_plain = pen();
   // After the erase every glyph from the first change on is written again: no erase makes
   // the row shorter than those and the erase itself.
   size_t glyphs = 0;
@@ -521,9 +521,7 @@ void TerminalPainter::paint_row_in_order(std::string& out, const Screen& screen,
     out += plain;
     return;
   }
-  row_ = row_before;
-  column_ = column_before;
-  attribute_ = attribute_before;
+  put_back(before);
 
   std::array<Cell, screen_columns> erased;
   std::copy(shown, shown + screen_columns, erased.begin());
@@ -537,14 +535,7 @@ void TerminalPainter::paint_row_in_order(std::string& out, const Screen& screen,
   column_ = place.column;
   std::fill(erased.begin() + place.column - 1, erased.end(), Cell{' ', attribute});
   paint_cells(erasing, screen, row, erased.data());
-  if (erasing.size() < plain.size()) {
-    out += erasing;
-    return;
-  }
-  out += plain;
-  row_ = row_plain;
-  column_ = column_plain;
-  attribute_ = attribute_plain;
+  send_shorter(out, plain, after_plain, erasing);
 }
 
 // The start of the row's last run of changed cells where a line feed and a backspace or two
@@ -578,13 +569,11 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
     paint_row_in_order(out, screen, row);
     return;
   }
-  int row_before = row_, column_before = column_, attribute_before = attribute_;
+  Pen before = pen();
   std::string in_order;
   paint_row_in_order(in_order, screen, row);
-  int row_in_order = row_, column_in_order = column_, attribute_in_order = attribute_;
-  row_ = row_before;
-  column_ = column_before;
-  attribute_ = attribute_before;
+  Pen after_in_order = pen();
+  put_back(before);
   std::string tail_first;
   std::array<Cell, screen_columns> with_tail = shown_[row - 1];
   const Cell* now = &screen.cell(row, 1);
@@ -594,14 +583,23 @@ void TerminalPainter::paint_row(std::string& out, const Screen& screen, int row)
     with_tail[c - 1] = now[c - 1];
   }
   paint_cells(tail_first, screen, row, with_tail.data());
-  if (tail_first.size() < in_order.size()) {
-    out += tail_first;
+  send_shorter(out, in_order, after_in_order, tail_first);
+}
+
+void TerminalPainter::put_back(const Pen& pen) {
+  row_ = pen.row;
+  column_ = pen.column;
+  attribute_ = pen.attribute;
+}
+
+void TerminalPainter::send_shorter(std::string& out, const std::string& first,
+                                   const Pen& after_first, const std::string& second) {
+  if (second.size() < first.size()) {
+    out += second;
     return;
   }
-  out += in_order;
-  row_ = row_in_order;
-  column_ = column_in_order;
-  attribute_ = attribute_in_order;
+  out += first;
+  put_back(after_first);
 }
 
 // Blanks the screen from the cell on, in the colours of most of the blanks there.

@@ -69,6 +69,17 @@ class TerminalPainter {
   void paint_cell(std::string& out, const Screen& screen, int row, int column);
   void paint_row(std::string& out, const Screen& screen, int row);
   void paint_row_in_order(std::string& out, const Screen& screen, int row);
+  // Where the cursor stands and the attribute set, kept while another way of painting a row
+  // is tried.
+  struct Pen {
+    int row, column, attribute;
+  };
+  Pen pen() const { return {row_, column_, attribute_}; }
+  void put_back(const Pen& pen);
+  // Sends the shorter of two ways of painting made from one state (the first where they are
+  // as long); where that is the first, the painter is put back as the first left it.
+  void send_shorter(std::string& out, const std::string& first, const Pen& after_first,
+                    const std::string& second);
   int tail_in_reach(const Screen& screen, int row) const;
   // Paints the cells of the row that differ from those shown (nullptr: all of them).
   void paint_cells(std::string& out, const Screen& screen, int row, const Cell* shown);

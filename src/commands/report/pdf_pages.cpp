@@ -9,6 +9,8 @@
 
 #include "commands/command_fault.h"
 #include "commands/report/utf8_text.h"
+#include "platform/fatal_error.h"
+#include "platform/loaded_library.h"
 
 namespace commands {
 namespace {
@@ -38,25 +40,67 @@ struct Grid {
   double font_size() const { return std::min(column_width / mono_advance, line_height); }
 };
 
+// cairo and fontconfig, loaded the first time a document is drawn: no other command needs
+// them, and a run that loads them at its start takes twice as long to start.
+class Cairo {
+  console::LoadedLibrary cairo_{"libcairo.so.2"};
+  console::LoadedLibrary fontconfig_{"libfontconfig.so.1"};
+
+ public:
+#define TALLYNET_CAIRO(name) \
+  decltype(&cairo_##name) name = cairo_.function<decltype(&cairo_##name)>("cairo_" #name)
+  TALLYNET_CAIRO(create);
+  TALLYNET_CAIRO(debug_reset_static_data);
+  TALLYNET_CAIRO(destroy);
+  TALLYNET_CAIRO(line_to);
+  TALLYNET_CAIRO(move_to);
+  TALLYNET_CAIRO(pdf_surface_create_for_stream);
+  TALLYNET_CAIRO(pdf_surface_set_metadata);
+  TALLYNET_CAIRO(select_font_face);
+  TALLYNET_CAIRO(set_font_size);
+  TALLYNET_CAIRO(set_line_width);
+  TALLYNET_CAIRO(set_source_rgb);
+  TALLYNET_CAIRO(show_page);
+  TALLYNET_CAIRO(show_text);
+  TALLYNET_CAIRO(status);
+  TALLYNET_CAIRO(status_to_string);
+  TALLYNET_CAIRO(stroke);
+  TALLYNET_CAIRO(surface_destroy);
+  TALLYNET_CAIRO(surface_finish);
+  TALLYNET_CAIRO(surface_status);
+#undef TALLYNET_CAIRO
+  decltype(&FcFini) fc_fini = fontconfig_.function<decltype(&FcFini)>("FcFini");
+};
+
+// The libraries, loaded once; one that does not load is the document's fault.
+const Cairo& cairo(const std::string& name) {
+  try {
+    static const Cairo loaded;
+    return loaded;
+  } catch (const console::PlatformFault& fault) {
+    throw CommandFault(name + ": the PDF could not be drawn: " + fault.report());
+  }
+}
+
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
-void fail_on(cairo_status_t status, const std::string& name) {
+void fail_on(const Cairo& c, cairo_status_t status, const std::string& name) {
   if (status != CAIRO_STATUS_SUCCESS)
-    throw CommandFault(name + ": the PDF could not be drawn: " + cairo_status_to_string(status));
+    throw CommandFault(name + ": the PDF could not be drawn: " + c.status_to_string(status));
 }
 
-void set_font(cairo_t* cr, bool wide, bool bold, double size) {
-  cairo_select_font_face(cr, wide ? "IPAGothic" : "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+void set_font(const Cairo& c, cairo_t* cr, bool wide, bool bold, double size) {
+  c.select_font_face(cr, wide ? "IPAGothic" : "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                     bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  c.set_font_size(cr, size);
 }
 
 // A text in runs of one font each, every run from its own grid column; a wide letter takes
 // two columns of the grid (and less of the paper, so that a run reads as one word).
-void draw_text(cairo_t* cr, const Grid& grid, const PageText& text) {
+void draw_text(const Cairo& c, cairo_t* cr, const Grid& grid, const PageText& text) {
   std::u32string characters = decode_utf8(text.text);
   int column = text.column;
   for (size_t at = 0; at < characters.size();) {
@@ -64,20 +108,20 @@ void draw_text(cairo_t* cr, const Grid& grid, const PageText& text) {
     size_t end = at + 1;
     while (end < characters.size() && character_columns(characters[end]) == columns) ++end;
     std::u32string_view run = std::u32string_view(characters).substr(at, end - at);
-    set_font(cr, columns == 2, text.label, grid.font_size());
-    cairo_move_to(cr, grid.x(column), grid.baseline(text.line));
-    cairo_show_text(cr, encode_utf8(run).c_str());
+    set_font(c, cr, columns == 2, text.label, grid.font_size());
+    c.move_to(cr, grid.x(column), grid.baseline(text.line));
+    c.show_text(cr, encode_utf8(run).c_str());
     column += columns * static_cast<int>(run.size());
     at = end;
   }
 }
 
-void draw_page(cairo_t* cr, const Grid& grid, const FormPage& page) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, rule_width);
+void draw_page(const Cairo& c, cairo_t* cr, const Grid& grid, const FormPage& page) {
+  c.set_source_rgb(cr, 0, 0, 0);
+  c.set_line_width(cr, rule_width);
   for (const PageRule& r : page.rules) {
-    cairo_move_to(cr, grid.middle_x(r.from), grid.middle_y(r.line));
-    cairo_line_to(cr, grid.middle_x(r.to), grid.middle_y(r.line));
+    c.move_to(cr, grid.middle_x(r.from), grid.middle_y(r.line));
+    c.line_to(cr, grid.middle_x(r.to), grid.middle_y(r.line));
   }
   // A bar runs down its lines from their tops to their bottoms; it ends on a rule it stands
   // on or meets on the line above or below, as the text's "|" meets its "-".
@@ -92,12 +136,12 @@ void draw_page(cairo_t* cr, const Grid& grid, const FormPage& page) {
     double bottom = ruled(b.to) ? grid.middle_y(b.to)
                     : ruled(b.to + 1) ? grid.middle_y(b.to + 1)
                                       : grid.top(b.to + 1);
-    cairo_move_to(cr, grid.middle_x(b.column), top);
-    cairo_line_to(cr, grid.middle_x(b.column), bottom);
+    c.move_to(cr, grid.middle_x(b.column), top);
+    c.line_to(cr, grid.middle_x(b.column), bottom);
   }
-  cairo_stroke(cr);
-  for (const PageText& text : page.texts) draw_text(cr, grid, text);
-  cairo_show_page(cr);
+  c.stroke(cr);
+  for (const PageText& text : page.texts) draw_text(c, cr, grid, text);
+  c.show_page(cr);
 }
 
 }  // namespace
@@ -105,23 +149,23 @@ void draw_page(cairo_t* cr, const Grid& grid, const FormPage& page) {
 std::string pdf_document(const std::vector<FormPage>& pages, Paper paper, const std::string& name) {
   Sheet sheet = sheet_of(paper);
   Grid grid{(sheet.width - 2 * margin) / page_columns, (sheet.height - 2 * margin) / page_lines};
+  const Cairo& c = cairo(name);
   std::string bytes;
   {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_pdf_surface_create_for_stream(append, &bytes, sheet.width, sheet.height),
-        cairo_surface_destroy);
-    fail_on(cairo_surface_status(surface.get()), name);
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "TallyNet");
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
-                                                          cairo_destroy);
-    for (const FormPage& page : pages) draw_page(cr.get(), grid, page);
-    fail_on(cairo_status(cr.get()), name);
-    cairo_surface_finish(surface.get());
-    fail_on(cairo_surface_status(surface.get()), name);
+    std::unique_ptr<cairo_surface_t, decltype(Cairo::surface_destroy)> surface(
+        c.pdf_surface_create_for_stream(append, &bytes, sheet.width, sheet.height),
+        c.surface_destroy);
+    fail_on(c, c.surface_status(surface.get()), name);
+    c.pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "TallyNet");
+    std::unique_ptr<cairo_t, decltype(Cairo::destroy)> cr(c.create(surface.get()), c.destroy);
+    for (const FormPage& page : pages) draw_page(c, cr.get(), grid, page);
+    fail_on(c, c.status(cr.get()), name);
+    c.surface_finish(surface.get());
+    fail_on(c, c.surface_status(surface.get()), name);
   }
   // The fonts' caches are let go once the document is made: a report makes one document.
-  cairo_debug_reset_static_data();
-  FcFini();
+  c.debug_reset_static_data();
+  c.fc_fini();
   return bytes;
 }
 
