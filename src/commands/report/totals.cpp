@@ -1,6 +1,7 @@
 #include "commands/report/totals.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <tuple>
 
@@ -33,6 +34,18 @@ std::string without_blanks_at_end(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text + "\n";
 }
+
+// A number's digits in a buffer of its own, for a CSV cell.
+class Digits {
+ public:
+  explicit Digits(long number)
+      : size_(static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, number).ptr - text_)) {}
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[24];
+  std::size_t size_;
+};
 
 std::string average(long qni, long sessions) {
   char text[32];
@@ -100,23 +113,25 @@ Totals::StationSum& Totals::station_sum(std::string_view callsign) {
 }
 
 // By the date and time of the opening; a session whose date does not read comes last.
-std::vector<Totals::Session> Totals::sorted_sessions() const {
-  std::vector<Session> sorted = sessions_;
-  auto key = [](const Session& s) {
-    const Moment m = s.opened.value_or(Moment{});
-    return std::make_tuple(!s.opened, m.year, m.month, m.day, m.hour, m.minute);
+std::vector<const Totals::Session*> Totals::sorted_sessions() const {
+  std::vector<const Session*> sorted;
+  sorted.reserve(sessions_.size());
+  for (const Session& s : sessions_) sorted.push_back(&s);
+  auto key = [](const Session* s) {
+    const Moment m = s->opened.value_or(Moment{});
+    return std::make_tuple(!s->opened, m.year, m.month, m.day, m.hour, m.minute);
   };
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](const Session& a, const Session& b) { return key(a) < key(b); });
+                   [&](const Session* a, const Session* b) { return key(a) < key(b); });
   return sorted;
 }
 
-std::string Totals::session_row(const Session& s) const {
+void Totals::session_row(const Session& s, std::string& out) const {
   std::string qtr = s.qtr ? std::to_string(*s.qtr) : "";
   if (csv_)
-    return csv_row({s.call, s.date, std::to_string(s.qni), std::to_string(s.listed),
-                    std::to_string(s.qtc), std::to_string(s.contacts), qtr, s.ncs, logs_[s.log]});
-  return without_blanks_at_end(left(s.call, 10) + left(s.date, 10) + right(s.qni, 4) +
+    return append_csv_row(out, {s.call, s.date, Digits(s.qni), Digits(s.listed), Digits(s.qtc),
+                                Digits(s.contacts), qtr, s.ncs, logs_[s.log]});
+  out += without_blanks_at_end(left(s.call, 10) + left(s.date, 10) + right(s.qni, 4) +
                                right(s.listed, 6) + right(s.qtc, 4) + right(s.contacts, 8) +
                                right(s.qtr ? qtr : "open", 5) + left(s.ncs, 8) + logs_[s.log]);
 }
@@ -130,9 +145,8 @@ std::string Totals::sums_text() const {
                                        right("QTR", 6) + "AVERAGE QNI");
   for (const auto& [call, sum] : sums_) {
     if (csv_) {
-      text += csv_row({call, std::to_string(sum.sessions), std::to_string(sum.qni),
-                       std::to_string(sum.qtc), std::to_string(sum.contacts),
-                       std::to_string(sum.qtr), average(sum.qni, sum.sessions)});
+      append_csv_row(text, {call, Digits(sum.sessions), Digits(sum.qni), Digits(sum.qtc),
+                            Digits(sum.contacts), Digits(sum.qtr), average(sum.qni, sum.sessions)});
       continue;
     }
     text += without_blanks_at_end(left(call, 10) + right(sum.sessions, 8) + right(sum.qni, 5) +
@@ -147,9 +161,10 @@ std::string Totals::stations_text() const {
                           : "\nStations\n" + without_blanks_at_end(left("STATION", 9) +
                                                                    right("SESSIONS", 8) + "AS NCS");
   for (const auto& [call, sum] : stations_) {
-    text += csv_ ? csv_row({call, std::to_string(sum.sessions), std::to_string(sum.as_ncs)})
-                 : without_blanks_at_end(left(call, 9) + right(sum.sessions, 8) +
-                                         right(sum.as_ncs, 6));
+    if (csv_)
+      append_csv_row(text, {call, Digits(sum.sessions), Digits(sum.as_ncs)});
+    else
+      text += without_blanks_at_end(left(call, 9) + right(sum.sessions, 8) + right(sum.as_ncs, 6));
   }
   return text;
 }
@@ -162,7 +177,7 @@ std::string Totals::text() const {
                                                   right("QNI", 4) + right("LISTED", 6) +
                                                   right("QTC", 4) + right("CONTACTS", 8) +
                                                   right("QTR", 5) + left("NCS", 8) + "LOG");
-  for (const Session& s : sorted_sessions()) text += session_row(s);
+  for (const Session* s : sorted_sessions()) session_row(*s, text);
   text += csv_ ? "\r\n" : "";
   text += sums_text();
   text += csv_ ? "\r\n" : "";

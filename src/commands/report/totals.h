@@ -35,8 +35,8 @@ class Totals {
   struct StationSum {
     long sessions = 0, as_ncs = 0;
   };
-  std::vector<Session> sorted_sessions() const;
-  std::string session_row(const Session& s) const;
+  std::vector<const Session*> sorted_sessions() const;
+  void session_row(const Session& s, std::string& out) const;
   std::string sums_text() const;
   std::string stations_text() const;
   std::string_view utf8_key(std::string_view callsign);
