@@ -339,6 +339,29 @@ TEST(NetCounts, StationsAndMessagesInTheReportTheRadiogramAndTheTotals) {
   }
 }
 
+// Each station once by its callsign in UTF-8, the sessions it was in and those it ran: one
+// that took the net back, or whose two entries differ only in a byte shown alike, ran it once.
+TEST(Totals, EachStationsSessionsAndThoseItRan) {
+  auto net = [](std::vector<std::string> stations, std::vector<std::string> controls) {
+    NetTally tally;
+    tally.net.net_call = "CALLX/1";
+    tally.stations = std::move(stations);
+    for (std::string& call : controls) tally.net_controls.push_back({std::move(call), "", ""});
+    return tally;
+  };
+  Totals totals(true);
+  totals.add(net({"W1ABC", "K\x81Z", "N0QQQ"}, {"W1ABC", "K\x81Z", "W1ABC"}), "N1210086.LOG");
+  totals.add(net({"K\x81Z", "W1ABC", "W9 ZZ"}, {"K\x81Z", "W9 ZZ", std::string("W9\0ZZ", 5)}),
+             "N1210086.LOG");
+  std::string text = totals.text();
+  EXPECT_EQ(text.substr(text.find("station,")),
+            "station,sessions,sessions_as_ncs\r\n"
+            "K\xc3\xbcZ,2,2\r\n"
+            "N0QQQ,1,0\r\n"
+            "W1ABC,2,1\r\n"
+            "W9 ZZ,1,1\r\n");
+}
+
 // The month and year come from the DTG as typed, then from the set-up clock, then from the
 // log's name; the totals, the radiogram and the form's operational period all show them.
 TEST(NetDates, FromTheTypedDtgThenTheSetUpClockThenTheLogsName) {

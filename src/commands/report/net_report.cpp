@@ -1,8 +1,11 @@
 #include "commands/report/net_report.h"
 
+#include <array>
+#include <charconv>
+#include <iterator>
+
 #include "commands/csv.h"
 #include "commands/report/form_text.h"
-#include "commands/trim.h"
 #include "text/cp437.h"
 
 namespace commands {
@@ -10,10 +13,15 @@ namespace {
 
 std::string utf8(std::string_view bytes) { return console::cp437_to_utf8(bytes); }
 
-std::string trimmed(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string()
-                                         : without_trailing_blanks(text.substr(start));
+std::string_view without_blanks_at_end(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view()
+                                         : without_blanks_at_end(text.substr(start));
 }
 
 // "  Label:" at a width of 23, then the value: appended in place, as a long log makes many.
@@ -77,14 +85,45 @@ std::string report_csv_header() {
 
 std::string report_csv_rows(const NetTally& net, long n) {
   std::string csv;
-  for (const CheckInRow& row : net.check_ins) {
-    csv += csv_row({std::to_string(n), std::to_string(row.number), utf8(row.callsign),
-                    utf8(without_trailing_blanks(row.name)),
-                    utf8(without_trailing_blanks(row.location)),
-                    utf8(without_trailing_blanks(row.state_zip)), utf8(row.check_in_dtg),
-                    utf8(trimmed(row.summary)), utf8(row.closed_dtg)});
-  }
+  report_csv_rows(net, n, csv);
   return csv;
+}
+
+// Each row's cells are made in room kept from row to row (a long log has many), each
+// converted once and written once.
+void report_csv_rows(const NetTally& net, long n, std::string& out) {
+  char net_number[24], entry[24];
+  std::string_view net_cell(net_number, static_cast<std::size_t>(
+                                            std::to_chars(std::begin(net_number),
+                                                          std::end(net_number), n)
+                                                .ptr -
+                                            net_number));
+  std::string texts;  // the row's texts in UTF-8, one after another
+  std::array<std::size_t, 8> ends{};
+  for (const CheckInRow& row : net.check_ins) {
+    texts.clear();
+    std::size_t k = 0;
+    auto add = [&](std::string_view cp437) {
+      console::append_cp437_as_utf8(texts, cp437);
+      ends[k++] = texts.size();
+    };
+    add(row.callsign);
+    add(without_blanks_at_end(row.name));
+    add(without_blanks_at_end(row.location));
+    add(without_blanks_at_end(row.state_zip));
+    add(row.check_in_dtg);
+    add(trimmed(row.summary));
+    add(row.closed_dtg);
+    auto cell = [&](std::size_t i) {
+      std::size_t start = i == 0 ? 0 : ends[i - 1];
+      return std::string_view(texts).substr(start, ends[i] - start);
+    };
+    std::string_view entry_cell(
+        entry, static_cast<std::size_t>(
+                   std::to_chars(std::begin(entry), std::end(entry), row.number).ptr - entry));
+    append_csv_row(out, {net_cell, entry_cell, cell(0), cell(1), cell(2), cell(3), cell(4),
+                         cell(5), cell(6)});
+  }
 }
 
 }  // namespace commands

@@ -24,5 +24,7 @@ std::string report_no_net(std::string_view log_name);
 // The CSV header, and the rows of the n-th net's check-ins, in UTF-8.
 std::string report_csv_header();
 std::string report_csv_rows(const NetTally& net, long n);
+// The same rows appended to `out`.
+void report_csv_rows(const NetTally& net, long n, std::string& out);
 
 }  // namespace commands

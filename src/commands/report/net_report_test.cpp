@@ -173,6 +173,30 @@ TEST(NetReport, TextAndCsvShowTheNetAndEachCheckIn) {
             "1,3,N0QQQ,CLARA,NORTH HAVEN,QS 34567,100838Z,PRIORITY FOR PARIS,100847Z\r\n");
 }
 
+// Each cell of a check-in's row in UTF-8, its blank fill taken off, quoted where it holds a
+// comma or a quote and guarded where a spreadsheet would take it for a formula.
+TEST(NetReport, CsvCellsInUtf8QuotedAndGuarded) {
+  auto row = [](members::StationIdentity identity, std::string summary, std::string closed) {
+    CheckInRow r;
+    static_cast<members::StationIdentity&>(r) = std::move(identity);
+    r.number = 12;
+    r.check_in_dtg = "100837Z";
+    r.summary = std::move(summary);
+    r.closed_dtg = std::move(closed);
+    return r;
+  };
+  NetTally net;
+  net.check_ins = {
+      row({"K5XYZ", "M\x81LLER    ", "S\xe1O PAULO, \"SP\"   ", "\x01 12345   "},
+          "   P-1 AUSTIN  R-2 HOUSTON   ", "100850Z"),
+      row({"W9ZZ", "          ", "=SUM(A1)            ", "-1            "}, "       ", ""),
+  };
+  EXPECT_EQ(report_csv_rows(net, 307),
+            "307,12,K5XYZ,M\xc3\xbcLLER,\"S\xc3\x9fO PAULO, \"\"SP\"\"\",\xe2\x98\xba 12345,100837Z,"
+            "P-1 AUSTIN  R-2 HOUSTON,100850Z\r\n"
+            "307,12,W9ZZ,,'=SUM(A1),'-1,100837Z,,\r\n");
+}
+
 TEST(NetReport, ALogHoldsNetsOneBehindTheOtherAndAKilledNetIsNotClosed) {
   LogBuilder log;
   log.open_net(w1abc).check_in(2, w3xx, "   ", "100837Z");  // killed here

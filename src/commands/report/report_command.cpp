@@ -178,7 +178,8 @@ class NumbersWriter final : public Writer {
       if (source != source_) out(source);
       source_ = std::move(source);
     }
-    out(csv_ ? report_csv_rows(tally, n_) : report_block(tally, n_, log));
+    if (!csv_) return out(report_block(tally, n_, log));
+    output.add_by([&](std::string& pending) { report_csv_rows(tally, n_, pending); });
   }
   void end_log(const std::string& log, long nets) override {
     if (csv_ || nets > 0) return;

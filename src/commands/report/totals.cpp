@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <tuple>
 
 #include "commands/csv.h"
@@ -73,11 +72,31 @@ void Totals::add(const NetTally& net, std::string_view log) {
   sum.qtc += s.qtc;
   sum.contacts += s.contacts;
   sum.qtr += s.qtr.value_or(0);
-  for (const std::string& station : net.stations) ++stations_[utf8(station)].sessions;
-  std::set<std::string> ran;
-  for (const NetControl& control : net.net_controls) ran.insert(utf8(control.callsign));
-  for (const std::string& station : ran) ++stations_[station].as_ncs;
+  for (const std::string& station : net.stations) ++station_sum(utf8_key(station)).sessions;
+  // A station that ran the net twice (handed over and back) ran it in one session.
+  ran_.resize(net.net_controls.size());
+  for (std::size_t i = 0; i < ran_.size(); ++i) {
+    ran_[i].clear();
+    console::append_cp437_as_utf8(ran_[i], net.net_controls[i].callsign);
+    if (std::find(ran_.begin(), ran_.begin() + static_cast<long>(i), ran_[i]) ==
+        ran_.begin() + static_cast<long>(i))
+      ++station_sum(ran_[i]).as_ncs;
+  }
   sessions_.push_back(std::move(s));
+}
+
+// The callsign in UTF-8, in room kept from station to station: a net counts each of its
+// stations.
+std::string_view Totals::utf8_key(std::string_view callsign) {
+  key_.clear();
+  console::append_cp437_as_utf8(key_, callsign);
+  return key_;
+}
+
+Totals::StationSum& Totals::station_sum(std::string_view callsign) {
+  auto found = stations_.find(callsign);
+  if (found == stations_.end()) found = stations_.emplace(callsign, StationSum{}).first;
+  return found->second;
 }
 
 // By the date and time of the opening; a session whose date does not read comes last.

@@ -3,6 +3,7 @@
 // sessions, QNI, QTC, contacts, QTR and the average QNI, then per station the sessions it was
 // in and those it ran; as tables or as CSV (the three parts between empty lines).
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ class Totals {
   std::string session_row(const Session& s) const;
   std::string sums_text() const;
   std::string stations_text() const;
+  std::string_view utf8_key(std::string_view callsign);
+  StationSum& station_sum(std::string_view callsign);  // by its callsign in UTF-8
 
   bool csv_;
   // Each log's name once, not once a session: a small block kept for each of thousands of
@@ -46,7 +49,9 @@ class Totals {
   std::vector<std::string> logs_;
   std::vector<Session> sessions_;
   std::map<std::string, Sum> sums_;              // by net call, UTF-8
-  std::map<std::string, StationSum> stations_;  // by callsign, UTF-8
+  std::map<std::string, StationSum, std::less<>> stations_;  // by callsign, UTF-8
+  std::string key_;               // a station's callsign, as it is looked up
+  std::vector<std::string> ran_;  // a net's net control stations, as they are counted
 };
 
 }  // namespace commands
