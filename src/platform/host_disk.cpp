@@ -666,16 +666,40 @@ class DirectoryStream {
   DIR* stream_;
 };
 
-// Sorted through their places, so that the sort moves numbers instead of names.
+// A name's first sixteen bytes as two numbers that order as the bytes do (a shorter name is
+// filled with zeros, which sort first as its end would), so that most comparisons of a
+// thousand logs' names are two of numbers and only names alike that far compare the rest.
+struct NameKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  std::uint32_t place = 0;
+};
+
+std::uint64_t big_endian_bytes(std::string_view bytes) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    value = value << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+  return value;
+}
+
+NameKey key_of(std::string_view name, std::uint32_t place) {
+  std::string_view low = name.size() > 8 ? name.substr(8) : std::string_view();
+  return {big_endian_bytes(name), big_endian_bytes(low), place};
+}
+
+// Sorted through their keys, so that the sort moves numbers instead of names.
 std::vector<DirectoryEntry> sorted_by_name(std::vector<DirectoryEntry> entries) {
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return std::string_view(entries[a].name) < std::string_view(entries[b].name);
+  std::vector<NameKey> keys;
+  keys.reserve(entries.size());
+  for (std::uint32_t i = 0; i < entries.size(); ++i) keys.push_back(key_of(entries[i].name, i));
+  std::sort(keys.begin(), keys.end(), [&](const NameKey& a, const NameKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return std::string_view(entries[a.place].name) < std::string_view(entries[b.place].name);
   });
   std::vector<DirectoryEntry> sorted;
   sorted.reserve(entries.size());
-  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  for (const NameKey& key : keys) sorted.push_back(std::move(entries[key.place]));
   return sorted;
 }
 

@@ -325,6 +325,27 @@ TEST(HostDiskList, GivesHostNamesInThePcCharacterSet) {
   EXPECT_EQ(host_name_in_pc_set("A\xc3\x84\xe2\x82\xac\xffZ"), "A\x8e??Z");
 }
 
+// The listing orders names byte by byte however far they agree: names alike to their 7th,
+// 8th, 9th, 16th and 17th byte, one the start of another, and PC letters above ASCII.
+TEST(HostDiskList, OrdersNamesByteByByteHoweverFarTheyAgree) {
+  TemporaryDirectory directory;
+  std::vector<std::string> host_names = {
+      "N1000001.LOG", "N1000001.JNL", "N1000001",          "N100000",
+      "N1000000",     "N1000001A",    "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ",
+      "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPA", "ABCDEFGHIJKLMNO",
+      "N\xc3\x84" "B.DAT",  // the PC's 0x8E
+      "N\xce\xb1.DAT",      // the PC's 0xE0
+      "NZ.DAT",           "N.DAT"};
+  for (const std::string& name : host_names) directory.write(name, "x");
+  HostDisk disk(directory.path());
+  std::vector<std::string> listed;
+  for (const DirectoryEntry& entry : disk.list("*")) listed.push_back(entry.name);
+  std::vector<std::string> expected;
+  for (const std::string& name : host_names) expected.push_back(host_name_in_pc_set(name));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+}
+
 // A link counts as what it leads to: a directory, a file, or (leading nowhere) no directory.
 TEST(HostDiskList, MarksWhatALinkLeadsTo) {
   TemporaryDirectory directory;
