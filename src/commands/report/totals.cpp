@@ -160,7 +160,13 @@ std::string Totals::stations_text() const {
   std::string text = csv_ ? csv_row({"station", "sessions", "sessions_as_ncs"})
                           : "\nStations\n" + without_blanks_at_end(left("STATION", 9) +
                                                                    right("SESSIONS", 8) + "AS NCS");
-  for (const auto& [call, sum] : stations_) {
+  // In the order of their callsigns' bytes.
+  std::vector<const std::pair<const std::string, StationSum>*> sorted;
+  sorted.reserve(stations_.size());
+  for (const auto& station : stations_) sorted.push_back(&station);
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+  for (const auto* station : sorted) {
+    const auto& [call, sum] = *station;
     if (csv_)
       append_csv_row(text, {call, Digits(sum.sessions), Digits(sum.as_ncs)});
     else

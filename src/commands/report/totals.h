@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/report/net_tally.h"
@@ -49,7 +50,15 @@ class Totals {
   std::vector<std::string> logs_;
   std::vector<Session> sessions_;
   std::map<std::string, Sum> sums_;              // by net call, UTF-8
-  std::map<std::string, StationSum, std::less<>> stations_;  // by callsign, UTF-8
+  // Looked up for every station of every net; put in order once, when written.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  // By callsign, UTF-8.
+  std::unordered_map<std::string, StationSum, KeyHash, std::equal_to<>> stations_;
   std::string key_;               // a station's callsign, as it is looked up
   std::vector<std::string> ran_;  // a net's net control stations, as they are counted
 };
