@@ -91,6 +91,18 @@ settle() {
     fail "the screen did not settle"
 }
 
+# Waits for the program's answer to a change of size (it repaints, so bytes come) and then
+# for the screen to settle: a repaint that came late would otherwise be counted in the
+# next key step.
+settle_after_resize() {
+    local since=$1 tries=200
+    while [ "$(captured_bytes)" = "$since" ] && [ "$tries" -gt 0 ]; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    settle
+}
+
 # Counts the cells changed since the last count and the bytes written since then, under
 # the kind of step: "typing" (a character echoed by a line entry) or "screen" (any
 # other key).
@@ -175,11 +187,12 @@ screen_grid >"$grid.full"
 for _ in $(seq 25); do printf '%080d\n' 0 | tr 0 '\001'; done >"$grid.nothing"
 size=$(captured_bytes)
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 81 -y 26
-settle
+settle_after_resize "$size"
 repaint_bytes=$(($(captured_bytes) - size))
 read -r _ repaint_floor _ < <(changed_cells "$grid.nothing" "$grid.full")
+grown=$(captured_bytes)
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_TARGET" -x 80 -y 25
-settle
+settle_after_resize "$grown"
 counted_bytes=$(captured_bytes)
 cursor=$(cursor_at)
 press I "Station With Comments <CALLX> ?"
