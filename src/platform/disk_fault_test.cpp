@@ -29,16 +29,8 @@ namespace {
 using testing::DiskCall;
 using testing::FaultyDisk;
 using testing::MemoryDisk;
+using testing::report_of;
 using testing::TemporaryDirectory;
-
-std::string report_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformFault& fault) {
-    return fault.report();
-  }
-  return "no fault";
-}
 
 // A disk in memory behind a faulty one.
 struct FailingDisk {

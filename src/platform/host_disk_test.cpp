@@ -23,17 +23,9 @@
 namespace console {
 namespace {
 
+using testing::report_of;
 using testing::TemporaryDirectory;
 namespace fs = std::filesystem;
-
-std::string report_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformFault& fault) {
-    return fault.report();
-  }
-  return "no fault";
-}
 
 std::vector<std::string> names_in(const fs::path& directory) {
   std::vector<std::string> names;

@@ -9,18 +9,12 @@
 #include <string>
 
 #include "platform/fatal_error.h"
+#include "platform/testing/fakes.h"
 
 namespace console {
 namespace {
 
-std::string report_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformFault& fault) {
-    return fault.report();
-  }
-  return "no fault";
-}
+using testing::report_of;
 
 TEST(LoadedLibrary, CallsTheLibrarysFunctionsAndNamesWhatIsMissing) {
   LoadedLibrary c("libc.so.6");

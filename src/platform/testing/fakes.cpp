@@ -6,7 +6,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/fatal_error.h"
+
 namespace console::testing {
+
+std::string report_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const PlatformFault& fault) {
+    return fault.report();
+  }
+  return "no fault";
+}
 
 TemporaryDirectory::TemporaryDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tallynet-XXXXXX").string();

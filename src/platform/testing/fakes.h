@@ -2,12 +2,16 @@
 // working directory.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.h"
 
 namespace console::testing {
+
+// The report of the platform fault the action throws, or "no fault".
+std::string report_of(const std::function<void()>& action);
 
 class FakeClock final : public Clock {
  public:
