@@ -8,9 +8,7 @@ E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/follow_lib.sh"
 
 command -v chromium >/dev/null || fail "chromium is not installed (apt-get install chromium)"
-cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
-printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
-cp "$WORK_DIR/TALLYNET.CFG" "$FOLLOWER_DIR/"
+set_up_station_and_follower
 page="$E2E_TMP/web/net.html"
 mkdir "$E2E_TMP/web"
 

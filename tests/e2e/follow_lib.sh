@@ -9,6 +9,14 @@ FOLLOWER_DIR="$E2E_TMP/follower"
 FOLLOWER_EXIT="$E2E_TMP/follower_exit"
 mkdir -p "$FOLLOWER_DIR"
 
+# The net control station's directory with the example member file and a configuration
+# (printer off), and the follower's with the same configuration.
+set_up_station_and_follower() {
+    cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
+    printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
+    cp "$WORK_DIR/TALLYNET.CFG" "$FOLLOWER_DIR/"
+}
+
 # Runs a lib.sh function on the follower's pane instead of the net control station's.
 on_follower() {
     local E2E_SOCKET=$FOLLOWER_SOCKET E2E_EXIT_FILE=$FOLLOWER_EXIT WORK_DIR=$FOLLOWER_DIR

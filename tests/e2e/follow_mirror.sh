@@ -11,9 +11,7 @@ E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/follow_lib.sh"
 
-cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
-printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
-cp "$WORK_DIR/TALLYNET.CFG" "$FOLLOWER_DIR/"
+set_up_station_and_follower
 mirror="$E2E_TMP/mirror"
 mkdir "$mirror"
 log=N1210086.LOG

@@ -8,9 +8,7 @@ E2E_FAKETIME="@2026-12-22 14:37:00 x0.1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/follow_lib.sh"
 
-cp "$(dirname "${BASH_SOURCE[0]}")/../../examples/N31ABC.DAT" "$WORK_DIR/"
-printf '0,14,1\r\n' >"$WORK_DIR/TALLYNET.CFG"
-cp "$WORK_DIR/TALLYNET.CFG" "$FOLLOWER_DIR/"
+set_up_station_and_follower
 
 if "$E2E_BIN" follow "$WORK_DIR" >"$E2E_TMP/out" 2>"$E2E_TMP/err"; then fail "a directory without a net was followed"; fi
 [ "$(cat "$E2E_TMP/err")" = "tallynet: follow: $WORK_DIR: no open net there" ] ||
